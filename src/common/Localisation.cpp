@@ -1,0 +1,65 @@
+#include "common/Localisation.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTranslator>
+#include <memory>
+
+namespace Localisation {
+namespace {
+
+QString& folder()
+{
+    static QString path = QStringLiteral(":/i18n");
+    return path;
+}
+
+// A translation file is loaded once per language; the texts themselves are looked up at every call.
+const QTranslator* translatorFor(const QString& language)
+{
+    static QHash<QString, std::shared_ptr<QTranslator>> loaded;
+    auto found = loaded.constFind(language);
+    if (found == loaded.constEnd()) {
+        auto translator = std::make_shared<QTranslator>();
+        if (!translator->load(QStringLiteral("filmstashhtml_") + language, folder()))
+            translator.reset();
+        found = loaded.insert(language, translator);
+    }
+    return found->get();
+}
+
+QString lookup(const char* key, const char16_t* defaultText, const QString& language)
+{
+    QString translated;
+    if (language.isEmpty()) {
+        translated = QCoreApplication::translate("Localisation", key);
+        if (translated == QLatin1String(key))
+            translated.clear();
+    } else if (const QTranslator* translator = translatorFor(language)) {
+        translated = translator->translate("Localisation", key);
+    }
+    return translated.isEmpty() ? QString::fromUtf16(defaultText) : translated;
+}
+
+} // namespace
+
+#define FS_TEXT(name, text)                                                                              \
+    QString name(const QString& language) { return lookup("Localisation." #name, text, language); }
+#include "common/LocalisationEntries.h"
+#undef FS_TEXT
+
+const std::vector<Entry>& entries()
+{
+    static const std::vector<Entry> all = {
+#define FS_TEXT(name, text) {"Localisation." #name, &name},
+#include "common/LocalisationEntries.h"
+#undef FS_TEXT
+    };
+    return all;
+}
+
+QString translationFolder() { return folder(); }
+
+void setTranslationFolder(const QString& path) { folder() = path; }
+
+} // namespace Localisation

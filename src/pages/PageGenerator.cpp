@@ -1,0 +1,258 @@
+#include "pages/PageGenerator.h"
+
+#include "common/Localisation.h"
+
+namespace {
+
+// The style sheet both pages link to: LF line ends, tab indents, and a last line of one tab.
+const char StyleSheet[] =
+    "/* Feuille de style des pages de films publiées par FilmstashHTML */\n"
+    "/* Mise en Forme Pages */\n"
+    "body { /* Si marges définies pour les frame ça ne marche pas avec FireFox, seulement avec safari */\n"
+    "\tmargin-left:10px; margin-right:10px; margin-top:10px; margin-bottom:10px;\n"
+    "\t/* background-color: #FFFFFF; */\n"
+    "\tfont-family: Arial, Helvetica, sans-serif;\n"
+    "\tfont-size: small;\n"
+    "\t/* color: #CC0000; */\n"
+    "}\n"
+    ".coul_FdSep {\n"
+    "\t/* background-color: #E0E0E0; Même couleur que body background-color dans mef_somm.css */\n"
+    "\tbackground-color: #F0F0F0; /* Même couleur que table background-color dans mef_somm.css */\n"
+    "}\n"
+    ".titre_page {\n"
+    "\tfont-size: large;\n"
+    "\tfont-weight: bold;\n"
+    "\t/* color: #006633; */\n"
+    "}\n"
+    ".ss_titre_page { /* En fait le titre des pages, correspond au ss_titre_somm (Sommaire) */\n"
+    "\tfont-size: medium;\n"
+    "\tfont-weight: bold; /* Sauf que ss_titre_somm pas gras */\n"
+    "\t/* color: #00FF66; */\n"
+    "}\n"
+    ".ptite_note {\n"
+    "\tfont-size: x-small;\n"
+    "\t/* color: #666666; */\n"
+    "}\n"
+    ".code_src {\n"
+    "\tcolor: #996600; /* Marron */\n"
+    "}\n"
+    ".coul_imp {\n"
+    "\tcolor: #FF0000; /* Rouge */\n"
+    "}\n"
+    ".gras_soul {\n"
+    "\tfont-weight: bold;\n"
+    "\ttext-decoration: underline;\n"
+    "}\n"
+    ".gras {\n"
+    "\tfont-weight: bold;\n"
+    "}\n"
+    ".soul {\n"
+    "\ttext-decoration: underline;\n"
+    "}\n"
+    ".t_exp { /* Même taille que ci-dessous */\n"
+    "\tvertical-align:super;\n"
+    "\tfont-size: x-small; /* 70%;  trop grand:smaller */\n"
+    "\tline-height: 70%;\n"
+    "}\n"
+    ".t_ind { /* Même taille que ci-dessus */\n"
+    "\tvertical-align:sub;\n"
+    "\tfont-size: x-small; /* 70%;  trop grand:smaller */\n"
+    "\tline-height: 70%;\n"
+    "}\n"
+    "\t";
+
+const QString CR = QStringLiteral("\r");
+
+// A value written inside an attribute value: a double quote would end the attribute early.
+QString attr(const QString& value)
+{
+    return value.contains(u'"') ? QString(value).replace(u'"', QStringLiteral("&quot;")) : value;
+}
+
+QString withSpacesReplaced(const QString& title, const QString& replacement)
+{
+    return QString(title).replace(u' ', replacement);
+}
+
+struct Film {
+    QString title;
+    QString cover;
+    QString media;
+    QString duration;
+};
+
+void appendTableItem(QString& out, const Film& film, const PageSettings& settings)
+{
+    out += QStringLiteral("<a href=\"") + attr(settings.searchPrefix) +
+           attr(withSpacesReplaced(film.title, settings.replacement)) + QStringLiteral("\" title=\"") +
+           attr(film.title) + QStringLiteral(" (") + attr(film.media) + QStringLiteral(", ") +
+           attr(film.duration) + QStringLiteral(" mn)\" target=\"_blank\"><img src=\"Jaquettes/") +
+           attr(film.cover) + QStringLiteral("\" alt=\"Jaquet\" /></a>") + CR;
+}
+
+void appendListRow(QString& out, const Film& film, const PageSettings& settings)
+{
+    out += QStringLiteral("<tr>\r");
+    out += QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"") + attr(settings.searchPrefix) +
+           attr(withSpacesReplaced(film.title, QStringLiteral("+"))) +
+           QStringLiteral("\" target=\"_blank\"><img src=\"Jaquettes/") + attr(film.cover) +
+           QStringLiteral("\" alt=\"Jaquet\" /></a></td>") + CR;
+    out += QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;") + film.title +
+           QStringLiteral("</td>") + CR;
+    out += QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.media + QStringLiteral("</td>") + CR;
+    out += QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.duration +
+           QStringLiteral(" mn</td>") + CR;
+    out += QStringLiteral("</tr>\r");
+}
+
+using FilmWriter = void (*)(QString&, const Film&, const PageSettings&);
+
+// One line (table page) or six (list page) per film, in catalogue order.
+QString filmSequence(const FilmList& films, const PageSettings& settings, FilmWriter write, qsizetype lineSize)
+{
+    QString out;
+    const qsizetype n = films.NomFilm.size();
+    out.reserve(n * lineSize);
+    for (qsizetype i = 0; i < n; ++i) {
+        // Past the end of a shorter list a film has empty fields (the alert has told of it).
+        const Film film{films.NomFilm.at(i), films.NoJacquet.value(i), films.MediaFilm.value(i),
+                        films.DureeFilm.value(i)};
+        write(out, film, settings);
+    }
+    return out;
+}
+
+// Joins lines, each ending with a CR.
+QString crLines(const QStringList& lines)
+{
+    QString out;
+    for (const QString& line : lines)
+        out += line + CR;
+    return out;
+}
+
+const QString DocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+const QString HtmlStart = QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
+const QString StyleComment = QStringLiteral("/* Styles propres à cette page, le reste est dans mef_films.css */");
+const QString ListStart = QStringLiteral("<!-- Début de liste provenant du programme Filmstash HTML -->");
+const QString ListEnd = QStringLiteral("<!-- Fin de liste provenant du programme Filmstash HTML -->");
+
+QStringList pageHead(const PageSettings& settings)
+{
+    return {DocType,
+            HtmlStart,
+            QStringLiteral("<head>"),
+            QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"),
+            QStringLiteral("<title>") + settings.title + QStringLiteral("</title>"),
+            QStringLiteral("<link href=\"mef_films.css\" rel=\"stylesheet\" type=\"text/css\" />"),
+            QStringLiteral("<style type=\"text/css\">"),
+            StyleComment};
+}
+
+// The banner: the link to the other page, the title, the film count and the help sentence.
+QStringList pageBanner(const PageSettings& settings, const FilmList& films, const QString& otherPage,
+                       const QString& linkText, const QString& help)
+{
+    return {QStringLiteral("</style>"),
+            QStringLiteral("</head>"),
+            QString(),
+            QStringLiteral("<body>"),
+            QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=#99CCFF>"),
+            QStringLiteral("<tr>"),
+            QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"") + otherPage +
+                QStringLiteral("\" target=\"_top\">") + linkText + QStringLiteral("</a></td>"),
+            QStringLiteral("<td width=\"*\" align=\"center\">&nbsp;<br />"),
+            QStringLiteral("<span class=\"titre_page\">") + settings.title + QStringLiteral("</span><br />"),
+            QStringLiteral("&nbsp;<br /></td>"),
+            QStringLiteral("<td width=\"200\" align=\"right\">") + Localisation::Txt_NbFilms() +
+                FormatFilmCount(films.NbFilms) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"),
+            QStringLiteral("</tr>"),
+            QStringLiteral("<tr>"),
+            QStringLiteral("<td colspan=\"3\" height=\"24\">") + help + QStringLiteral("</td>"),
+            QStringLiteral("</tr>"),
+            QStringLiteral("</table>"),
+            QStringLiteral("&nbsp;<br />")};
+}
+
+QString tablePage(const FilmList& films, const PageSettings& settings)
+{
+    QStringList lines = pageHead(settings);
+    lines << QStringLiteral("img {width:200px ; height:280px ; border:10px solid white} /* encadrement des images */")
+          << QStringLiteral("/* Ci-dessous ça n'a d'effet que sur image avec lien */")
+          << QStringLiteral("/* a img {width:200px ; height:280px ; border:10px solid white} /* encadrement des "
+                            "images */");
+    lines << pageBanner(settings, films, QStringLiteral("indexL.html"),
+                        settings.tableItemText + QStringLiteral(" &rarr; ") + settings.listItemText,
+                        Localisation::Txt_AidePageT());
+    lines << ListStart;
+    QString page = crLines(lines);
+    page += filmSequence(films, settings, appendTableItem, 300);
+    page += crLines({ListEnd, QStringLiteral("<br />"), QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
+    return page;
+}
+
+QString listPage(const FilmList& films, const PageSettings& settings)
+{
+    const QString cell = QStringLiteral("    <td width=\"%1\" height=\"40\" align=\"%2\" valign=\"middle\">");
+    QStringList lines = pageHead(settings);
+    lines << QStringLiteral("img {width:57px ; height:80px ; border:5px solid white} /* encadrement des images */")
+          << QStringLiteral("img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images "
+                            "lors du survol */")
+          << QStringLiteral("/* Ci-dessous ça n'a d'effet que sur image avec lien */")
+          << QStringLiteral("/* a img {width:57px ; height:80px ; border:5px solid white} encadrement des images */")
+          << QStringLiteral("/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les "
+                            "images lors du survol */");
+    lines << pageBanner(settings, films, QStringLiteral("index.html"),
+                        settings.listItemText + QStringLiteral(" &rarr; ") + settings.tableItemText,
+                        Localisation::Txt_AidePageL());
+    lines << QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">")
+          << QStringLiteral("  <tr>") << cell.arg(QStringLiteral("70"), QStringLiteral("center")) + QStringLiteral("&nbsp;</td>")
+          << cell.arg(QStringLiteral("*"), QStringLiteral("left")) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+                 Localisation::Txt_TabTitre() + QStringLiteral("</td>")
+          << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabTypMedia() +
+                 QStringLiteral("</td>")
+          << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabDuree() +
+                 QStringLiteral("</td>")
+          << QStringLiteral("  </tr>") << QStringLiteral("<tr>") << ListStart;
+    QString page = crLines(lines);
+    page += filmSequence(films, settings, appendListRow, 600);
+    page += crLines({ListEnd, QStringLiteral("</table>"), QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
+    return page;
+}
+
+} // namespace
+
+QString FormatFilmCount(qint64 count)
+{
+    QString digits = QString::number(count < 0 ? -count : count);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, u' ');
+    return count < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert)
+{
+    const qsizetype n = films.NomFilm.size() - 1;
+    const qsizetype lastCover = films.NoJacquet.size() - 1;
+    const qsizetype lastMedia = films.MediaFilm.size() - 1;
+    const qsizetype lastDuration = films.DureeFilm.size() - 1;
+    if (n != lastCover || n != lastMedia || n != lastDuration) {
+        alert(QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n%1 \u2260 %2 \u2260 %3 \u2260 %4")
+                  .arg(n)
+                  .arg(lastCover)
+                  .arg(lastMedia)
+                  .arg(lastDuration));
+    }
+    switch (selector) {
+    case PageTable:
+        return tablePage(films, settings);
+    case PageList:
+        return listPage(films, settings);
+    case PageStyleSheet:
+        return QString::fromUtf8(StyleSheet);
+    default:
+        alert(QStringLiteral("Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?"));
+        return QString();
+    }
+}

@@ -1,0 +1,96 @@
+// The user texts: every entry, its key and the French defaults where typography matters.
+
+#include "common/Localisation.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTranslator>
+#include <QtTest>
+
+class TestLocalisation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entriesHaveDistinctKeysAndTexts();
+    void defaults_data();
+    void defaults();
+    void installedTranslationWins();
+};
+
+void TestLocalisation::entriesHaveDistinctKeysAndTexts()
+{
+    const auto& all = Localisation::entries();
+    QCOMPARE(all.size(), size_t(53));
+    QSet<QString> keys;
+    for (const auto& entry : all) {
+        QVERIFY(QString::fromLatin1(entry.key).startsWith("Localisation."));
+        keys.insert(QString::fromLatin1(entry.key));
+        QVERIFY2(!entry.text(QString()).isEmpty(), entry.key);
+        QVERIFY2(!entry.text(QString()).contains(QChar(0x2021)), entry.key);
+    }
+    QCOMPARE(keys.size(), 53);
+    QCOMPARE(QString::fromLatin1(all.front().key), QStringLiteral("Localisation.StTxtInfos"));
+    QCOMPARE(QString::fromLatin1(all.back().key), QStringLiteral("Localisation.Menu_FichierCloseWin"));
+}
+
+void TestLocalisation::defaults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("count label ends with a blank") << Localisation::Txt_NbFilms() << QStringLiteral("Nombres de films : ");
+    QTest::newRow("no-break space in the folder prompt")
+        << Localisation::Txt_SelectDossier() << QStringLiteral("Sélectionnez le dossier\u00A0de sauvegarde :");
+    QTest::newRow("popup items on three lines") << Localisation::PopMenuTextTL() << QStringLiteral("Tableau\rListe\rCSS");
+    QTest::newRow("blank line in the clipboard message")
+        << Localisation::Txt_PressPapCopie()
+        << QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
+                          "\u201CJaquettes\u201D dans le même dossier que le ficher html.\r \rCe dossier va "
+                          "s'ouvrir dans le Finder.");
+    QTest::newRow("markup in the table page's help")
+        << Localisation::Txt_AidePageT()
+        << QStringLiteral("Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : "
+                          "<span class=\"code_src\">Titre (Type de Média, Durée)</span>, et cliquer pour "
+                          "rechercher le film sur internet.");
+    QTest::newRow("option sign and line break")
+        << Localisation::StTextNomProg_HT()
+        << QStringLiteral("Cliquer pour aller sur le Site Web\r\u2325 - clic pour envoyer un email");
+    QTest::newRow("ellipsis is one character") << Localisation::Menu_Preferences() << QStringLiteral("Préférences\u2026");
+    QTest::newRow("same text, separate entries: copy") << Localisation::Menu_EditCopy() << Localisation::Btn_Copier();
+    QTest::newRow("same text, separate entries: close") << Localisation::Btn_Fermer() << Localisation::Menu_FichierCloseWin();
+    QTest::newRow("straight quotes in the info label")
+        << Localisation::StTxtInfos().right(17) << QStringLiteral("\"Presse-papiers\".");
+}
+
+void TestLocalisation::defaults()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+// A translator that knows one key, standing in for an installed translation file.
+class OneKeyTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (QByteArray(context) == "Localisation" && QByteArray(source) == "Localisation.Btn_Annuler")
+            return QStringLiteral("Cancel");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void TestLocalisation::installedTranslationWins()
+{
+    OneKeyTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const QString cancel = Localisation::Btn_Annuler();
+    const QString ok = Localisation::Btn_Ok();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(cancel, QStringLiteral("Cancel"));
+    QCOMPARE(ok, QStringLiteral("Ok"));
+    QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
+}
+
+QTEST_GUILESS_MAIN(TestLocalisation)
+#include "test_localisation.moc"

@@ -1,0 +1,316 @@
+// The table page, the list page and the style sheet, line for line.
+
+#include "common/Localisation.h"
+#include "pages/PageGenerator.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString Prefix = QStringLiteral("PREFIX");
+
+PageSettings settings(const QString& replacement = QStringLiteral("+"))
+{
+    PageSettings s;
+    s.title = QStringLiteral("Mes films");
+    s.searchPrefix = Prefix;
+    s.replacement = replacement;
+    s.tableItemText = QStringLiteral("Tableau");
+    s.listItemText = QStringLiteral("Liste");
+    return s;
+}
+
+void addFilm(FilmList& films, const QString& title, const QString& cover, const QString& media, const QString& duration)
+{
+    films.NomFilm << title;
+    films.NoJacquet << cover;
+    films.MediaFilm << media;
+    films.DureeFilm << duration;
+    ++films.NbFilms;
+}
+
+// Generates without expecting an alert; a test fails if one comes.
+QString generate(const FilmList& films, const PageSettings& s, qint16 selector)
+{
+    return RetTextResultTL(films, s, selector, [](const QString& text) { QFAIL(qPrintable(text)); });
+}
+
+// The lines of a page: every line ends with a CR, and there is no LF at all.
+QStringList pageLines(const QString& page)
+{
+    [&] {
+        QVERIFY(page.endsWith(u'\r'));
+        QVERIFY(!page.contains(u'\n'));
+    }();
+    QStringList lines = page.split(u'\r');
+    lines.removeLast();
+    return lines;
+}
+
+// The lines between the two comments that frame the films.
+QStringList filmLines(const QStringList& lines)
+{
+    const int start = lines.indexOf(QStringLiteral("<!-- Début de liste provenant du programme Filmstash HTML -->"));
+    const int end = lines.indexOf(QStringLiteral("<!-- Fin de liste provenant du programme Filmstash HTML -->"));
+    return lines.mid(start + 1, end - start - 1);
+}
+
+} // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyTablePage();
+    void emptyListPageFrame();
+    void tableItem_data();
+    void tableItem();
+    void listRow();
+    void filmsKeepTheirOrder();
+    void styleSheet();
+    void filmCount_data();
+    void filmCount();
+    void settingsAreReadAtEachCall();
+    void unequalListsAlertAndGoOn();
+    void unknownSelectorAlertsAndGivesNothing();
+};
+
+void TestPages::emptyTablePage()
+{
+    const QStringList expected = {
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+        "<head>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />",
+        "<title>Mes films</title>",
+        "<link href=\"mef_films.css\" rel=\"stylesheet\" type=\"text/css\" />",
+        "<style type=\"text/css\">",
+        "COMMENT",
+        "img {width:200px ; height:280px ; border:10px solid white} /* encadrement des images */",
+        "/* Ci-dessous ça n'a d'effet que sur image avec lien */",
+        "/* a img {width:200px ; height:280px ; border:10px solid white} /* encadrement des images */",
+        "</style>",
+        "</head>",
+        "",
+        "<body>",
+        "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=#99CCFF>",
+        "<tr>",
+        "<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"indexL.html\" target=\"_top\">Tableau &rarr; "
+        "Liste</a></td>",
+        "<td width=\"*\" align=\"center\">&nbsp;<br />",
+        "<span class=\"titre_page\">Mes films</span><br />",
+        "&nbsp;<br /></td>",
+        "<td width=\"200\" align=\"right\">Nombres de films : 0&nbsp;&nbsp;&nbsp;</td>",
+        "</tr>",
+        "<tr>",
+        "<td colspan=\"3\" height=\"24\">" + Localisation::Txt_AidePageT() + "</td>",
+        "</tr>",
+        "</table>",
+        "&nbsp;<br />",
+        "<!-- Début de liste provenant du programme Filmstash HTML -->",
+        "<!-- Fin de liste provenant du programme Filmstash HTML -->",
+        "<br />",
+        "&nbsp;</body>",
+        "</html>",
+    };
+    QStringList lines = pageLines(generate(FilmList(), settings(), PageTable));
+    QCOMPARE(lines.size(), expected.size());
+    // The comment line's wording is free; it must be one style-sheet comment.
+    QVERIFY(lines[7].startsWith("/*") && lines[7].endsWith("*/") && lines[7].count("*/") == 1);
+    lines[7] = "COMMENT";
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(lines[i], expected[i]);
+}
+
+void TestPages::emptyListPageFrame()
+{
+    QStringList lines = pageLines(generate(FilmList(), settings(), PageList));
+    QCOMPARE(lines.size(), 43); // no film rows
+    const QStringList head = {
+        "<title>Mes films</title>",
+        "<link href=\"mef_films.css\" rel=\"stylesheet\" type=\"text/css\" />",
+        "<style type=\"text/css\">",
+    };
+    QCOMPARE(lines.mid(4, 3), head);
+    QVERIFY(lines[7].startsWith("/*") && lines[7].endsWith("*/"));
+    const QStringList styles = {
+        "img {width:57px ; height:80px ; border:5px solid white} /* encadrement des images */",
+        "img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images lors du survol */",
+        "/* Ci-dessous ça n'a d'effet que sur image avec lien */",
+        "/* a img {width:57px ; height:80px ; border:5px solid white} encadrement des images */",
+        "/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les images lors du survol */",
+        "</style>",
+    };
+    QCOMPARE(lines.mid(8, 6), styles);
+    QCOMPARE(lines[19], QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"index.html\" "
+                                       "target=\"_top\">Liste &rarr; Tableau</a></td>"));
+    QCOMPARE(lines[21], QStringLiteral("<span class=\"titre_page\">Mes films</span><br />"));
+    QCOMPARE(lines[26], "<td colspan=\"3\" height=\"24\">" + Localisation::Txt_AidePageL() + "</td>");
+    const QStringList tableHead = {
+        "&nbsp;<br />",
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">",
+        "  <tr>",
+        "    <td width=\"70\" height=\"40\" align=\"center\" valign=\"middle\">&nbsp;</td>",
+        "    <td width=\"*\" height=\"40\" align=\"left\" valign=\"middle\">&nbsp;&nbsp;&nbsp;Titre</td>",
+        "    <td width=\"100\" height=\"40\" align=\"center\" valign=\"middle\">Type de Média</td>",
+        "    <td width=\"100\" height=\"40\" align=\"center\" valign=\"middle\">Durée</td>",
+        "  </tr>",
+        "<tr>",
+        "<!-- Début de liste provenant du programme Filmstash HTML -->",
+        "<!-- Fin de liste provenant du programme Filmstash HTML -->",
+        "</table>",
+        "&nbsp;</body>",
+        "</html>",
+    };
+    QCOMPARE(lines.mid(29), tableHead);
+}
+
+void TestPages::tableItem_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("cover");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("example") << "Le Cercle rouge" << "+" << "0042.jpg"
+                             << "<a href=\"PREFIXLe+Cercle+rouge\" title=\"Le Cercle rouge (DVD, 140 mn)\" "
+                                "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("replacement %20") << "Le Samouraï" << "%20" << "1.jpg"
+                                     << "<a href=\"PREFIXLe%20Samouraï\" title=\"Le Samouraï (DVD, 140 mn)\" "
+                                        "target=\"_blank\"><img src=\"Jaquettes/1.jpg\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("empty replacement drops spaces in the link only")
+        << "A B" << "" << "1.jpg"
+        << "<a href=\"PREFIXAB\" title=\"A B (DVD, 140 mn)\" target=\"_blank\"><img src=\"Jaquettes/1.jpg\" "
+           "alt=\"Jaquet\" /></a>";
+    QTest::newRow("no cover") << "X" << "+" << ""
+                              << "<a href=\"PREFIXX\" title=\"X (DVD, 140 mn)\" target=\"_blank\"><img "
+                                 "src=\"Jaquettes/\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("ampersand unchanged, quote kept inside the attributes")
+        << "Tom & \"Jerry\"" << "+" << "a\"b.jpg"
+        << "<a href=\"PREFIXTom+&+&quot;Jerry&quot;\" title=\"Tom & &quot;Jerry&quot; (DVD, 140 mn)\" "
+           "target=\"_blank\"><img src=\"Jaquettes/a&quot;b.jpg\" alt=\"Jaquet\" /></a>";
+}
+
+void TestPages::tableItem()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, replacement);
+    QFETCH(QString, cover);
+    QFETCH(QString, line);
+    FilmList films;
+    addFilm(films, title, cover, "DVD", "140");
+    QCOMPARE(filmLines(pageLines(generate(films, settings(replacement), PageTable))), QStringList{line});
+}
+
+void TestPages::listRow()
+{
+    FilmList films;
+    addFilm(films, "Le \"Cercle\" rouge", "0042.jpg", "DVD", "140");
+    const QStringList expected = {
+        "<tr>",
+        "<td valign=\"middle\" align=\"center\"><a href=\"PREFIXLe+&quot;Cercle&quot;+rouge\" "
+        "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a></td>",
+        "<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;Le \"Cercle\" rouge</td>",
+        "<td valign=\"middle\" align=\"center\">DVD</td>",
+        "<td valign=\"middle\" align=\"center\">140 mn</td>",
+        "</tr>",
+    };
+    // The list page always puts "+" in its links, whatever the replacement text.
+    QCOMPARE(filmLines(pageLines(generate(films, settings("%20"), PageList))), expected);
+}
+
+void TestPages::filmsKeepTheirOrder()
+{
+    FilmList films;
+    addFilm(films, "B", "b.jpg", "DVD", "1");
+    addFilm(films, "A", "a.jpg", "VHS", "2");
+    const QStringList items = filmLines(pageLines(generate(films, settings(), PageTable)));
+    QCOMPARE(items.size(), 2);
+    QVERIFY(items[0].contains("b.jpg") && items[1].contains("a.jpg"));
+    const QStringList rows = filmLines(pageLines(generate(films, settings(), PageList)));
+    QCOMPARE(rows.size(), 12);
+    QVERIFY(rows[2].contains(">&nbsp;&nbsp;&nbsp;B<") && rows[8].contains(">&nbsp;&nbsp;&nbsp;A<"));
+    QVERIFY(pageLines(generate(films, settings(), PageTable)).contains(
+        "<td width=\"200\" align=\"right\">Nombres de films : 2&nbsp;&nbsp;&nbsp;</td>"));
+}
+
+void TestPages::styleSheet()
+{
+    FilmList films;
+    addFilm(films, "A", "a.jpg", "DVD", "1");
+    const QString css = generate(films, settings(), PageStyleSheet);
+    QCOMPARE(css, generate(FilmList(), settings(), PageStyleSheet));
+    QVERIFY(!css.contains(u'\r'));
+    QVERIFY(css.endsWith("}\n\t"));
+    const QStringList lines = css.split(u'\n');
+    QCOMPARE(lines.size(), 54);
+    QVERIFY(lines[0].startsWith("/*") && lines[0].endsWith("*/"));
+    QCOMPARE(lines[1], "/* Mise en Forme Pages */");
+    QCOMPARE(lines[2], "body { /* Si marges définies pour les frame ça ne marche pas avec FireFox, seulement avec safari */");
+    QCOMPARE(lines[3], "\tmargin-left:10px; margin-right:10px; margin-top:10px; margin-bottom:10px;");
+    QCOMPARE(lines[10], "\t/* background-color: #E0E0E0; Même couleur que body background-color dans mef_somm.css */");
+    QCOMPARE(lines[13], ".titre_page {");
+    QCOMPARE(lines[28], "\tcolor: #996600; /* Marron */");
+    QCOMPARE(lines[45], "\tfont-size: x-small; /* 70%;  trop grand:smaller */");
+    QCOMPARE(lines[48], ".t_ind { /* Même taille que ci-dessus */");
+    QCOMPARE(lines[52], "}");
+    QCOMPARE(lines[53], "\t");
+}
+
+void TestPages::filmCount_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("seven") << qint64(7) << "7";
+    QTest::newRow("three digits") << qint64(999) << "999";
+    QTest::newRow("1234") << qint64(1234) << "1 234";
+    QTest::newRow("12345") << qint64(12345) << "12 345";
+    QTest::newRow("beyond 16 bits") << qint64(40000) << "40 000";
+    QTest::newRow("millions") << qint64(1234567) << "1 234 567";
+    QTest::newRow("negative") << qint64(-1234) << "-1 234";
+}
+
+void TestPages::filmCount()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(FormatFilmCount(count), text);
+}
+
+void TestPages::settingsAreReadAtEachCall()
+{
+    FilmList films;
+    PageSettings s = settings();
+    generate(films, s, PageTable);
+    s.title = "Autre titre";
+    const QStringList lines = pageLines(generate(films, s, PageTable));
+    QCOMPARE(lines[4], QStringLiteral("<title>Autre titre</title>"));
+    QCOMPARE(lines[19], QStringLiteral("<span class=\"titre_page\">Autre titre</span><br />"));
+}
+
+void TestPages::unequalListsAlertAndGoOn()
+{
+    FilmList films;
+    addFilm(films, "A", "a.jpg", "DVD", "1");
+    films.MediaFilm.clear();
+    QStringList alerts;
+    const QString css = RetTextResultTL(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
+    QCOMPARE(alerts, QStringList{QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n"
+                                                "0 \u2260 0 \u2260 -1 \u2260 0")});
+    QVERIFY(!css.isEmpty());
+    alerts.clear();
+    const QString table = RetTextResultTL(films, settings(), PageTable, [&](const QString& t) { alerts << t; });
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(filmLines(pageLines(table)).size(), 1);
+}
+
+void TestPages::unknownSelectorAlertsAndGivesNothing()
+{
+    QStringList alerts;
+    QCOMPARE(RetTextResultTL(FilmList(), settings(), 3, [&](const QString& t) { alerts << t; }), QString());
+    QCOMPARE(alerts, QStringList{QStringLiteral("Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?")});
+}
+
+QTEST_GUILESS_MAIN(TestPages)
+#include "test_pages.moc"
