@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
@@ -12,6 +13,10 @@ struct Sound {
     int lengthMs = 0;      // from the WAV header
     QElapsedTimer started; // when the sound itself (not an overlapping copy) last started
 };
+
+// How long past its length a sound may still report that it plays: some machines without an
+// audio device say a sound plays for ever.
+constexpr int kSoundEndMarginMs = 500;
 
 // The length in milliseconds of a PCM WAV file, or -1 when the data is no such file.
 int wavLengthMs(const QByteArray& wav);

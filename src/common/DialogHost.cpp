@@ -1,0 +1,26 @@
+#include "common/DialogHost.h"
+
+#include "common/QtDialogHost.h"
+
+namespace Fncts
+{
+
+namespace
+{
+DialogHost* installed = nullptr;
+} // namespace
+
+DialogHost& dialogHost()
+{
+    static QtDialogHost qtHost;
+    return installed ? *installed : qtHost;
+}
+
+DialogHost* setDialogHost(DialogHost* host)
+{
+    DialogHost* previous = installed;
+    installed = host;
+    return previous;
+}
+
+} // namespace Fncts

@@ -1,0 +1,187 @@
+#include "common/QtDialogHost.h"
+
+#include "common/FileHelpers.h"
+#include "common/Sound.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTimer>
+
+namespace
+{
+
+QMessageBox::Icon iconFor(qint16 code)
+{
+    switch (code) {
+    case 0:
+        return QMessageBox::Information;
+    case 1:
+        return QMessageBox::Warning;
+    case 2:
+        return QMessageBox::Critical;
+    case 3:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role)
+{
+    return caption.isEmpty() ? nullptr : box.addButton(caption, role);
+}
+
+// An open dialog that hands back a package as one item instead of entering it, whether the
+// user confirms it while selected or double-clicks it.
+class PackageOpenDialog : public QFileDialog
+{
+public:
+    explicit PackageOpenDialog(const FileDialogRequest& request)
+        : QFileDialog(nullptr, request.title, request.startFolder)
+    {
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+            if (Fncts::IsPackage_f(FileItem(folder)))
+                choosePackage(folder);
+        });
+    }
+
+    std::optional<FileItem> chosen() const
+    {
+        if (result() != Accepted)
+            return std::nullopt;
+        if (m_package)
+            return m_package;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(files.constFirst()));
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && Fncts::IsPackage_f(FileItem(files.constFirst())))
+            choosePackage(files.constFirst());
+        else
+            QFileDialog::accept();
+    }
+
+private:
+    void choosePackage(const QString& path)
+    {
+        m_package = FileItem(path);
+        done(Accepted);
+    }
+
+    std::optional<FileItem> m_package;
+};
+
+// The program declares no file types: "any" and "" let every item through.
+void applyFilter(QFileDialog& dialog, const QString& filter)
+{
+    if (!filter.isEmpty() && filter.compare(QLatin1String("any"), Qt::CaseInsensitive) != 0)
+        dialog.setNameFilter(filter);
+}
+
+void prepare(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    applyFilter(dialog, request.filter);
+}
+
+} // namespace
+
+int QtDialogHost::messageBox(const MessageBoxRequest& request)
+{
+    QMessageBox box;
+    box.setIcon(iconFor(request.icon));
+    box.setWindowTitle(QString());
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* action = request.btnAct.isEmpty()
+                                  ? box.addButton(QMessageBox::Ok)
+                                  : box.addButton(request.btnAct, QMessageBox::AcceptRole);
+    QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
+    QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+
+    QAbstractButton* pressed = box.clickedButton();
+    if (pressed == nullptr)
+        return 0;
+    if (pressed == action)
+        return 1;
+    if (pressed == cancel)
+        return 2;
+    return pressed == alternate ? 3 : 0;
+}
+
+void QtDialogHost::alert(const QString& message)
+{
+    QMessageBox box;
+    box.setWindowTitle(QString());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.addButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+std::optional<FileItem> QtDialogHost::openFile(const FileDialogRequest& request)
+{
+    PackageOpenDialog dialog(request);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.exec();
+    return dialog.chosen();
+}
+
+std::optional<FileItem> QtDialogHost::saveFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(nullptr, request.title, request.startFolder);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileItem(dialog.selectedFiles().constFirst());
+}
+
+void QtDialogHost::beep()
+{
+    QApplication::beep();
+}
+
+QSoundEffect* QtDialogHost::effectFor(const Sound& sound)
+{
+    QPointer<QSoundEffect>& effect = m_effects[sound.source.toString()];
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+        effect->setSource(sound.source);
+    }
+    return effect;
+}
+
+void QtDialogHost::playSound(const Sound& sound, bool overlap)
+{
+    if (!overlap) {
+        effectFor(sound)->play();
+        return;
+    }
+    // The copy goes away once its time is up, even where the platform never says it ended.
+    auto* copy = new QSoundEffect(QCoreApplication::instance());
+    copy->setSource(sound.source);
+    copy->play();
+    QTimer::singleShot(sound.lengthMs + kSoundEndMarginMs, copy, &QObject::deleteLater);
+}
+
+bool QtDialogHost::soundPlaying(const Sound& sound)
+{
+    const QPointer<QSoundEffect> effect = m_effects.value(sound.source.toString());
+    return effect && effect->isPlaying();
+}

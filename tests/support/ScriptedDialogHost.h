@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/DialogHost.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// A dialog host for tests: it answers from queues instead of showing windows and records
+// everything it was asked, beeps and sounds included. It installs itself while it lives.
+class ScriptedDialogHost : public DialogHost
+{
+public:
+    ScriptedDialogHost();
+    ~ScriptedDialogHost() override;
+    ScriptedDialogHost(const ScriptedDialogHost&) = delete;
+    ScriptedDialogHost& operator=(const ScriptedDialogHost&) = delete;
+
+    // Answers, used in the order given. A dialog without an answer fails the running test.
+    void answerBox(int result) { m_boxAnswers.enqueue(result); }
+    void answerFile(const std::optional<FileItem>& item) { m_fileAnswers.enqueue(item); }
+    // The next dialog, alert included, throws std::runtime_error instead of answering.
+    void failNextDialog() { m_failNext = true; }
+    // Sounds report that they play for ever, as on machines without an audio device.
+    void setSoundsStuck(bool stuck) { m_soundsStuck = stuck; }
+
+    // The program's state while a dialog or alert was up.
+    struct Seen {
+        bool drapMenu;
+        bool drapDiagBox;
+        bool arrowPointer;
+    };
+    struct Played {
+        QString name;
+        bool overlap;
+    };
+
+    QStringList events; // "alert", "box", "open", "save", "beep", "play" in order
+    QList<MessageBoxRequest> boxes;
+    QStringList alerts;
+    QList<FileDialogRequest> opens;
+    QList<FileDialogRequest> saves;
+    QList<Seen> seen;
+    QList<qint64> beepTimesMs; // since the host was made
+    QList<Played> sounds;
+
+    int messageBox(const MessageBoxRequest& request) override;
+    void alert(const QString& message) override;
+    std::optional<FileItem> openFile(const FileDialogRequest& request) override;
+    std::optional<FileItem> saveFile(const FileDialogRequest& request) override;
+    void beep() override;
+    void playSound(const Sound& sound, bool overlap) override;
+    bool soundPlaying(const Sound& sound) override;
+
+private:
+    void record(const QString& event);
+    std::optional<FileItem> nextFile();
+
+    DialogHost* m_previous;
+    QElapsedTimer m_clock;
+    QQueue<int> m_boxAnswers;
+    QQueue<std::optional<FileItem>> m_fileAnswers;
+    bool m_failNext = false;
+    bool m_soundsStuck = false;
+    QElapsedTimer m_lastPlay;
+    int m_lastPlayLengthMs = 0;
+};
