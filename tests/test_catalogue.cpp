@@ -9,10 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // One record of a property list with the given body.
-QByteArray record(const QByteArray& body) { return "<dict>\n" + body + "</dict>\n"; }
+QByteArray record(const QByteArray& body)
+{
+    return "<dict>\n" + body + "</dict>\n";
+}
 
 QByteArray plist(const QByteArray& records)
 {
@@ -29,7 +33,8 @@ FilmList parse(const QByteArray& text)
 
 } // namespace
 
-class TestCatalogue : public QObject {
+class TestCatalogue : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -86,11 +91,12 @@ void TestCatalogue::oneRecord_data()
         << QStringList{"", "", "DVD", ""};
     QTest::newRow("one-character cover gives empty")
         << QByteArray("<key>Jaquette</key><string>A</string>") << QStringList{"", "", "", ""};
-    QTest::newRow("cover drops a whole first character")
-        << QByteArray("<key>Jaquette</key><string>\xC3\xA9" "0042.jpg</string>")
-        << QStringList{"", "0042.jpg", "", ""};
+    QTest::newRow("cover drops a whole first character") << QByteArray("<key>Jaquette</key><string>\xC3\xA9"
+                                                                       "0042.jpg</string>")
+                                                         << QStringList{"", "0042.jpg", "", ""};
     QTest::newRow("cover drops a first character beyond the basic plane")
-        << QByteArray("<key>Jaquette</key><string>\xF0\x9F\x8E\xAC" "7.jpg</string>")
+        << QByteArray("<key>Jaquette</key><string>\xF0\x9F\x8E\xAC"
+                      "7.jpg</string>")
         << QStringList{"", "7.jpg", "", ""};
     QTest::newRow("entities stay as written")
         << QByteArray("<key>Titre</key><string>Tom &amp; Jerry &#233;</string>")
@@ -112,7 +118,8 @@ void TestCatalogue::oneRecord_data()
     QTest::newRow("value without closing tag in the record gives empty")
         << QByteArray("<key>Titre</key><string>Sans fin") << QStringList{"", "", "", ""};
     QTest::newRow("no-break spaces are not cleaned")
-        << QByteArray("<key>Titre</key><string>\xC2\xA0" "A  \xC2\xA0</string>")
+        << QByteArray("<key>Titre</key><string>\xC2\xA0"
+                      "A  \xC2\xA0</string>")
         << QStringList{QStringLiteral("\u00A0A \u00A0"), "", "", ""};
 }
 
@@ -189,10 +196,14 @@ void TestCatalogue::epureNom_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("leading and trailing") << "   a b  " << "a b";
-    QTest::newRow("runs of spaces") << "a     b   c" << "a b c";
-    QTest::newRow("only spaces") << "     " << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("leading and trailing") << "   a b  "
+                                          << "a b";
+    QTest::newRow("runs of spaces") << "a     b   c"
+                                    << "a b c";
+    QTest::newRow("only spaces") << "     "
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCatalogue::epureNom()

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 struct Run {
     int exitCode = -1;
@@ -40,7 +41,8 @@ QByteArray readFile(const QString& path)
 }
 
 // A package with two films and their two covers, in a fresh temporary folder.
-class Fixture {
+class Fixture
+{
 public:
     Fixture()
     {
@@ -65,7 +67,8 @@ public:
 
 } // namespace
 
-class TestCli : public QObject {
+class TestCli : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -89,13 +92,15 @@ void TestCli::pagesOnStandardOutput()
     QVERIFY(table.out.contains("<title>My Movies list</title>\r"));
     QVERIFY(table.out.contains("<a href=\"indexL.html\" target=\"_top\">Tableau &rarr; Liste</a>"));
     QVERIFY(table.out.contains("Nombres de films : 2&nbsp;"));
-    QVERIFY(table.out.contains("<a href=\"http://www.google.com/search?q=Le+Cercle+rouge\" title=\"Le Cercle rouge "
-                               "(DVD, 140 mn)\" target=\"_blank\"><img src=\"Jaquettes/0001.jpg\" alt=\"Jaquet\" /></a>\r"));
+    QVERIFY(table.out.contains(
+        "<a href=\"http://www.google.com/search?q=Le+Cercle+rouge\" title=\"Le Cercle rouge "
+        "(DVD, 140 mn)\" target=\"_blank\"><img src=\"Jaquettes/0001.jpg\" alt=\"Jaquet\" /></a>\r"));
     QCOMPARE(runTool({"--page", "table", QDir(f.package).filePath("DVD.plist")}).out, table.out);
 
     const Run list = runTool({"--page", "list", f.package});
     QCOMPARE(list.exitCode, 0);
-    QVERIFY(list.out.contains("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;Tom \"&amp;\" Jerry</td>\r"));
+    QVERIFY(list.out.contains(
+        "<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;Tom \"&amp;\" Jerry</td>\r"));
 
     const Run css = runTool({"--page", "css", f.package});
     QCOMPARE(css.exitCode, 0);
@@ -106,8 +111,8 @@ void TestCli::pagesOnStandardOutput()
 void TestCli::optionsReachThePages()
 {
     Fixture f;
-    const Run run = runTool({"--title", "Ma vidéothèque", "--search-prefix", "https://x.test/?q=", "--replace", "%20",
-                             f.package});
+    const Run run = runTool({"--title", "Ma vidéothèque", "--search-prefix",
+                             "https://x.test/?q=", "--replace", "%20", f.package});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("<title>Ma vidéothèque</title>\r"));
     QVERIFY(run.out.contains("<a href=\"https://x.test/?q=Le%20Cercle%20rouge\""));
@@ -186,7 +191,8 @@ void TestCli::exitCodes_data()
     QTest::newRow("two catalogues") << QStringList{"PACKAGE", "PACKAGE"} << 2 << "one catalogue";
     QTest::newRow("unknown page") << QStringList{"--page", "pdf", "PACKAGE"} << 2 << "pdf";
     QTest::newRow("unknown option") << QStringList{"--colour", "PACKAGE"} << 2 << "colour";
-    QTest::newRow("page and output") << QStringList{"--page", "css", "--output", "OUT", "PACKAGE"} << 2 << "--page";
+    QTest::newRow("page and output") << QStringList{"--page", "css", "--output", "OUT", "PACKAGE"} << 2
+                                     << "--page";
     QTest::newRow("missing catalogue") << QStringList{"NOWHERE"} << 1 << "NOWHERE";
     QTest::newRow("catalogue file is a folder") << QStringList{"PLISTDIR"} << 1 << "DVD.plist";
     QTest::newRow("output is a file") << QStringList{"--output", "FILE", "PACKAGE"} << 3 << "FILE";

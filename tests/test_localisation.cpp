@@ -7,7 +7,8 @@
 #include <QTranslator>
 #include <QtTest>
 
-class TestLocalisation : public QObject {
+class TestLocalisation : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -37,10 +38,13 @@ void TestLocalisation::defaults_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("count label ends with a blank") << Localisation::Txt_NbFilms() << QStringLiteral("Nombres de films : ");
+    QTest::newRow("count label ends with a blank")
+        << Localisation::Txt_NbFilms() << QStringLiteral("Nombres de films : ");
     QTest::newRow("no-break space in the folder prompt")
-        << Localisation::Txt_SelectDossier() << QStringLiteral("Sélectionnez le dossier\u00A0de sauvegarde :");
-    QTest::newRow("popup items on three lines") << Localisation::PopMenuTextTL() << QStringLiteral("Tableau\rListe\rCSS");
+        << Localisation::Txt_SelectDossier()
+        << QStringLiteral("Sélectionnez le dossier\u00A0de sauvegarde :");
+    QTest::newRow("popup items on three lines")
+        << Localisation::PopMenuTextTL() << QStringLiteral("Tableau\rListe\rCSS");
     QTest::newRow("blank line in the clipboard message")
         << Localisation::Txt_PressPapCopie()
         << QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
@@ -48,15 +52,19 @@ void TestLocalisation::defaults_data()
                           "s'ouvrir dans le Finder.");
     QTest::newRow("markup in the table page's help")
         << Localisation::Txt_AidePageT()
-        << QStringLiteral("Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : "
-                          "<span class=\"code_src\">Titre (Type de Média, Durée)</span>, et cliquer pour "
-                          "rechercher le film sur internet.");
+        << QStringLiteral(
+               "Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : "
+               "<span class=\"code_src\">Titre (Type de Média, Durée)</span>, et cliquer pour "
+               "rechercher le film sur internet.");
     QTest::newRow("option sign and line break")
         << Localisation::StTextNomProg_HT()
         << QStringLiteral("Cliquer pour aller sur le Site Web\r\u2325 - clic pour envoyer un email");
-    QTest::newRow("ellipsis is one character") << Localisation::Menu_Preferences() << QStringLiteral("Préférences\u2026");
-    QTest::newRow("same text, separate entries: copy") << Localisation::Menu_EditCopy() << Localisation::Btn_Copier();
-    QTest::newRow("same text, separate entries: close") << Localisation::Btn_Fermer() << Localisation::Menu_FichierCloseWin();
+    QTest::newRow("ellipsis is one character")
+        << Localisation::Menu_Preferences() << QStringLiteral("Préférences\u2026");
+    QTest::newRow("same text, separate entries: copy")
+        << Localisation::Menu_EditCopy() << Localisation::Btn_Copier();
+    QTest::newRow("same text, separate entries: close")
+        << Localisation::Btn_Fermer() << Localisation::Menu_FichierCloseWin();
     QTest::newRow("straight quotes in the info label")
         << Localisation::StTxtInfos().right(17) << QStringLiteral("\"Presse-papiers\".");
 }
@@ -69,7 +77,8 @@ void TestLocalisation::defaults()
 }
 
 // A translator that knows one key, standing in for an installed translation file.
-class OneKeyTranslator : public QTranslator {
+class OneKeyTranslator : public QTranslator
+{
 public:
     QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
     {

@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QString Prefix = QStringLiteral("PREFIX");
 
@@ -20,7 +21,8 @@ PageSettings settings(const QString& replacement = QStringLiteral("+"))
     return s;
 }
 
-void addFilm(FilmList& films, const QString& title, const QString& cover, const QString& media, const QString& duration)
+void addFilm(FilmList& films, const QString& title, const QString& cover, const QString& media,
+             const QString& duration)
 {
     films.NomFilm << title;
     films.NoJacquet << cover;
@@ -50,14 +52,17 @@ QStringList pageLines(const QString& page)
 // The lines between the two comments that frame the films.
 QStringList filmLines(const QStringList& lines)
 {
-    const int start = lines.indexOf(QStringLiteral("<!-- Début de liste provenant du programme Filmstash HTML -->"));
-    const int end = lines.indexOf(QStringLiteral("<!-- Fin de liste provenant du programme Filmstash HTML -->"));
+    const int start =
+        lines.indexOf(QStringLiteral("<!-- Début de liste provenant du programme Filmstash HTML -->"));
+    const int end =
+        lines.indexOf(QStringLiteral("<!-- Fin de liste provenant du programme Filmstash HTML -->"));
     return lines.mid(start + 1, end - start - 1);
 }
 
 } // namespace
 
-class TestPages : public QObject {
+class TestPages : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -96,7 +101,8 @@ void TestPages::emptyTablePage()
         "<body>",
         "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=#99CCFF>",
         "<tr>",
-        "<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"indexL.html\" target=\"_top\">Tableau &rarr; "
+        "<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"indexL.html\" target=\"_top\">Tableau "
+        "&rarr; "
         "Liste</a></td>",
         "<td width=\"*\" align=\"center\">&nbsp;<br />",
         "<span class=\"titre_page\">Mes films</span><br />",
@@ -136,15 +142,18 @@ void TestPages::emptyListPageFrame()
     QVERIFY(lines[7].startsWith("/*") && lines[7].endsWith("*/"));
     const QStringList styles = {
         "img {width:57px ; height:80px ; border:5px solid white} /* encadrement des images */",
-        "img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images lors du survol */",
+        "img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images lors du "
+        "survol */",
         "/* Ci-dessous ça n'a d'effet que sur image avec lien */",
         "/* a img {width:57px ; height:80px ; border:5px solid white} encadrement des images */",
-        "/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les images lors du survol */",
+        "/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les images lors du "
+        "survol */",
         "</style>",
     };
     QCOMPARE(lines.mid(8, 6), styles);
-    QCOMPARE(lines[19], QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"index.html\" "
-                                       "target=\"_top\">Liste &rarr; Tableau</a></td>"));
+    QCOMPARE(lines[19],
+             QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"index.html\" "
+                            "target=\"_top\">Liste &rarr; Tableau</a></td>"));
     QCOMPARE(lines[21], QStringLiteral("<span class=\"titre_page\">Mes films</span><br />"));
     QCOMPARE(lines[26], "<td colspan=\"3\" height=\"24\">" + Localisation::Txt_AidePageL() + "</td>");
     const QStringList tableHead = {
@@ -172,21 +181,32 @@ void TestPages::tableItem_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("cover");
     QTest::addColumn<QString>("line");
-    QTest::newRow("example") << "Le Cercle rouge" << "+" << "0042.jpg"
+    QTest::newRow("example") << "Le Cercle rouge"
+                             << "+"
+                             << "0042.jpg"
                              << "<a href=\"PREFIXLe+Cercle+rouge\" title=\"Le Cercle rouge (DVD, 140 mn)\" "
                                 "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a>";
-    QTest::newRow("replacement %20") << "Le Samouraï" << "%20" << "1.jpg"
-                                     << "<a href=\"PREFIXLe%20Samouraï\" title=\"Le Samouraï (DVD, 140 mn)\" "
-                                        "target=\"_blank\"><img src=\"Jaquettes/1.jpg\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("replacement %20")
+        << "Le Samouraï"
+        << "%20"
+        << "1.jpg"
+        << "<a href=\"PREFIXLe%20Samouraï\" title=\"Le Samouraï (DVD, 140 mn)\" "
+           "target=\"_blank\"><img src=\"Jaquettes/1.jpg\" alt=\"Jaquet\" /></a>";
     QTest::newRow("empty replacement drops spaces in the link only")
-        << "A B" << "" << "1.jpg"
+        << "A B"
+        << ""
+        << "1.jpg"
         << "<a href=\"PREFIXAB\" title=\"A B (DVD, 140 mn)\" target=\"_blank\"><img src=\"Jaquettes/1.jpg\" "
            "alt=\"Jaquet\" /></a>";
-    QTest::newRow("no cover") << "X" << "+" << ""
+    QTest::newRow("no cover") << "X"
+                              << "+"
+                              << ""
                               << "<a href=\"PREFIXX\" title=\"X (DVD, 140 mn)\" target=\"_blank\"><img "
                                  "src=\"Jaquettes/\" alt=\"Jaquet\" /></a>";
     QTest::newRow("ampersand unchanged, quote kept inside the attributes")
-        << "Tom & \"Jerry\"" << "+" << "a\"b.jpg"
+        << "Tom & \"Jerry\""
+        << "+"
+        << "a\"b.jpg"
         << "<a href=\"PREFIXTom+&+&quot;Jerry&quot;\" title=\"Tom & &quot;Jerry&quot; (DVD, 140 mn)\" "
            "target=\"_blank\"><img src=\"Jaquettes/a&quot;b.jpg\" alt=\"Jaquet\" /></a>";
 }
@@ -230,8 +250,8 @@ void TestPages::filmsKeepTheirOrder()
     const QStringList rows = filmLines(pageLines(generate(films, settings(), PageList)));
     QCOMPARE(rows.size(), 12);
     QVERIFY(rows[2].contains(">&nbsp;&nbsp;&nbsp;B<") && rows[8].contains(">&nbsp;&nbsp;&nbsp;A<"));
-    QVERIFY(pageLines(generate(films, settings(), PageTable)).contains(
-        "<td width=\"200\" align=\"right\">Nombres de films : 2&nbsp;&nbsp;&nbsp;</td>"));
+    QVERIFY(pageLines(generate(films, settings(), PageTable))
+                .contains("<td width=\"200\" align=\"right\">Nombres de films : 2&nbsp;&nbsp;&nbsp;</td>"));
 }
 
 void TestPages::styleSheet()
@@ -246,9 +266,11 @@ void TestPages::styleSheet()
     QCOMPARE(lines.size(), 54);
     QVERIFY(lines[0].startsWith("/*") && lines[0].endsWith("*/"));
     QCOMPARE(lines[1], "/* Mise en Forme Pages */");
-    QCOMPARE(lines[2], "body { /* Si marges définies pour les frame ça ne marche pas avec FireFox, seulement avec safari */");
+    QCOMPARE(lines[2], "body { /* Si marges définies pour les frame ça ne marche pas avec FireFox, seulement "
+                       "avec safari */");
     QCOMPARE(lines[3], "\tmargin-left:10px; margin-right:10px; margin-top:10px; margin-bottom:10px;");
-    QCOMPARE(lines[10], "\t/* background-color: #E0E0E0; Même couleur que body background-color dans mef_somm.css */");
+    QCOMPARE(lines[10],
+             "\t/* background-color: #E0E0E0; Même couleur que body background-color dans mef_somm.css */");
     QCOMPARE(lines[13], ".titre_page {");
     QCOMPARE(lines[28], "\tcolor: #996600; /* Marron */");
     QCOMPARE(lines[45], "\tfont-size: x-small; /* 70%;  trop grand:smaller */");
@@ -295,12 +317,15 @@ void TestPages::unequalListsAlertAndGoOn()
     addFilm(films, "A", "a.jpg", "DVD", "1");
     films.MediaFilm.clear();
     QStringList alerts;
-    const QString css = RetTextResultTL(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
-    QCOMPARE(alerts, QStringList{QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n"
-                                                "0 \u2260 0 \u2260 -1 \u2260 0")});
+    const QString css =
+        RetTextResultTL(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
+    QCOMPARE(alerts,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n"
+                                        "0 \u2260 0 \u2260 -1 \u2260 0")});
     QVERIFY(!css.isEmpty());
     alerts.clear();
-    const QString table = RetTextResultTL(films, settings(), PageTable, [&](const QString& t) { alerts << t; });
+    const QString table =
+        RetTextResultTL(films, settings(), PageTable, [&](const QString& t) { alerts << t; });
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(filmLines(pageLines(table)).size(), 1);
 }
@@ -309,7 +334,8 @@ void TestPages::unknownSelectorAlertsAndGivesNothing()
 {
     QStringList alerts;
     QCOMPARE(RetTextResultTL(FilmList(), settings(), 3, [&](const QString& t) { alerts << t; }), QString());
-    QCOMPARE(alerts, QStringList{QStringLiteral("Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?")});
+    QCOMPARE(alerts, QStringList{QStringLiteral(
+                         "Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?")});
 }
 
 QTEST_GUILESS_MAIN(TestPages)

@@ -4,12 +4,16 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QByteArrayView OpenDict("<dict>");
 const QByteArrayView CloseDict("</dict>");
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(const char* text, QByteArrayView lowerMarker)
 {
@@ -20,7 +24,10 @@ bool equalsIgnoringCase(const char* text, QByteArrayView lowerMarker)
     return true;
 }
 
-bool stopped(const StopFlag* stop) { return stop && stop->load(std::memory_order_relaxed); }
+bool stopped(const StopFlag* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
 
 // The next "<dict>" or "</dict>" at or after from, in one pass; isOpen tells which.
 qsizetype nextDictTag(QByteArrayView text, qsizetype from, bool& isOpen)
@@ -105,31 +112,39 @@ qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* kno
     return start;
 }
 
+namespace
+{
+
+// The value behind the key tag that starts at h and is keyTagSize bytes long.
+QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSize, QByteArrayView openTag,
+                         QByteArrayView closeTag)
+{
+    const qsizetype e = FindMarker(record, closeTag, h);
+    if (e < 0)
+        return QString();
+    // What follows the key tag, without line ends and tabs, must begin with the opening tag.
+    QByteArray rest;
+    rest.reserve(e - h - keyTagSize);
+    for (char c : record.sliced(h + keyTagSize, e - h - keyTagSize)) {
+        if (c != '\r' && c != '\n' && c != '\t')
+            rest.append(c);
+    }
+    if (rest.size() < openTag.size() ||
+        FindMarker(QByteArrayView(rest).first(openTag.size()), openTag, 0) != 0)
+        return QString();
+    return QString::fromUtf8(QByteArrayView(rest).sliced(openTag.size()));
+}
+
+} // namespace
+
 QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView openTag, QByteArrayView closeTag)
 {
     QVarLengthArray<char, 64> keyTag;
     keyTag.append("<key>", 5);
     keyTag.append(key.data(), key.size());
     keyTag.append("</key>", 6);
-    const QByteArrayView k(keyTag.constData(), keyTag.size());
-
-    const qsizetype h = FindMarker(record, k, 0);
-    if (h < 0)
-        return QString();
-    const qsizetype e = FindMarker(record, closeTag, h);
-    if (e < 0)
-        return QString();
-
-    // What follows the key tag, without line ends and tabs, must begin with the opening tag.
-    QByteArray rest;
-    rest.reserve(e - h - k.size());
-    for (char c : record.sliced(h + k.size(), e - h - k.size())) {
-        if (c != '\r' && c != '\n' && c != '\t')
-            rest.append(c);
-    }
-    if (rest.size() < openTag.size() || FindMarker(QByteArrayView(rest).first(openTag.size()), openTag, 0) != 0)
-        return QString();
-    return QString::fromUtf8(QByteArrayView(rest).sliced(openTag.size()));
+    const qsizetype h = FindMarker(record, QByteArrayView(keyTag.constData(), keyTag.size()), 0);
+    return h < 0 ? QString() : valueAfterKeyTag(record, h, keyTag.size(), openTag, closeTag);
 }
 
 QString EpureNom(QString text)
@@ -146,7 +161,8 @@ QString EpureNom(QString text)
     return text;
 }
 
-namespace {
+namespace
+{
 
 // The cover name without its first character (a whole character, not half of a surrogate pair).
 QString dropFirstCharacter(const QString& value)
@@ -156,12 +172,49 @@ QString dropFirstCharacter(const QString& value)
     return value.sliced(value.at(0).isHighSurrogate() && value.size() > 1 ? 2 : 1);
 }
 
+// The four keys a film is made of, with the value element each must have.
+struct FilmKey {
+    QByteArrayView tag; // "<key>NAME</key>"
+    QByteArrayView openTag;
+    QByteArrayView closeTag;
+};
+const FilmKey FilmKeys[] = {
+    {"<key>Titre</key>", "<string>", "</string>"},
+    {"<key>Jaquette</key>", "<string>", "</string>"},
+    {"<key>Media</key>", "<string>", "</string>"},
+    {"<key>Duree</key>", "<integer>", "</integer>"},
+};
+constexpr int KeyCount = 4;
+
+// The values of the four keys, found in one pass over the key tags of the record: the first
+// occurrence of each key wins, nested dictionaries included.
+void filmValues(QByteArrayView record, QString (&values)[KeyCount])
+{
+    bool found[KeyCount] = {};
+    int missing = KeyCount;
+    for (qsizetype h = FindMarker(record, "<key>", 0); h >= 0 && missing > 0;
+         h = FindMarker(record, "<key>", h + 1)) {
+        for (int k = 0; k < KeyCount; ++k) {
+            const FilmKey& key = FilmKeys[k];
+            if (!found[k] && h + key.tag.size() <= record.size() &&
+                FindMarker(record.sliced(h, key.tag.size()), key.tag, 0) == 0) {
+                found[k] = true;
+                --missing;
+                values[k] = valueAfterKeyTag(record, h, key.tag.size(), key.openTag, key.closeTag);
+                break;
+            }
+        }
+    }
+}
+
 void appendFilm(QByteArrayView record, FilmList& films)
 {
-    films.NomFilm.append(EpureNom(RetTextKey(record, "Titre", "<string>", "</string>")));
-    films.NoJacquet.append(dropFirstCharacter(RetTextKey(record, "Jaquette", "<string>", "</string>")));
-    films.MediaFilm.append(RetTextKey(record, "Media", "<string>", "</string>"));
-    films.DureeFilm.append(RetTextKey(record, "Duree", "<integer>", "</integer>"));
+    QString values[KeyCount];
+    filmValues(record, values);
+    films.NomFilm.append(EpureNom(values[0]));
+    films.NoJacquet.append(dropFirstCharacter(values[1]));
+    films.MediaFilm.append(values[2]);
+    films.DureeFilm.append(values[3]);
     ++films.NbFilms;
 }
 

@@ -13,11 +13,15 @@
 #include <QTranslator>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3 };
 
-void printError(const QString& text) { std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text)); }
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+}
 
 int usageError(const QString& text)
 {
@@ -41,14 +45,17 @@ void addOptions(QCommandLineParser& parser)
                        "a list page (indexL.html) and their style sheet (mef_films.css)."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("CATALOGUE"),
-                                 QStringLiteral("The catalogue package Filmstash.fsdb, or the DVD.plist inside it."));
+    parser.addPositionalArgument(
+        QStringLiteral("CATALOGUE"),
+        QStringLiteral("The catalogue package Filmstash.fsdb, or the DVD.plist inside it."));
     parser.addOptions({
-        {QStringLiteral("page"), QStringLiteral("Write this text to standard output: table, list or css (default: table)."),
+        {QStringLiteral("page"),
+         QStringLiteral("Write this text to standard output: table, list or css (default: table)."),
          QStringLiteral("table|list|css")},
         {QStringLiteral("output"),
-         QStringLiteral("Write index.html, indexL.html and mef_films.css into DIR (created when missing) and copy "
-                        "the covers folder Jaquettes beside them."),
+         QStringLiteral(
+             "Write index.html, indexL.html and mef_films.css into DIR (created when missing) and copy "
+             "the covers folder Jaquettes beside them."),
          QStringLiteral("DIR")},
         {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
         {QStringLiteral("title"), QStringLiteral("The page title (default: \"%1\").").arg(DefaultPageTitle),
@@ -83,7 +90,8 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
     options.catalogue = positional.first();
     if (parser.isSet(QStringLiteral("page")))
         options.page = parser.value(QStringLiteral("page"));
-    if (!QStringList{QStringLiteral("table"), QStringLiteral("list"), QStringLiteral("css")}.contains(options.page))
+    if (!QStringList{QStringLiteral("table"), QStringLiteral("list"), QStringLiteral("css")}.contains(
+            options.page))
         return usageError(QStringLiteral("--page takes table, list or css, not \"%1\"").arg(options.page));
     options.outputDir = parser.value(QStringLiteral("output"));
     if (parser.isSet(QStringLiteral("output")) && options.outputDir.isEmpty())
@@ -133,11 +141,12 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     const struct {
         QString name;
         qint16 selector;
-    } files[] = {{StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
+    } files[] = {
+        {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
     QString error;
     for (const auto& file : files) {
-        if (!WriteTextFile(dir.filePath(file.name), RetTextResultTL(films, options.settings, file.selector, printError),
-                           &error)) {
+        if (!WriteTextFile(dir.filePath(file.name),
+                           RetTextResultTL(films, options.settings, file.selector, printError), &error)) {
             printError(error);
             return OutputUnwritable;
         }
@@ -159,7 +168,8 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
 
 void installTranslation(QCoreApplication& app, QTranslator& translator)
 {
-    if (translator.load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"), Localisation::translationFolder()))
+    if (translator.load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
+                        Localisation::translationFolder()))
         app.installTranslator(&translator);
 }
 
@@ -190,5 +200,6 @@ int main(int argc, char* argv[])
     FilmList films;
     MoulineTxt(text, films);
     text.clear();
-    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options) : writeToFolder(films, options, package);
+    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options)
+                                       : writeToFolder(films, options, package);
 }

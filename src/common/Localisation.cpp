@@ -5,8 +5,10 @@
 #include <QTranslator>
 #include <memory>
 
-namespace Localisation {
-namespace {
+namespace Localisation
+{
+namespace
+{
 
 QString& folder()
 {
@@ -43,8 +45,11 @@ QString lookup(const char* key, const char16_t* defaultText, const QString& lang
 
 } // namespace
 
-#define FS_TEXT(name, text)                                                                              \
-    QString name(const QString& language) { return lookup("Localisation." #name, text, language); }
+#define FS_TEXT(name, text)                                                                                  \
+    QString name(const QString& language)                                                                    \
+    {                                                                                                        \
+        return lookup("Localisation." #name, text, language);                                                \
+    }
 #include "common/LocalisationEntries.h"
 #undef FS_TEXT
 
@@ -58,8 +63,14 @@ const std::vector<Entry>& entries()
     return all;
 }
 
-QString translationFolder() { return folder(); }
+QString translationFolder()
+{
+    return folder();
+}
 
-void setTranslationFolder(const QString& path) { folder() = path; }
+void setTranslationFolder(const QString& path)
+{
+    folder() = path;
+}
 
 } // namespace Localisation

@@ -7,7 +7,8 @@
 // translations: an empty language means the user's current language (the translators the
 // application installed), another language name the program's own translation for it. When no
 // translation has the key, the French default comes back.
-namespace Localisation {
+namespace Localisation
+{
 
 #define FS_TEXT(name, text) QString name(const QString& language = QString());
 #include "common/LocalisationEntries.h"

@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <QUuid>
 
-namespace {
+namespace
+{
 
 bool fail(QString* error, const QString& path, const QString& reason)
 {

@@ -2,7 +2,8 @@
 
 #include "common/Localisation.h"
 
-namespace {
+namespace
+{
 
 // The style sheet both pages link to: LF line ends, tab indents, and a last line of one tab.
 const char StyleSheet[] =
@@ -99,7 +100,8 @@ void appendListRow(QString& out, const Film& film, const PageSettings& settings)
            QStringLiteral("\" alt=\"Jaquet\" /></a></td>") + CR;
     out += QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;") + film.title +
            QStringLiteral("</td>") + CR;
-    out += QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.media + QStringLiteral("</td>") + CR;
+    out +=
+        QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.media + QStringLiteral("</td>") + CR;
     out += QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.duration +
            QStringLiteral(" mn</td>") + CR;
     out += QStringLiteral("</tr>\r");
@@ -107,34 +109,43 @@ void appendListRow(QString& out, const Film& film, const PageSettings& settings)
 
 using FilmWriter = void (*)(QString&, const Film&, const PageSettings&);
 
-// One line (table page) or six (list page) per film, in catalogue order.
-QString filmSequence(const FilmList& films, const PageSettings& settings, FilmWriter write, qsizetype lineSize)
+// Appends one line (table page) or six (list page) per film, in catalogue order.
+void appendFilms(QString& out, const FilmList& films, const PageSettings& settings, FilmWriter write)
 {
-    QString out;
     const qsizetype n = films.NomFilm.size();
-    out.reserve(n * lineSize);
     for (qsizetype i = 0; i < n; ++i) {
         // Past the end of a shorter list a film has empty fields (the alert has told of it).
         const Film film{films.NomFilm.at(i), films.NoJacquet.value(i), films.MediaFilm.value(i),
                         films.DureeFilm.value(i)};
         write(out, film, settings);
     }
-    return out;
 }
 
-// Joins lines, each ending with a CR.
-QString crLines(const QStringList& lines)
+// Reserves the whole page at once, so that a page of thousands of films is built in place and
+// never copied while it grows.
+void reservePage(QString& page, const FilmList& films, const PageSettings& settings, qsizetype fixedPerFilm)
 {
-    QString out;
+    qsizetype valueSizes = 0;
+    for (const QString& title : films.NomFilm)
+        valueSizes += 3 * title.size();
+    for (const QString& cover : films.NoJacquet)
+        valueSizes += cover.size();
+    page.reserve(4096 + valueSizes +
+                 films.NomFilm.size() * (fixedPerFilm + settings.searchPrefix.size() + 16));
+}
+
+// Appends lines, each ending with a CR.
+void appendLines(QString& out, const QStringList& lines)
+{
     for (const QString& line : lines)
         out += line + CR;
-    return out;
 }
 
 const QString DocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
 const QString HtmlStart = QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
-const QString StyleComment = QStringLiteral("/* Styles propres à cette page, le reste est dans mef_films.css */");
+const QString StyleComment =
+    QStringLiteral("/* Styles propres à cette page, le reste est dans mef_films.css */");
 const QString ListStart = QStringLiteral("<!-- Début de liste provenant du programme Filmstash HTML -->");
 const QString ListEnd = QStringLiteral("<!-- Fin de liste provenant du programme Filmstash HTML -->");
 
@@ -158,7 +169,8 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
             QStringLiteral("</head>"),
             QString(),
             QStringLiteral("<body>"),
-            QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=#99CCFF>"),
+            QStringLiteral(
+                "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=#99CCFF>"),
             QStringLiteral("<tr>"),
             QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"") + otherPage +
                 QStringLiteral("\" target=\"_top\">") + linkText + QStringLiteral("</a></td>"),
@@ -178,17 +190,22 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
 QString tablePage(const FilmList& films, const PageSettings& settings)
 {
     QStringList lines = pageHead(settings);
-    lines << QStringLiteral("img {width:200px ; height:280px ; border:10px solid white} /* encadrement des images */")
+    lines << QStringLiteral(
+                 "img {width:200px ; height:280px ; border:10px solid white} /* encadrement des images */")
           << QStringLiteral("/* Ci-dessous ça n'a d'effet que sur image avec lien */")
-          << QStringLiteral("/* a img {width:200px ; height:280px ; border:10px solid white} /* encadrement des "
-                            "images */");
+          << QStringLiteral(
+                 "/* a img {width:200px ; height:280px ; border:10px solid white} /* encadrement des "
+                 "images */");
     lines << pageBanner(settings, films, QStringLiteral("indexL.html"),
                         settings.tableItemText + QStringLiteral(" &rarr; ") + settings.listItemText,
                         Localisation::Txt_AidePageT());
     lines << ListStart;
-    QString page = crLines(lines);
-    page += filmSequence(films, settings, appendTableItem, 300);
-    page += crLines({ListEnd, QStringLiteral("<br />"), QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
+    QString page;
+    reservePage(page, films, settings, 160);
+    appendLines(page, lines);
+    appendFilms(page, films, settings, appendTableItem);
+    appendLines(page, {ListEnd, QStringLiteral("<br />"), QStringLiteral("&nbsp;</body>"),
+                       QStringLiteral("</html>")});
     return page;
 }
 
@@ -196,18 +213,23 @@ QString listPage(const FilmList& films, const PageSettings& settings)
 {
     const QString cell = QStringLiteral("    <td width=\"%1\" height=\"40\" align=\"%2\" valign=\"middle\">");
     QStringList lines = pageHead(settings);
-    lines << QStringLiteral("img {width:57px ; height:80px ; border:5px solid white} /* encadrement des images */")
-          << QStringLiteral("img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images "
-                            "lors du survol */")
+    lines << QStringLiteral(
+                 "img {width:57px ; height:80px ; border:5px solid white} /* encadrement des images */")
+          << QStringLiteral(
+                 "img:hover {width:200px ; height:280px ; border:5px solid white} /* agrandi les images "
+                 "lors du survol */")
           << QStringLiteral("/* Ci-dessous ça n'a d'effet que sur image avec lien */")
-          << QStringLiteral("/* a img {width:57px ; height:80px ; border:5px solid white} encadrement des images */")
-          << QStringLiteral("/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les "
-                            "images lors du survol */");
+          << QStringLiteral(
+                 "/* a img {width:57px ; height:80px ; border:5px solid white} encadrement des images */")
+          << QStringLiteral(
+                 "/* a:hover img {width:200px ; height:280px ; border:5px solid white} agrandi les "
+                 "images lors du survol */");
     lines << pageBanner(settings, films, QStringLiteral("index.html"),
                         settings.listItemText + QStringLiteral(" &rarr; ") + settings.tableItemText,
                         Localisation::Txt_AidePageL());
     lines << QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">")
-          << QStringLiteral("  <tr>") << cell.arg(QStringLiteral("70"), QStringLiteral("center")) + QStringLiteral("&nbsp;</td>")
+          << QStringLiteral("  <tr>")
+          << cell.arg(QStringLiteral("70"), QStringLiteral("center")) + QStringLiteral("&nbsp;</td>")
           << cell.arg(QStringLiteral("*"), QStringLiteral("left")) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
                  Localisation::Txt_TabTitre() + QStringLiteral("</td>")
           << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabTypMedia() +
@@ -215,9 +237,12 @@ QString listPage(const FilmList& films, const PageSettings& settings)
           << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabDuree() +
                  QStringLiteral("</td>")
           << QStringLiteral("  </tr>") << QStringLiteral("<tr>") << ListStart;
-    QString page = crLines(lines);
-    page += filmSequence(films, settings, appendListRow, 600);
-    page += crLines({ListEnd, QStringLiteral("</table>"), QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
+    QString page;
+    reservePage(page, films, settings, 340);
+    appendLines(page, lines);
+    appendFilms(page, films, settings, appendListRow);
+    appendLines(page, {ListEnd, QStringLiteral("</table>"), QStringLiteral("&nbsp;</body>"),
+                       QStringLiteral("</html>")});
     return page;
 }
 
@@ -231,14 +256,16 @@ QString FormatFilmCount(qint64 count)
     return count < 0 ? QStringLiteral("-") + digits : digits;
 }
 
-QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert)
+QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
+                        const AlertFn& alert)
 {
     const qsizetype n = films.NomFilm.size() - 1;
     const qsizetype lastCover = films.NoJacquet.size() - 1;
     const qsizetype lastMedia = films.MediaFilm.size() - 1;
     const qsizetype lastDuration = films.DureeFilm.size() - 1;
     if (n != lastCover || n != lastMedia || n != lastDuration) {
-        alert(QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n%1 \u2260 %2 \u2260 %3 \u2260 %4")
+        alert(QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n%1 \u2260 %2 "
+                             "\u2260 %3 \u2260 %4")
                   .arg(n)
                   .arg(lastCover)
                   .arg(lastMedia)

@@ -1,0 +1,69 @@
+// Parse throughput, page generation time and scaling on a generated catalogue.
+
+#include "CatalogueGenerator.h"
+#include "catalogue/CatalogueParser.h"
+#include "pages/PageGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int FullCatalogue = 32767;
+
+const QByteArray& catalogue(int films)
+{
+    static QByteArray full = GenerateCatalogue(FullCatalogue);
+    static QByteArray doubled = GenerateCatalogue(2 * FullCatalogue);
+    return films == FullCatalogue ? full : doubled;
+}
+
+void ignoreAlert(const QString&) {}
+
+PageSettings settings()
+{
+    PageSettings s;
+    s.tableItemText = QStringLiteral("Tableau");
+    s.listItemText = QStringLiteral("Liste");
+    return s;
+}
+
+void BM_Parse(benchmark::State& state)
+{
+    const QByteArray& text = catalogue(int(state.range(0)));
+    for (auto _ : state) {
+        FilmList films;
+        MoulineTxt(text, films);
+        benchmark::DoNotOptimize(films.NbFilms);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+BENCHMARK(BM_Parse)->Arg(FullCatalogue)->Arg(2 * FullCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_Page(benchmark::State& state)
+{
+    FilmList films;
+    MoulineTxt(catalogue(FullCatalogue), films);
+    const PageSettings s = settings();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RetTextResultTL(films, s, qint16(state.range(0)), ignoreAlert));
+}
+BENCHMARK(BM_Page)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndAllPages(benchmark::State& state)
+{
+    const QByteArray& text = catalogue(FullCatalogue);
+    const PageSettings s = settings();
+    for (auto _ : state) {
+        FilmList films;
+        MoulineTxt(text, films);
+        for (qint16 selector = 0; selector <= 2; ++selector)
+            benchmark::DoNotOptimize(RetTextResultTL(films, s, selector, ignoreAlert));
+    }
+}
+BENCHMARK(BM_ParseAndAllPages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
