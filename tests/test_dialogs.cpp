@@ -477,6 +477,9 @@ void TestDialogs::wavLength_data()
     QTest::newRow("odd chunk first") << QByteArray("RIFF" + le32(0) + "WAVE" + odd + fmt + data) << 100;
     QTest::newRow("no format chunk") << QByteArray("RIFF" + le32(0) + "WAVE" + data) << -1;
     QTest::newRow("not a wave") << QByteArray("ID3 something else") << -1;
+    QTest::newRow("huge chunk size") << QByteArray("RIFF" + le32(0) + "WAVE" + "junk" + le32(0xFFFFFFF0) +
+                                                   fmt + data)
+                                     << -1;
     QTest::newRow("truncated") << QByteArray("RIFF" + le32(0) + "WAVE" + fmt.left(10)) << -1;
 }
 

@@ -17,15 +17,16 @@ int wavLengthMs(const QByteArray& wav)
     if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
         return -1;
     quint32 byteRate = 0;
-    // Walk the chunks: "fmt " gives the bytes per second, "data" the size of the samples.
-    for (int at = 12; at + 8 <= wav.size();) {
+    // Walk the chunks: "fmt " gives the bytes per second, "data" the size of the samples. A
+    // chunk size read from a broken file may be anything, so the walk counts in 64 bits.
+    for (qint64 at = 12; at + 8 <= wav.size();) {
         const QByteArray id = wav.mid(at, 4);
-        const quint32 size = le32(wav, at + 4);
+        const quint32 size = le32(wav, int(at + 4));
         if (id == "fmt " && size >= 16 && at + 24 <= wav.size())
-            byteRate = le32(wav, at + 16);
+            byteRate = le32(wav, int(at + 16));
         else if (id == "data")
             return byteRate == 0 ? -1 : int(quint64(size) * 1000 / byteRate);
-        at += 8 + int(size) + int(size & 1);
+        at += 8 + qint64(size) + qint64(size & 1);
     }
     return -1;
 }
