@@ -52,6 +52,8 @@ private slots:
     void stopFlagEndsBetweenRecords();
     void invalidUtf8BecomesReplacementCharacter();
     void manyUnclosedRecordsScanInLinearTime();
+    void largeInputs_data();
+    void largeInputs();
     void loadCatalogueText();
     void loadCatalogueTextFailures_data();
     void loadCatalogueTextFailures();
@@ -262,6 +264,32 @@ void TestCatalogue::manyUnclosedRecordsScanInLinearTime()
     QCOMPARE(mixed.NbFilms, 3);
     // An unclosed record is its own 7 bytes: a "<dict>" right behind it is passed over.
     QCOMPARE(parse("<dict><dict><dict>").NbFilms, 2);
+}
+
+void TestCatalogue::largeInputs_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("films");
+    // Markers everywhere but no record: the scan must still pass over it once.
+    QTest::newRow("200 MB without a record")
+        << QByteArray("<key>Titre</key><string>x</string>\n").repeated(5'600'000) << 0;
+    QTest::newRow("40 000 films, beyond a 16-bit count")
+        << QByteArray("<dict><key>Titre</key><string>t</string><key>Duree</key><integer>9</integer></dict>\n")
+               .repeated(40000)
+        << 40000;
+    QTest::newRow("deeply nested, never closed") << QByteArray("<dict><key>a</key>").repeated(50000) << 50000;
+}
+
+void TestCatalogue::largeInputs()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, films);
+    QElapsedTimer timer;
+    timer.start();
+    const FilmList list = parse(text);
+    QCOMPARE(list.NbFilms, films);
+    QCOMPARE(list.DureeFilm.size(), qsizetype(films));
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestCatalogue::loadCatalogueText()
