@@ -1,0 +1,30 @@
+#include "app/App.h"
+
+#include "common/Fncts.h"
+#include "common/Localisation.h"
+#include "window/WinMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void App::EnableMenuBoutons()
+{
+    const bool idle = Fncts::DrapMenu;
+    if (App* app = instance())
+        app->EnableMenuItems();
+    WinMain* window = WinMain::existing();
+    if (!window)
+        return;
+    // While an import runs the open button stays enabled: it is the stop button then.
+    window->PushBtnOuvFich->setText(idle ? Localisation::Btn_OuvFich() : Localisation::Btn_Arreter());
+    QWidget* const followers[] = {
+        window->PushBtnSauv,       window->PushBtnPressPap, window->PushBtnRafraich,
+        window->TextFieldTitre,    window->TextFieldRech,   window->TextFieldRempl,
+        window->PopupMenuTextTL,   window->StaticTextBuild, window->StaticTextNomProg,
+        window->StaticTextVersion,
+    };
+    for (QWidget* control : followers)
+        control->setEnabled(idle);
+}

@@ -1,0 +1,8 @@
+#include "app/App.h"
+
+int main(int argc, char** argv)
+{
+    App app(argc, argv);
+    app.StartUp();
+    return app.exec();
+}

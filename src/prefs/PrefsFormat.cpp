@@ -1,0 +1,116 @@
+#include "prefs/PrefsFormat.h"
+
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <limits>
+
+namespace Prefs
+{
+
+namespace
+{
+
+struct Line {
+    QString key;
+    QString value;
+};
+
+// The key is what stands before the first separator; the value everything after it, so a
+// value may itself hold the separator. A line without one has no key.
+Line splitLine(const QString& line)
+{
+    const qsizetype at = line.indexOf(Separator);
+    if (at < 0)
+        return {};
+    return {line.left(at), line.mid(at + Separator.size())};
+}
+
+bool isKey(const QString& key, const QString& wanted)
+{
+    return key.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+Geometry parseGeometry(const QString& value)
+{
+    const QStringList fields = value.split(QLatin1Char(','));
+    const auto field = [&fields](int i) {
+        return i < fields.size() ? leadingNumber(fields.at(i)) : qint16(0);
+    };
+    return {field(0), field(1), field(2), field(3)};
+}
+
+QString formatGeometry(const Geometry& g)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(g.left).arg(g.top).arg(g.width).arg(g.height);
+}
+
+} // namespace
+
+QStringList splitLines(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineEnd);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+Values parse(const QStringList& lines)
+{
+    Values values;
+    for (const QString& text : lines) {
+        const Line line = splitLine(text);
+        if (isKey(line.key, KeyWindow))
+            values.geometry = parseGeometry(line.value);
+        else if (isKey(line.key, KeyCatalogue))
+            values.catalogue = line.value;
+        else if (isKey(line.key, KeyTitle))
+            values.title = line.value;
+        else if (isKey(line.key, KeySearch))
+            values.searchPrefix = line.value;
+        else if (isKey(line.key, KeyReplacement))
+            values.replacement = line.value;
+        // The file is tiny, but an import thread may be waiting for its turn.
+        QThread::yieldCurrentThread();
+    }
+    return values;
+}
+
+QString format(const Values& values, const QString& lineEnd)
+{
+    const auto line = [&lineEnd](const QString& key, const QString& value) {
+        return key + Separator + value + lineEnd;
+    };
+    return line(KeyWindow, formatGeometry(values.geometry)) +
+           line(KeyCatalogue, values.catalogue.value_or(QString())) +
+           line(KeyTitle, values.title.value_or(QString())) +
+           line(KeySearch, values.searchPrefix.value_or(QString())) +
+           line(KeyReplacement, values.replacement.value_or(QString()));
+}
+
+qint16 leadingNumber(const QString& field)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\d+)"));
+    const QRegularExpressionMatch match = leading.match(field);
+    if (!match.hasMatch())
+        return 0;
+    // Digits beyond what a long long holds would overflow the conversion: they are out of
+    // range anyway, so they saturate like any other too large number.
+    const QString digits = match.captured(1);
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (!ok)
+        return negative ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint16>::max();
+    return qint16(
+        std::clamp<qlonglong>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+bool geometryFits(const Geometry& g, const QSize& minimum, const QSize& current, const QSize& screen)
+{
+    return g.left >= 0 && g.top >= 38 && g.width >= minimum.width() && g.height >= minimum.height() &&
+           screen.width() >= g.left + current.width() && screen.height() >= g.top + current.height();
+}
+
+} // namespace Prefs

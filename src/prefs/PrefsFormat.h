@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The preferences file "FilmstashHTML Prefs.txt": one line per setting, a key, the separator
+// " :@: " and the value. This part only turns text into values and back; the window decides
+// where the file lies and what the values mean for it.
+namespace Prefs
+{
+
+inline const QString FileName = QStringLiteral("FilmstashHTML Prefs.txt");
+inline const QString Separator = QStringLiteral(" :@: ");
+
+inline const QString KeyWindow = QStringLiteral("Fenetre Win");
+inline const QString KeyCatalogue = QStringLiteral("Fich Filmstash");
+inline const QString KeyTitle = QStringLiteral("Nom Titre Page");
+inline const QString KeySearch = QStringLiteral("Lien Rech");
+inline const QString KeyReplacement = QStringLiteral("Rempl");
+
+// The window's place and size as the file keeps them. A missing or unreadable line leaves the
+// values that make the geometry check refuse it.
+struct Geometry {
+    qint16 left = -1;
+    qint16 top = -1;
+    qint16 width = 0;
+    qint16 height = 0;
+
+    bool operator==(const Geometry& o) const
+    {
+        return left == o.left && top == o.top && width == o.width && height == o.height;
+    }
+};
+
+// What a file holds. A setting whose key the file lacks stays absent, so the window keeps its
+// own value for it.
+struct Values {
+    Geometry geometry;
+    std::optional<QString> catalogue; // colon path of the package, without its final ":"
+    std::optional<QString> title;
+    std::optional<QString> searchPrefix;
+    std::optional<QString> replacement;
+};
+
+// Splits a file's text into lines at "\r\n", "\n" or "\r"; a final line end adds no line.
+QStringList splitLines(const QString& text);
+
+// Reads the lines in file order; a key that comes again wins with its last line, unknown keys
+// and lines without the separator are ignored. Keys are matched without regard to case.
+Values parse(const QStringList& lines);
+
+// The five lines in their fixed order, each ended by lineEnd. Absent values are written empty.
+QString format(const Values& values, const QString& lineEnd);
+
+// A number as the file writes it: an optional sign and the leading digits, 0 when there are
+// none, held to the 16-bit range the window geometry is kept in.
+qint16 leadingNumber(const QString& field);
+
+// Whether a saved geometry may be applied: it must lie at least 38 points from the top of the
+// screen, be no smaller than the window's minimum, and leave room on the main screen for the
+// window at its current size.
+bool geometryFits(const Geometry& g, const QSize& minimum, const QSize& current, const QSize& screen);
+
+} // namespace Prefs

@@ -1,0 +1,12 @@
+#pragma once
+
+class QMainWindow;
+
+namespace Fncts
+{
+
+// Touches up the layout of a window after its controls exist: single-line text fields go one
+// point up, so their text lines up with the labels beside them; sliders go two points down.
+void DecPosCtrl(QMainWindow* window);
+
+} // namespace Fncts

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace Fncts
+{
+
+// What the program runs on and what built it, as "Linux x86_64 - Qt (GCC 12.2.0)": the
+// operating system, the processor, the toolkit and, in parentheses, the compiler.
+QString TypeCompil();
+
+} // namespace Fncts

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "catalogue/FilmList.h"
+#include "common/FileItem.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <optional>
+
+class AnchorPane;
+class BusyWheel;
+class LogoCanvas;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QPushButton;
+class QThread;
+class QTimer;
+
+// The program's one window. It owns the state of a run (the film list, the catalogue and the
+// preferences folder) and every control; its handlers live beside the subsystem they belong
+// to. The controls are public so that the application object and the handlers reach them by
+// name; they are created in the order they are declared here.
+class WinMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit WinMain(QWidget* parent = nullptr);
+    ~WinMain() override;
+
+    // The one window: the window alive now, or a new one built and opened.
+    static WinMain* instance();
+    // The window alive now, or none; never creates one.
+    static WinMain* existing();
+
+    // The content area's size as designed; the controls keep their distances to its edges.
+    static constexpr QSize DesignSize{600, 700};
+    static constexpr QSize MinimumContentSize{600, 300};
+    static constexpr QSize MaximumSize{32000, 32000};
+
+    // The window's events of the start and the end of the program.
+    void Open();
+
+    // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
+    QAction* MenuItem(const QString& name) const;
+
+private:
+    AnchorPane* const Pane;
+
+public:
+    QPushButton* const PushBtnOuvFich;
+    QLineEdit* const TextFieldFich;
+    QPlainTextEdit* const TextAreaResult;
+    QLabel* const LabelInfo;
+    QPushButton* const PushBtnPressPap;
+    QThread* const ThreadMouline;
+    BusyWheel* const ProgWheelMoul;
+    QTimer* const TimerFinProcess;
+    QPushButton* const PushBtnSauv;
+    QLineEdit* const TextFieldTitre;
+    QComboBox* const PopupMenuTextTL;
+    QPushButton* const PushBtnRafraich;
+    QLabel* const StaticTextVersion;
+    QNetworkAccessManager* const SocketVerMaJ;
+    QLabel* const StaticTextBuild;
+    QLabel* const StaticTextNomProg;
+    LogoCanvas* const CanCinetrove;
+    QLabel* const LabelTitre;
+    QLineEdit* const TextFieldRech;
+    QLabel* const LabelRech;
+    QLineEdit* const TextFieldRempl;
+    QTimer* const TimerVerMaJ;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void configureControls();
+    void configureFooterLabels();
+    void setFocusOrder();
+    void fitToDesignSize();
+
+    bool CancelClose(bool appQuitting);
+    void Close();
+    // Chooses the folder of the preferences file and creates it when needed.
+    void choosePreferencesFolder();
+    void showFirstRunNotes();
+
+    bool PrefsCharger();
+    void PrefsSauver();
+
+    // The state of a run.
+    QString CeTexte;
+    FilmList Films;
+    std::optional<FileItem> FichFilmstash;
+    QByteArray TexteFichSrc;
+    bool OnStxtVersion = false;
+    bool OnStxtBuild = false;
+    bool OnStxtNomProg = false;
+    std::optional<FileItem> DossierPref;
+    bool OnCanCinetrove = false;
+
+    friend class TestWindow;
+    friend class TestPrefs;
+    friend class TestApp;
+};
