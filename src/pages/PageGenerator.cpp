@@ -187,6 +187,23 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
             QStringLiteral("&nbsp;<br />")};
 }
 
+struct FilmPart {
+    FilmWriter write;
+    qsizetype fixedSizePerFilm; // for reserving the page
+};
+
+// The lines before the films, the films, then the closing comment, one line and the page's end.
+QString assemblePage(const FilmList& films, const PageSettings& settings, const QStringList& linesBefore,
+                     const FilmPart& part, const QString& lineAfterList)
+{
+    QString page;
+    reservePage(page, films, settings, part.fixedSizePerFilm);
+    appendLines(page, linesBefore);
+    appendFilms(page, films, settings, part.write);
+    appendLines(page, {ListEnd, lineAfterList, QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
+    return page;
+}
+
 QString tablePage(const FilmList& films, const PageSettings& settings)
 {
     QStringList lines = pageHead(settings);
@@ -200,13 +217,7 @@ QString tablePage(const FilmList& films, const PageSettings& settings)
                         settings.tableItemText + QStringLiteral(" &rarr; ") + settings.listItemText,
                         Localisation::Txt_AidePageT());
     lines << ListStart;
-    QString page;
-    reservePage(page, films, settings, 160);
-    appendLines(page, lines);
-    appendFilms(page, films, settings, appendTableItem);
-    appendLines(page, {ListEnd, QStringLiteral("<br />"), QStringLiteral("&nbsp;</body>"),
-                       QStringLiteral("</html>")});
-    return page;
+    return assemblePage(films, settings, lines, {appendTableItem, 160}, QStringLiteral("<br />"));
 }
 
 QString listPage(const FilmList& films, const PageSettings& settings)
@@ -237,13 +248,7 @@ QString listPage(const FilmList& films, const PageSettings& settings)
           << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabDuree() +
                  QStringLiteral("</td>")
           << QStringLiteral("  </tr>") << QStringLiteral("<tr>") << ListStart;
-    QString page;
-    reservePage(page, films, settings, 340);
-    appendLines(page, lines);
-    appendFilms(page, films, settings, appendListRow);
-    appendLines(page, {ListEnd, QStringLiteral("</table>"), QStringLiteral("&nbsp;</body>"),
-                       QStringLiteral("</html>")});
-    return page;
+    return assemblePage(films, settings, lines, {appendListRow, 340}, QStringLiteral("</table>"));
 }
 
 } // namespace
