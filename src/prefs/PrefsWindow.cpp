@@ -121,7 +121,11 @@ void WinMain::PrefsSauver()
 
     QStringEncoder encoder(Fncts::DefAppEncod);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
+    // The explicit flush matters: commit() does not notice when the last buffered bytes fail to
+    // reach the disk and would put a cut-off file in place of the good one. Without a commit the
+    // temporary file is dropped and the previous preferences stay.
     QSaveFile output(file->path());
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit())
+    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.flush() ||
+        !output.commit())
         reportFailure(failure);
 }

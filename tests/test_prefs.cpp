@@ -1,0 +1,261 @@
+#include "AppTestMain.h"
+#include "ScriptedDialogHost.h"
+#include "pages/PageSettings.h"
+#include "prefs/PrefsFormat.h"
+#include "window/WinMain.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+// The preferences file: how a file's lines become the window's settings, and how the window
+// writes them back without ever losing the previous file.
+class TestPrefs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void leadingNumber_data();
+    void leadingNumber();
+    void load_data();
+    void load();
+    void saveThenLoad();
+    void deletedPackageSavesEmptyPath();
+    void failedSaveKeepsOldFile();
+    void unusableFolderWritesNothing();
+
+private:
+    static std::unique_ptr<WinMain> windowOn(const QString& folder);
+    static QByteArray readPrefs(const QString& folder);
+    static void writePrefs(const QString& folder, const QByteArray& content);
+};
+
+namespace
+{
+const QString ReadAlert =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+const QString WriteAlert =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+} // namespace
+
+std::unique_ptr<WinMain> TestPrefs::windowOn(const QString& folder)
+{
+    auto window = std::make_unique<WinMain>();
+    window->DossierPref = FileItem(folder);
+    return window;
+}
+
+QByteArray TestPrefs::readPrefs(const QString& folder)
+{
+    QFile file(folder + QLatin1Char('/') + Prefs::FileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPrefs::writePrefs(const QString& folder, const QByteArray& content)
+{
+    QFile file(folder + QLatin1Char('/') + Prefs::FileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestPrefs::initTestCase()
+{
+    // The geometry rows below are written for this screen.
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1920, 1080));
+}
+
+void TestPrefs::leadingNumber_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << "640" << 640;
+    QTest::newRow("negative") << "-5" << -5;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("leading blanks") << "  42" << 42;
+    QTest::newRow("digits then text") << "12px" << 12;
+    QTest::newRow("fraction cut") << "1.9" << 1;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("no digits") << "abc" << 0;
+    QTest::newRow("sign alone") << "-" << 0;
+    QTest::newRow("too large") << "70000" << 32767;
+    QTest::newRow("too small") << "-70000" << -32768;
+    QTest::newRow("beyond any integer") << "99999999999999999999999" << 32767;
+}
+
+void TestPrefs::leadingNumber()
+{
+    QFETCH(QString, field);
+    QFETCH(int, number);
+    QCOMPARE(int(Prefs::leadingNumber(field)), number);
+}
+
+void TestPrefs::load_data()
+{
+    QTest::addColumn<QByteArray>("content"); // a null array: there is no file
+    QTest::addColumn<bool>("unreadable");    // the file's name is taken by a folder
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QRect>("geometry"); // a null rectangle: the window keeps its own
+    QTest::addColumn<QString>("alert");
+
+    const QString title = DefaultPageTitle, search = DefaultSearchPrefix, repl = DefaultReplacement;
+    const auto row = [](const char* name, const char* content) -> QTestData& {
+        return QTest::newRow(name) << QByteArray(content) << false << false;
+    };
+    const auto window = [](const char* line) { return QByteArray("Fenetre Win :@: ") + line + "\n"; };
+
+    // clang-format off
+    QTest::newRow("no file")                   << QByteArray() << false << true << title << search << repl << QRect() << QString();
+    QTest::newRow("unreadable file")           << QByteArray("x") << true << true << title << search << repl << QRect() << ReadAlert;
+    row("five settings", "Fenetre Win :@: 120,80,640,720\nFich Filmstash :@: \nNom Titre Page :@: Mes films\n"
+                         "Lien Rech :@: http://example.org/search?q=\nRempl :@: _\n")
+        << "Mes films" << "http://example.org/search?q=" << "_" << QRect(120, 80, 640, 720) << QString();
+    row("top at 38",                 window("120,38,640,720"))  << title << search << repl << QRect(120, 38, 640, 720) << QString();
+    row("top under 38",              window("120,37,640,720"))  << title << search << repl << QRect() << QString();
+    row("negative left",             window("-5,80,640,720"))   << title << search << repl << QRect() << QString();
+    row("narrower than the minimum", window("120,80,500,720"))  << title << search << repl << QRect() << QString();
+    row("lower than the minimum",    window("120,80,640,200"))  << title << search << repl << QRect() << QString();
+    row("right edge on screen edge", window("1320,80,640,720")) << title << search << repl << QRect(1320, 80, 640, 720) << QString();
+    row("right edge off screen",     window("1321,80,640,720")) << title << search << repl << QRect() << QString();
+    row("bottom off screen",         window("120,400,640,720")) << title << search << repl << QRect() << QString();
+    row("size missing",              window("120,80"))          << title << search << repl << QRect() << QString();
+    row("lines without separator",   "Nom Titre Page:@:Mes films\nNom Titre Page Mes films\n")
+        << title << search << repl << QRect() << QString();
+    row("unknown key and empty line", "\nTitre :@: Mes films\n") << title << search << repl << QRect() << QString();
+    row("repeated key, last wins",   "Rempl :@: _\nRempl :@: -\n") << title << search << "-" << QRect() << QString();
+    row("value holding separator",   "Nom Titre Page :@: A :@: B\n") << "A :@: B" << search << repl << QRect() << QString();
+    row("empty title",               "Nom Titre Page :@: \n") << "" << search << repl << QRect() << QString();
+    row("CRLF and CR line ends",     "Nom Titre Page :@: Mes films\r\nRempl :@: _\rLien Rech :@: x\n")
+        << "Mes films" << "x" << "_" << QRect() << QString();
+    row("keys in other case",        "nom titre page :@: Mes films\n") << "Mes films" << search << repl << QRect() << QString();
+    row("UTF-8 text",                "Nom Titre Page :@: Films à voir – été\n")
+        << QString::fromUtf8("Films à voir – été") << search << repl << QRect() << QString();
+    // clang-format on
+}
+
+void TestPrefs::load()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    QFETCH(bool, firstRun);
+    QFETCH(QString, title);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, alert);
+
+    QTemporaryDir folder;
+    if (unreadable)
+        QVERIFY(QDir(folder.path()).mkdir(Prefs::FileName));
+    else if (!content.isNull())
+        writePrefs(folder.path(), content);
+    ScriptedDialogHost host;
+    const auto window = windowOn(folder.path());
+    const QRect before = window->geometry();
+
+    QCOMPARE(window->PrefsCharger(), firstRun);
+    QCOMPARE(window->TextFieldTitre->text(), title);
+    QCOMPARE(window->TextFieldRech->text(), search);
+    QCOMPARE(window->TextFieldRempl->text(), replacement);
+    QCOMPARE(window->geometry(), geometry.isNull() ? before : geometry);
+    QVERIFY(!window->FichFilmstash);
+    QCOMPARE(host.alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
+    QCOMPARE(host.events.count(QStringLiteral("beep")), alert.isEmpty() ? 0 : 3);
+}
+
+void TestPrefs::saveThenLoad()
+{
+    QTemporaryDir prefs, films;
+    QVERIFY(QDir(films.path()).mkdir(QStringLiteral("Filmstash.fsdb")));
+    const FileItem package(films.path() + QStringLiteral("/Filmstash.fsdb"));
+    ScriptedDialogHost host;
+
+    const auto saving = windowOn(prefs.path());
+    saving->FichFilmstash = package;
+    saving->TextFieldTitre->setText(QStringLiteral("Films :@: à voir"));
+    saving->TextFieldRech->setText(FilmDatabaseSearchPrefix);
+    saving->TextFieldRempl->setText(QStringLiteral("_"));
+    saving->setGeometry(150, 90, 700, 800);
+    saving->PrefsSauver();
+
+    // The catalogue as a colon path: the volume "/" and each folder down to the package.
+    const QString colonPath = QStringLiteral("/:") +
+                              films.path().mid(1).replace(QLatin1Char('/'), QLatin1Char(':')) +
+                              QStringLiteral(":Filmstash.fsdb");
+    const QString expected = QStringLiteral("Fenetre Win :@: 150,90,700,800\n") +
+                             QStringLiteral("Fich Filmstash :@: ") + colonPath + QLatin1Char('\n') +
+                             QStringLiteral("Nom Titre Page :@: Films :@: à voir\n") +
+                             QStringLiteral("Lien Rech :@: ") + FilmDatabaseSearchPrefix + QLatin1Char('\n') +
+                             QStringLiteral("Rempl :@: _\n");
+    QCOMPARE(readPrefs(prefs.path()), expected.toUtf8());
+
+    const auto loading = windowOn(prefs.path());
+    QCOMPARE(loading->PrefsCharger(), false);
+    QCOMPARE(loading->geometry(), QRect(150, 90, 700, 800));
+    QCOMPARE(loading->FichFilmstash, std::optional<FileItem>(package));
+    QCOMPARE(loading->TextFieldTitre->text(), QStringLiteral("Films :@: à voir"));
+    QCOMPARE(loading->TextFieldRech->text(), FilmDatabaseSearchPrefix);
+    QCOMPARE(loading->TextFieldRempl->text(), QStringLiteral("_"));
+    QVERIFY(host.alerts.isEmpty());
+}
+
+void TestPrefs::deletedPackageSavesEmptyPath()
+{
+    QTemporaryDir prefs, films;
+    QVERIFY(QDir(films.path()).mkdir(QStringLiteral("Filmstash.fsdb")));
+    ScriptedDialogHost host;
+    const auto window = windowOn(prefs.path());
+    window->FichFilmstash = FileItem(films.path() + QStringLiteral("/Filmstash.fsdb"));
+    QVERIFY(QDir(films.path()).rmdir(QStringLiteral("Filmstash.fsdb")));
+
+    window->PrefsSauver();
+    const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
+    QCOMPARE(lines.value(1), QByteArray("Fich Filmstash :@: "));
+    QVERIFY(host.alerts.isEmpty());
+}
+
+// A write that fails half way, as on a full disk, must leave the previous file as it was and
+// say so. The file-size limit makes every write beyond a few bytes fail, even for root.
+void TestPrefs::failedSaveKeepsOldFile()
+{
+    QTemporaryDir prefs;
+    const QByteArray old("Nom Titre Page :@: Ancien titre de la page\n");
+    writePrefs(prefs.path(), old);
+    ScriptedDialogHost host;
+    const auto window = windowOn(prefs.path());
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    window->PrefsSauver();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(readPrefs(prefs.path()), old);
+    QCOMPARE(QDir(prefs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{Prefs::FileName});
+    QCOMPARE(host.alerts, QStringList{WriteAlert});
+    QCOMPARE(host.events.count(QStringLiteral("beep")), 3);
+}
+
+void TestPrefs::unusableFolderWritesNothing()
+{
+    QTemporaryDir parent;
+    const QString absent = parent.path() + QStringLiteral("/absent");
+    ScriptedDialogHost host;
+    const auto window = windowOn(absent);
+    window->PrefsSauver();
+    QVERIFY(!QFileInfo::exists(absent));
+    QVERIFY(host.events.isEmpty());
+}
+
+FILMSTASH_APP_TEST_MAIN(TestPrefs)
+#include "test_prefs.moc"
