@@ -18,7 +18,11 @@ void placeSpan(int& start, int& length, bool nearEdge, bool farEdge, int grow)
 }
 } // namespace
 
-AnchorPane::AnchorPane(QSize designSize, QWidget* parent) : QWidget(parent), m_designSize(designSize) {}
+AnchorPane::AnchorPane(QSize designSize, QWidget* parent) : QWidget(parent), m_designSize(designSize)
+{
+    // Controls added before the pane is first laid out sit at their design places.
+    resize(designSize);
+}
 
 void AnchorPane::addControl(QWidget* control, const QRect& design, Qt::Edges anchors)
 {

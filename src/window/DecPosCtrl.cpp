@@ -28,9 +28,10 @@ int shiftFor(const QWidget* control)
 void DecPosCtrl(QMainWindow* window)
 {
     // A pane keeps the design rectangles: moving those keeps the shift through every resize.
-    auto* pane = qobject_cast<AnchorPane*>(window->centralWidget());
+    QWidget* content = window->centralWidget() ? window->centralWidget() : window;
+    auto* pane = qobject_cast<AnchorPane*>(content);
     const QList<QWidget*> controls =
-        pane ? pane->controls() : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        pane ? pane->controls() : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* control : controls) {
         const int shift = shiftFor(control);
         if (shift != 0) {

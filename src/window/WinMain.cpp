@@ -132,5 +132,4 @@ void WinMain::fitToDesignSize()
     setMinimumSize(MinimumContentSize + bar);
     setMaximumSize(MaximumSize);
     resize(DesignSize + bar);
-    Pane->resize(DesignSize);
 }

@@ -1,0 +1,282 @@
+#include "AppTestMain.h"
+#include "ScriptedDialogHost.h"
+#include "pages/PageSettings.h"
+#include "window/AnchorPane.h"
+#include "window/BusyWheel.h"
+#include "window/DecPosCtrl.h"
+#include "window/LogoCanvas.h"
+#include "window/TypeCompil.h"
+#include "window/WinMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+// The main window as the user first sees it: its controls, their places, how they follow the
+// window's size, the Tab order, the layout touch-up, the build text and the logo.
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void missingLogoLeavesCanvasEmpty(); // first: the logo is kept once loaded
+    void beforeOpen();
+    void controls_data();
+    void controls();
+    void sizeLimits();
+    void creationOrderAndInvisibleControls();
+    void textsAndSettings();
+    void focusOrder();
+    void decPosCtrlShiftsByKind();
+    void typeCompil();
+
+private:
+    static std::unique_ptr<WinMain> openedWindow();
+    static QWidget* control(WinMain& window, const QString& name);
+};
+
+std::unique_ptr<WinMain> TestWindow::openedWindow()
+{
+    ScriptedDialogHost host;
+    auto window = std::make_unique<WinMain>();
+    window->Open();
+    if (!host.events.isEmpty())
+        qWarning() << "the window's Open put up" << host.events;
+    return window;
+}
+
+QWidget* TestWindow::control(WinMain& window, const QString& name)
+{
+    return window.centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TestWindow::initTestCase()
+{
+    // An existing preferences file, empty: the window opens as on any later start, without the
+    // first-run notes.
+    QVERIFY(QDir().mkpath(testConfigFolder()));
+    QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
+    QVERIFY(prefs.open(QIODevice::WriteOnly));
+}
+
+void TestWindow::missingLogoLeavesCanvasEmpty()
+{
+    Q_CLEANUP_RESOURCE(images);
+    QVERIFY(Cinetrove().isNull());
+    {
+        const auto window = openedWindow();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->CanCinetrove->backdrop().isNull());
+    }
+    Q_INIT_RESOURCE(images);
+    const auto window = openedWindow();
+    QCOMPARE(window->CanCinetrove->backdrop().size(), QSize(32, 32));
+}
+
+void TestWindow::beforeOpen()
+{
+    WinMain window;
+    QCOMPARE(window.TextFieldFich->geometry(), QRect(143, 84, 234, 22));
+    QCOMPARE(window.StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
+    QCOMPARE(window.StaticTextBuild->text(), QStringLiteral("…"));
+    QCOMPARE(window.TextFieldRech->toolTip(), QStringLiteral("Exemples :"));
+    QVERIFY(!window.isVisible());
+}
+
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("opened");  // after Open, text fields one point higher
+    QTest::addColumn<QRect>("resized"); // with the content 200 wider and 100 higher
+
+    // clang-format off
+    QTest::newRow("1")  << "PushBtnOuvFich"    << "QPushButton"    << QRect(20, 85, 111, 20)   << QRect(20, 85, 111, 20);
+    QTest::newRow("2")  << "TextFieldFich"     << "QLineEdit"      << QRect(143, 83, 234, 22)  << QRect(143, 83, 434, 22);
+    QTest::newRow("3")  << "TextAreaResult"    << "QPlainTextEdit" << QRect(20, 212, 560, 468) << QRect(20, 212, 760, 568);
+    QTest::newRow("4")  << "LabelInfo"         << "QLabel"         << QRect(20, 14, 516, 60)   << QRect(20, 14, 716, 60);
+    QTest::newRow("5")  << "PushBtnPressPap"   << "QPushButton"    << QRect(460, 182, 120, 20) << QRect(660, 182, 120, 20);
+    QTest::newRow("7")  << "ProgWheelMoul"     << "BusyWheel"      << QRect(389, 87, 16, 16)   << QRect(589, 87, 16, 16);
+    QTest::newRow("9")  << "PushBtnSauv"       << "QPushButton"    << QRect(417, 85, 163, 20)  << QRect(617, 85, 163, 20);
+    QTest::newRow("10") << "TextFieldTitre"    << "QLineEdit"      << QRect(109, 117, 471, 22) << QRect(109, 117, 671, 22);
+    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(64, 182, 139, 20)  << QRect(64, 182, 139, 20);
+    QTest::newRow("12") << "PushBtnRafraich"   << "QPushButton"    << QRect(20, 182, 32, 20)   << QRect(20, 182, 32, 20);
+    QTest::newRow("13") << "StaticTextVersion" << "QLabel"         << QRect(523, 682, 57, 16)  << QRect(723, 782, 57, 16);
+    QTest::newRow("15") << "StaticTextBuild"   << "QLabel"         << QRect(20, 682, 222, 16)  << QRect(20, 782, 222, 16);
+    QTest::newRow("16") << "StaticTextNomProg" << "QLabel"         << QRect(250, 682, 100, 16) << QRect(250, 782, 300, 16);
+    QTest::newRow("17") << "CanCinetrove"      << "LogoCanvas"     << QRect(548, 12, 32, 32)   << QRect(748, 12, 32, 32);
+    QTest::newRow("18") << "LabelTitre"        << "QLabel"         << QRect(20, 119, 80, 20)   << QRect(20, 119, 80, 20);
+    QTest::newRow("19") << "TextFieldRech"     << "QLineEdit"      << QRect(169, 147, 379, 22) << QRect(169, 147, 579, 22);
+    QTest::newRow("20") << "LabelRech"         << "QLabel"         << QRect(20, 149, 140, 20)  << QRect(20, 149, 140, 20);
+    QTest::newRow("21") << "TextFieldRempl"    << "QLineEdit"      << QRect(560, 147, 20, 22)  << QRect(760, 147, 20, 22);
+    // clang-format on
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, opened);
+    QFETCH(QRect, resized);
+
+    const auto window = openedWindow();
+    QWidget* widget = control(*window, name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(window->centralWidget()->size(), WinMain::DesignSize);
+    QCOMPARE(widget->geometry(), opened);
+
+    window->resize(window->size() + QSize(200, 100));
+    QTRY_COMPARE(window->centralWidget()->size(), WinMain::DesignSize + QSize(200, 100));
+    QCOMPARE(widget->geometry(), resized);
+}
+
+void TestWindow::sizeLimits()
+{
+    const auto window = openedWindow();
+    window->resize(100, 100);
+    QTRY_COMPARE(window->centralWidget()->size(), QSize(600, 300));
+    QCOMPARE(window->TextAreaResult->geometry(), QRect(20, 212, 560, 68));
+    QCOMPARE(window->StaticTextBuild->geometry(), QRect(20, 282, 222, 16));
+    QCOMPARE(window->maximumSize(), QSize(32000, 32000));
+}
+
+void TestWindow::creationOrderAndInvisibleControls()
+{
+    WinMain window;
+    const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
+    QVERIFY(pane);
+    QStringList names;
+    for (const QWidget* widget : pane->controls())
+        names << widget->objectName();
+    const QStringList visible{"PushBtnOuvFich",    "TextFieldFich",   "TextAreaResult",    "LabelInfo",
+                              "PushBtnPressPap",   "ProgWheelMoul",   "PushBtnSauv",       "TextFieldTitre",
+                              "PopupMenuTextTL",   "PushBtnRafraich", "StaticTextVersion", "StaticTextBuild",
+                              "StaticTextNomProg", "CanCinetrove",    "LabelTitre",        "TextFieldRech",
+                              "LabelRech",         "TextFieldRempl"};
+    QCOMPARE(names, visible);
+
+    QCOMPARE(window.findChild<QThread*>("ThreadMouline"), window.ThreadMouline);
+    QVERIFY(!window.ThreadMouline->isRunning());
+    QCOMPARE(window.findChild<QTimer*>("TimerFinProcess"), window.TimerFinProcess);
+    QCOMPARE(window.TimerFinProcess->interval(), 100);
+    QVERIFY(!window.TimerFinProcess->isActive());
+    QCOMPARE(window.findChild<QTimer*>("TimerVerMaJ"), window.TimerVerMaJ);
+    QCOMPARE(window.TimerVerMaJ->interval(), 1);
+    QVERIFY(!window.TimerVerMaJ->isActive());
+    QCOMPARE(window.findChild<QNetworkAccessManager*>("SocketVerMaJ"), window.SocketVerMaJ);
+    QCOMPARE(window.SocketVerMaJ->proxy().type(), QNetworkProxy::NoProxy);
+}
+
+void TestWindow::textsAndSettings()
+{
+    const auto window = openedWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("FilmstashHTML"));
+    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QCOMPARE(window->PushBtnSauv->text(), QStringLiteral("Enregistrer sous…"));
+    QVERIFY(!window->PushBtnPressPap->text().isEmpty());
+    QCOMPARE(window->PushBtnRafraich->text(), QStringLiteral("✎"));
+    QCOMPARE(window->PushBtnRafraich->font().pixelSize(), 16);
+    QCOMPARE(window->PushBtnRafraich->toolTip(), QStringLiteral("Rafraîchir"));
+
+    QCOMPARE(window->TextFieldFich->text(), QStringLiteral("…"));
+    QVERIFY(window->TextFieldFich->isReadOnly());
+    QCOMPARE(window->TextFieldTitre->text(), QStringLiteral("My Movies list"));
+    QVERIFY(window->TextFieldRech->text().startsWith(QStringLiteral("http://")));
+    QVERIFY(window->TextFieldRech->text().endsWith(QStringLiteral("/search?q=")));
+    QCOMPARE(window->TextFieldRech->toolTip(), QStringLiteral("Exemples :\n") +
+                                                   window->TextFieldRech->text() + QLatin1Char('\n') +
+                                                   FilmDatabaseSearchPrefix);
+    QVERIFY(FilmDatabaseSearchPrefix.endsWith(QStringLiteral("/recherche/?q=")));
+    QCOMPARE(window->TextFieldRempl->text(), QStringLiteral("+"));
+    QCOMPARE(window->TextFieldRempl->toolTip(),
+             QStringLiteral("Remplacer les caractères “ ” (espace) par ce caractère (habituellement “+”)"));
+
+    QStringList items;
+    for (int i = 0; i < window->PopupMenuTextTL->count(); ++i)
+        items << window->PopupMenuTextTL->itemText(i);
+    QCOMPARE(items, (QStringList{"Tableau", "Liste", "CSS"}));
+    QCOMPARE(window->PopupMenuTextTL->currentIndex(), 0);
+
+    QVERIFY(window->ProgWheelMoul->isHidden());
+    QVERIFY(window->LabelInfo->wordWrap());
+    QCOMPARE(window->TextAreaResult->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(window->TextAreaResult->toPlainText().isEmpty());
+
+    QCOMPARE(window->StaticTextVersion->text(), QStringLiteral("v.1.0.0"));
+    QCOMPARE(window->StaticTextBuild->text(), Fncts::TypeCompil());
+    QCOMPARE(window->StaticTextNomProg->text(), QStringLiteral("FilmstashHTML"));
+    QCOMPARE(window->StaticTextNomProg->toolTip(),
+             QStringLiteral("Cliquer pour aller sur le Site Web\n⌥ - clic pour envoyer un email"));
+    const QList<QPair<QLabel*, Qt::Alignment>> footer{{window->StaticTextVersion, Qt::AlignRight},
+                                                      {window->StaticTextBuild, Qt::AlignLeft},
+                                                      {window->StaticTextNomProg, Qt::AlignHCenter}};
+    for (const auto& [label, alignment] : footer) {
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().pixelSize(), 10);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, alignment);
+    }
+}
+
+void TestWindow::focusOrder()
+{
+    const auto window = openedWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->TextFieldTitre->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const QStringList expected{"TextFieldRech",  "TextFieldRempl",  "PushBtnOuvFich",
+                               "PushBtnSauv",    "PopupMenuTextTL", "PushBtnPressPap",
+                               "TextAreaResult", "TextFieldFich",   "TextFieldTitre"};
+    QCOMPARE(visited, expected);
+    // Skipped by Tab, the refresh button still takes the focus when clicked.
+    QTest::mouseClick(window->PushBtnRafraich, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), window->PushBtnRafraich);
+}
+
+void TestWindow::decPosCtrlShiftsByKind()
+{
+    QMainWindow window;
+    auto* content = new QWidget;
+    window.setCentralWidget(content);
+    const QList<QWidget*> controls{new QLineEdit(content), new QSlider(content), new QProgressBar(content),
+                                   new QPushButton(content), new QPlainTextEdit(content)};
+    for (int i = 0; i < controls.size(); ++i)
+        controls[i]->setGeometry(10, 10 + 40 * i, 100, 20);
+    Fncts::DecPosCtrl(&window);
+    QList<int> tops;
+    for (const QWidget* widget : controls)
+        tops << widget->y();
+    QCOMPARE(tops, (QList<int>{9, 52, 90, 130, 170}));
+}
+
+void TestWindow::typeCompil()
+{
+    const QString text = Fncts::TypeCompil();
+    static const QRegularExpression shape(QStringLiteral("^\\S+ \\S+ - Qt \\((GCC|Clang|MSVC) [0-9.]+\\)$"));
+    QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
+#ifdef Q_OS_LINUX
+    QVERIFY(text.startsWith(QStringLiteral("Linux ") + QSysInfo::currentCpuArchitecture() +
+                            QStringLiteral(" - Qt (")));
+#endif
+}
+
+FILMSTASH_APP_TEST_MAIN(TestWindow)
+#include "test_window.moc"
