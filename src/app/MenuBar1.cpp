@@ -14,6 +14,7 @@ namespace
 
 QPointer<QMenuBar> theBar;
 
+// Shortcuts are the command key (Ctrl here) with a letter, the same on every desktop.
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                  QAction::MenuRole role = QAction::NoRole)
 {
@@ -24,10 +25,11 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QK
     return item;
 }
 
-QAction* addSeparator(QMenu* menu, const char* name)
+QAction* addSeparator(QMenu* menu, const char* name, QAction::MenuRole role)
 {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QLatin1String(name));
+    separator->setMenuRole(role);
     return separator;
 }
 
@@ -42,29 +44,34 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
 void buildFileMenu(QMenuBar* bar)
 {
     QMenu* menu = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
-    QAction* close =
-        addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(), QKeySequence::Close);
+    QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),
+                             QKeySequence(Qt::CTRL | Qt::Key_W));
     // Offered only while the program is idle; the application enables it when it is.
     close->setEnabled(false);
-    addSeparator(menu, "UntitledSeparator0");
-    addItem(menu, "FichierQuitter", QStringLiteral("&Quit"), QKeySequence::Quit, QAction::QuitRole);
+    addSeparator(menu, "UntitledSeparator0", QAction::NoRole);
+    addItem(menu, "FichierQuitter", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+            QAction::QuitRole);
 }
 
 void buildEditMenu(QMenuBar* bar)
 {
     QMenu* menu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
-    EditCommands::attach(addItem(menu, "EditCut", Localisation::Menu_EditCut(), QKeySequence::Cut),
-                         EditCommands::Cut);
-    EditCommands::attach(addItem(menu, "EditCopy", Localisation::Menu_EditCopy(), QKeySequence::Copy),
-                         EditCommands::Copy);
-    EditCommands::attach(addItem(menu, "EditPaste", Localisation::Menu_EditPaste(), QKeySequence::Paste),
-                         EditCommands::Paste);
+    EditCommands::attach(
+        addItem(menu, "EditCut", Localisation::Menu_EditCut(), QKeySequence(Qt::CTRL | Qt::Key_X)),
+        EditCommands::Cut);
+    EditCommands::attach(
+        addItem(menu, "EditCopy", Localisation::Menu_EditCopy(), QKeySequence(Qt::CTRL | Qt::Key_C)),
+        EditCommands::Copy);
+    EditCommands::attach(
+        addItem(menu, "EditPaste", Localisation::Menu_EditPaste(), QKeySequence(Qt::CTRL | Qt::Key_V)),
+        EditCommands::Paste);
     EditCommands::attach(addItem(menu, "EditClear", Localisation::Menu_EditClear(), QKeySequence()),
                          EditCommands::Clear);
-    EditCommands::attach(
-        addItem(menu, "EditSelectAll", Localisation::Menu_EditSelectAll(), QKeySequence::SelectAll),
-        EditCommands::SelectAll);
-    addSeparator(menu, "UntitledSeparator");
+    EditCommands::attach(addItem(menu, "EditSelectAll", Localisation::Menu_EditSelectAll(),
+                                 QKeySequence(Qt::CTRL | Qt::Key_A)),
+                         EditCommands::SelectAll);
+    // Where the desktop has an application menu, this separator goes there with Preferences.
+    addSeparator(menu, "UntitledSeparator", QAction::ApplicationSpecificRole);
     QAction* prefs = addItem(menu, "FichierPrefs", Localisation::Menu_Preferences(), QKeySequence(),
                              QAction::PreferencesRole);
     // The program has no preferences dialog: the command is never offered.

@@ -1,0 +1,386 @@
+#include "AppTestMain.h"
+#include "ScriptedDialogHost.h"
+#include "app/MenuBar1.h"
+#include "common/Fncts.h"
+#include "window/LogoCanvas.h"
+#include "window/WinMain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+// The program's start, its menus, the busy flag and every way it ends.
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { openedUrls << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void startUp_data();
+    void startUp();
+    void fallbackPreferencesFolder();
+    void noUsablePreferencesFolder();
+    void busyFlag_data();
+    void busyFlag();
+    void fileMenuFollowsFlagWhenOpened();
+    void menuBar();
+    void editCommands();
+    void quitWhileBusy_data();
+    void quitWhileBusy();
+    void quitPaths_data();
+    void quitPaths();
+
+private:
+    static QString prefsFile() { return testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"); }
+    static QString fallbackFolder()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/FilmstashHTMLPrefs");
+    }
+    static WinMain* start(bool withPrefs);
+    QList<QUrl> openedUrls;
+};
+
+namespace
+{
+const QString FaqPage = QStringLiteral(FILMSTASH_SITE_URL "/prg/Tessel/FilmstashHTML_FAQ.html");
+
+void removeFallbackFolder()
+{
+    QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/FilmstashHTMLPrefs")); // a link
+    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/FilmstashHTMLPrefs")).removeRecursively();
+}
+} // namespace
+
+WinMain* TestApp::start(bool withPrefs)
+{
+    if (withPrefs) {
+        QFile prefs(prefsFile());
+        if (prefs.open(QIODevice::WriteOnly))
+            prefs.write("Nom Titre Page :@: Mes films\n");
+    }
+    App::instance()->StartUp();
+    return WinMain::existing();
+}
+
+void TestApp::init()
+{
+    QDir().mkpath(testConfigFolder());
+    QFile::remove(prefsFile());
+    removeFallbackFolder();
+    openedUrls.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+}
+
+void TestApp::cleanup()
+{
+    delete WinMain::existing();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    removeFallbackFolder();
+    Fncts::DrapMenu = true;
+}
+
+void TestApp::startUp_data()
+{
+    QTest::addColumn<bool>("withPrefs");
+    QTest::addColumn<int>("answer"); // to the first-run notes; 0: no notes expected
+    QTest::addColumn<bool>("faqOpened");
+    QTest::newRow("first start, Ok") << false << 1 << false;
+    QTest::newRow("first start, FAQ") << false << 2 << true;
+    QTest::newRow("later start") << true << 0 << false;
+}
+
+void TestApp::startUp()
+{
+    QFETCH(bool, withPrefs);
+    QFETCH(int, answer);
+    QFETCH(bool, faqOpened);
+
+    ScriptedDialogHost host;
+    if (answer)
+        host.answerBox(answer);
+    Fncts::DefAppEncod = QStringConverter::Latin1;
+    WinMain* window = start(withPrefs);
+
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(Fncts::DefAppEncod, QStringConverter::Utf8);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!App::DrapOkQuit);
+    QCOMPARE(window->menuBar(), MenuBar1());
+    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QVERIFY(!QFileInfo::exists(fallbackFolder()));
+    QCOMPARE(window->TextFieldTitre->text(),
+             withPrefs ? QStringLiteral("Mes films") : QStringLiteral("My Movies list"));
+    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QVERIFY(window->PushBtnSauv->isEnabled() && window->StaticTextVersion->isEnabled());
+
+    QCOMPARE(host.boxes.size(), answer ? 1 : 0);
+    if (answer) {
+        const MessageBoxRequest& box = host.boxes.first();
+        QCOMPARE(box.message,
+                 QStringLiteral("Utilisez les bulles d'aide et lisez ma page internet et la FAQ pour en "
+                                "savoir un peu plus sur ce petit logiciel."));
+        QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+        QCOMPARE(box.btnCancel, QStringLiteral("FAQ"));
+        QVERIFY(box.btnAlt.isEmpty() && box.explanation.isEmpty());
+        QCOMPARE(box.icon, qint16(0));
+    }
+    QCOMPARE(openedUrls, faqOpened ? QList<QUrl>{QUrl(FaqPage)} : QList<QUrl>());
+}
+
+void TestApp::fallbackPreferencesFolder()
+{
+    QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    ScriptedDialogHost host;
+    host.answerBox(1);
+    WinMain* window = start(false);
+    QVERIFY(window->isVisible());
+    QVERIFY(QFileInfo(fallbackFolder()).isDir());
+    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(fallbackFolder())));
+    QCOMPARE(host.boxes.size(), 1);
+}
+
+// A preferences folder that can be neither found nor made (here a link to nowhere where the
+// program would put its own): the program says so and ends without writing anything.
+void TestApp::noUsablePreferencesFolder()
+{
+    QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/filmstash"), fallbackFolder()));
+    ScriptedDialogHost host;
+    WinMain* window = start(false);
+
+    QCOMPARE(host.events, (QStringList{"beep", "alert"}));
+    QCOMPARE(host.alerts.value(0),
+             QStringLiteral(
+                 "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
+    QVERIFY(!window->isVisible());
+    QVERIFY(App::DrapOkQuit);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!QFileInfo::exists(testConfigFolder()));
+    QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
+            !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
+}
+
+void TestApp::busyFlag_data()
+{
+    QTest::addColumn<bool>("idle");
+    QTest::addColumn<QString>("openCaption");
+    QTest::newRow("idle") << true << "Ouvrir Fichier";
+    QTest::newRow("busy") << false << "Arrêter";
+}
+
+void TestApp::busyFlag()
+{
+    QFETCH(bool, idle);
+    QFETCH(QString, openCaption);
+    WinMain* window = start(true);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    Fncts::DrapMenu = idle;
+    App::EnableMenuBoutons();
+    QCOMPARE(window->PushBtnOuvFich->text(), openCaption);
+    QVERIFY(window->PushBtnOuvFich->isEnabled());
+    const QList<QWidget*> followers{
+        window->PushBtnSauv,       window->PushBtnPressPap,  window->PushBtnRafraich, window->TextFieldTitre,
+        window->TextFieldRech,     window->TextFieldRempl,   window->PopupMenuTextTL, window->StaticTextBuild,
+        window->StaticTextNomProg, window->StaticTextVersion};
+    for (const QWidget* control : followers)
+        QVERIFY2(control->isEnabled() == idle, qPrintable(control->objectName()));
+    const QList<QWidget*> untouched{window->TextFieldFich, window->TextAreaResult, window->LabelInfo,
+                                    window->LabelTitre,    window->LabelRech,      window->CanCinetrove};
+    for (const QWidget* control : untouched)
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(FichierFermer()->isEnabled(), idle);
+
+    if (!idle) {
+        // The close shortcut is greyed with its item: the window stays and nothing is asked.
+        ScriptedDialogHost host;
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(window->isVisible());
+        QVERIFY(host.events.isEmpty());
+    }
+}
+
+void TestApp::fileMenuFollowsFlagWhenOpened()
+{
+    start(true);
+    QVERIFY(FichierFermer()->isEnabled());
+    // A dialog marks the program busy without refreshing the window; the menu still looks.
+    Fncts::DrapMenu = false;
+    emit MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
+    QVERIFY(!FichierFermer()->isEnabled());
+}
+
+void TestApp::menuBar()
+{
+    WinMain* window = start(true);
+    const auto items = [window](const char* menu) {
+        QStringList described;
+        for (const QAction* item : window->menuBar()->findChild<QMenu*>(menu)->actions())
+            described << QStringLiteral("%1|%2|%3|%4")
+                             .arg(item->objectName(),
+                                  item->isSeparator() ? QStringLiteral("-") : item->text(),
+                                  item->shortcut().toString())
+                             .arg(item->menuRole());
+        return described;
+    };
+    const int none = QAction::NoRole, quit = QAction::QuitRole, prefs = QAction::PreferencesRole,
+              appMenu = QAction::ApplicationSpecificRole;
+    QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("Fichier"));
+    QCOMPARE(items("FichMenu"), (QStringList{QStringLiteral("FichierFermer|Fermer|Ctrl+W|%1").arg(none),
+                                             QStringLiteral("UntitledSeparator0|-||%1").arg(none),
+                                             QStringLiteral("FichierQuitter|&Quit|Ctrl+Q|%1").arg(quit)}));
+    QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("&Edit"));
+    QCOMPARE(items("EditMenu"),
+             (QStringList{QStringLiteral("EditCut|Couper|Ctrl+X|%1").arg(none),
+                          QStringLiteral("EditCopy|Copier|Ctrl+C|%1").arg(none),
+                          QStringLiteral("EditPaste|Coller|Ctrl+V|%1").arg(none),
+                          QStringLiteral("EditClear|Effacer||%1").arg(none),
+                          QStringLiteral("EditSelectAll|Tout sélectionner|Ctrl+A|%1").arg(none),
+                          QStringLiteral("UntitledSeparator|-||%1").arg(appMenu),
+                          QStringLiteral("FichierPrefs|Préférences…||%1").arg(prefs)}));
+
+    // The Preferences command is never offered, and answering it does nothing.
+    QVERIFY(!window->MenuItem("FichierPrefs")->isEnabled());
+    ScriptedDialogHost host;
+    QVERIFY(App::instance()->_FichierPrefs_Action());
+    QVERIFY(window->isVisible());
+    QVERIFY(host.events.isEmpty());
+}
+
+void TestApp::editCommands()
+{
+    WinMain* window = start(true);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const auto run = [window](const char* name) { window->MenuItem(name)->trigger(); };
+
+    window->TextFieldTitre->setFocus();
+    run("EditSelectAll");
+    run("EditCut");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mes films"));
+    QVERIFY(window->TextFieldTitre->text().isEmpty());
+    run("EditPaste");
+    QCOMPARE(window->TextFieldTitre->text(), QStringLiteral("Mes films"));
+    run("EditSelectAll");
+    run("EditClear");
+    QVERIFY(window->TextFieldTitre->text().isEmpty());
+
+    // The catalogue field can be copied from but never changed.
+    window->TextFieldFich->setFocus();
+    run("EditSelectAll");
+    run("EditCopy");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("…"));
+    run("EditCut");
+    run("EditClear");
+    QCOMPARE(window->TextFieldFich->text(), QStringLiteral("…"));
+}
+
+void TestApp::quitWhileBusy_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Ne pas quitter") << 2;
+    QTest::newRow("Stopper et quitter") << 1;
+}
+
+void TestApp::quitWhileBusy()
+{
+    QFETCH(int, answer);
+    WinMain* window = start(true);
+    QVERIFY(QFile::remove(prefsFile()));
+    Fncts::DrapMenu = false;
+    App::EnableMenuBoutons();
+    window->TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
+
+    ScriptedDialogHost host;
+    host.answerBox(answer);
+    const bool closed = window->close();
+
+    QCOMPARE(host.events, (QStringList{"beep", "box"}));
+    const MessageBoxRequest& box = host.boxes.first();
+    QCOMPARE(box.message, QStringLiteral("Le processus est en cours, souhaitez-vous le stopper ?"));
+    QCOMPARE(box.btnAct, QStringLiteral("Stopper et quitter"));
+    QCOMPARE(box.btnCancel, QStringLiteral("Ne pas quitter"));
+    QCOMPARE(box.icon, qint16(1));
+    if (answer == 2) {
+        QVERIFY(!closed);
+        QVERIFY(window->isVisible());
+        QVERIFY(!Fncts::DrapMenu);
+        QVERIFY(!App::DrapOkQuit);
+        QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Arrêter"));
+        QVERIFY(!window->TextFieldTitre->isEnabled());
+        QVERIFY(!QFileInfo::exists(prefsFile()));
+    } else {
+        QVERIFY(closed);
+        QVERIFY(!window->isVisible());
+        QVERIFY(Fncts::DrapMenu);
+        QVERIFY(App::DrapOkQuit);
+        QFile prefs(prefsFile());
+        QVERIFY(prefs.open(QIODevice::ReadOnly));
+        QVERIFY(prefs.readAll().contains("\nNom Titre Page :@: Titre pendant l'import\n"));
+    }
+}
+
+void TestApp::quitPaths_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Quit command") << "quit";
+    QTest::newRow("close item, Ctrl+W") << "ctrl+w";
+    QTest::newRow("window's close button") << "close";
+}
+
+// Each way of ending runs the event loop to its end with exactly one save.
+void TestApp::quitPaths()
+{
+    QFETCH(QString, way);
+    WinMain* window = start(true);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QFile::remove(prefsFile()));
+    ScriptedDialogHost host;
+
+    QTimer::singleShot(0, window, [window, way] {
+        if (way == QLatin1String("quit"))
+            window->MenuItem("FichierQuitter")->trigger();
+        else if (way == QLatin1String("ctrl+w"))
+            QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        else
+            window->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    guard.stop();
+
+    QVERIFY(!window->isVisible());
+    QVERIFY(App::DrapOkQuit);
+    QFile prefs(prefsFile());
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QCOMPARE(prefs.readAll().count('\n'), 5);
+    QVERIFY(host.events.isEmpty());
+
+    // Any later close finds the program quitting already and writes nothing more.
+    QVERIFY(QFile::remove(prefsFile()));
+    window->Close();
+    window->close();
+    QVERIFY(!QFileInfo::exists(prefsFile()));
+}
+
+FILMSTASH_APP_TEST_MAIN(TestApp)
+#include "test_app.moc"
