@@ -2,12 +2,14 @@
 
 #include "app/MenuBar1.h"
 #include "common/Fncts.h"
+#include "common/Localisation.h"
 #include "window/WinMain.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QTranslator>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -39,6 +41,13 @@ void App::StartUp()
 void App::Open()
 {
     Fncts::DefAppEncod = QStringConverter::Utf8;
+    // The user texts in the user's language, when the program has a translation for it.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
+                         Localisation::translationFolder()))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 void App::EnableMenuItems()

@@ -11,7 +11,7 @@
 namespace Fncts
 {
 
-bool DrapMenu = true;
+bool DrapMenu = false; // the window's Open makes the program idle
 bool DrapDiagBox = false;
 QStringConverter::Encoding DefAppEncod = QStringConverter::Utf8;
 QString TexteVerMaJ;
