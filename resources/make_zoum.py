@@ -25,7 +25,7 @@ def samples():
 
 
 def main():
-    out = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Zoum.wav"
+    out = pathlib.Path(__file__).resolve().parent / "Zoum.wav"
     with wave.open(str(out), "wb") as wav:
         wav.setnchannels(1)
         wav.setsampwidth(2)
