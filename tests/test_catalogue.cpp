@@ -303,10 +303,13 @@ void TestCatalogue::loadCatalogueText()
     file.write(content);
     file.close();
 
+    FilmList films = parse(record("<key>Titre</key><string>old</string>"));
     QByteArray text;
     CatalogueReadError error;
-    QVERIFY(LoadCatalogueText(package, text, error));
+    QVERIFY(LoadCatalogueText(package, films, text, error));
     QCOMPARE(text, content);
+    QCOMPARE(films.NbFilms, 0);
+    QVERIFY(films.NomFilm.isEmpty());
     QCOMPARE(CataloguePackageOf(file.fileName()), package);
     QCOMPARE(CataloguePackageOf(package), package);
 }
@@ -335,10 +338,12 @@ void TestCatalogue::loadCatalogueTextFailures()
         if (file.open(QIODevice::ReadOnly))
             QSKIP("running with rights that read any file");
     }
+    FilmList films = parse(record("<key>Titre</key><string>old</string>"));
     QByteArray text = "old";
     CatalogueReadError error;
-    QVERIFY(!LoadCatalogueText(dir.path(), text, error));
+    QVERIFY(!LoadCatalogueText(dir.path(), films, text, error));
     QVERIFY(text.isEmpty());
+    QCOMPARE(films.NbFilms, 0);
     QVERIFY(error.number != 0);
     QVERIFY2(error.message.contains("DVD.plist"), qPrintable(error.message));
 }

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool LoadCatalogueText(const QString& packagePath, QByteArray& text, CatalogueReadError& error)
+bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
+                       CatalogueReadError& error)
 {
+    films.clear();
     text.clear();
     const QString path = QDir(packagePath).filePath(CatalogueFileName);
     if (QFileInfo(path).isDir()) {

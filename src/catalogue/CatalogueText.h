@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/FilmList.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,9 +15,11 @@ struct CatalogueReadError {
     QString message; // its description, naming the file
 };
 
-// Reads the whole "DVD.plist" of the package into text. On failure text is left empty and the
-// error is filled; an empty file is no failure.
-bool LoadCatalogueText(const QString& packagePath, QByteArray& text, CatalogueReadError& error);
+// Empties the film list and reads the whole "DVD.plist" of the package into text, ready for the
+// parser. On failure the list and text stay empty and the error is filled; an empty file is no
+// failure.
+bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
+                       CatalogueReadError& error);
 
 // The package of a path given by the user: the path itself, or its folder when it names the
 // "DVD.plist" inside the package.

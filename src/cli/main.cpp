@@ -193,11 +193,11 @@ int main(int argc, char* argv[])
     const QString package = CataloguePackageOf(options.catalogue);
     QByteArray text;
     CatalogueReadError readError;
-    if (!LoadCatalogueText(package, text, readError)) {
+    FilmList films;
+    if (!LoadCatalogueText(package, films, text, readError)) {
         printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
         return CatalogueUnreadable;
     }
-    FilmList films;
     MoulineTxt(text, films);
     text.clear();
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options)
