@@ -16,6 +16,7 @@ private slots:
     void defaults_data();
     void defaults();
     void installedTranslationWins();
+    void namedLanguageUsesItsTranslationFile();
 };
 
 void TestLocalisation::entriesHaveDistinctKeysAndTexts()
@@ -98,6 +99,23 @@ void TestLocalisation::installedTranslationWins()
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(cancel, QStringLiteral("Cancel"));
     QCOMPARE(ok, QStringLiteral("Ok"));
+    QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
+}
+
+void TestLocalisation::namedLanguageUsesItsTranslationFile()
+{
+    const QString folder = Localisation::translationFolder();
+    Localisation::setTranslationFolder(QStringLiteral(FILMSTASH_TEST_TRANSLATIONS));
+    const QString english = Localisation::Btn_Annuler(QStringLiteral("en"));
+    const QString count = Localisation::Txt_NbFilms(QStringLiteral("en"));
+    const QString untranslated = Localisation::Btn_Ok(QStringLiteral("en"));
+    const QString noFile = Localisation::Btn_Annuler(QStringLiteral("xx"));
+    Localisation::setTranslationFolder(folder);
+    QCOMPARE(english, QStringLiteral("Cancel"));
+    QCOMPARE(count, QStringLiteral("Number of films: "));
+    QCOMPARE(untranslated, QStringLiteral("Ok"));
+    QCOMPARE(noFile, QStringLiteral("Annuler"));
+    // The current language is still French: nothing was installed.
     QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
 }
 

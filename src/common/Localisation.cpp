@@ -20,12 +20,14 @@ QString& folder()
 const QTranslator* translatorFor(const QString& language)
 {
     static QHash<QString, std::shared_ptr<QTranslator>> loaded;
-    auto found = loaded.constFind(language);
+    const QString file = QStringLiteral("filmstashhtml_") + language;
+    const QString key = folder() + QLatin1Char('/') + file;
+    auto found = loaded.constFind(key);
     if (found == loaded.constEnd()) {
         auto translator = std::make_shared<QTranslator>();
-        if (!translator->load(QStringLiteral("filmstashhtml_") + language, folder()))
+        if (!translator->load(file, folder()))
             translator.reset();
-        found = loaded.insert(language, translator);
+        found = loaded.insert(key, translator);
     }
     return found->get();
 }
