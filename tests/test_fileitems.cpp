@@ -169,6 +169,9 @@ void TestFileItems::itemFromColonPath_data()
     QTest::newRow("empty last element")      << "@:Films::"           << true  << "<none>" << false;
     QTest::newRow("missing last element")    << "@:Films:absent.txt"  << true  << "Films/absent.txt" << false;
     QTest::newRow("missing middle element")  << "@:absent:notes.txt"  << true  << "<none>" << false;
+    QTest::newRow("parent element")          << "@:Films:..:x.fsdb"   << true  << "<none>" << false;
+    QTest::newRow("parent as last element")  << "@:Films:..:"         << true  << "<none>" << false;
+    QTest::newRow("current element")         << "@:.:Films:"          << true  << "<none>" << false;
     QTest::newRow("kept link")               << "@:lienFilms:"        << true  << "lienFilms" << true;
     QTest::newRow("followed link")           << "@:lienFilms:"        << false << "Films"  << true;
     QTest::newRow("link as middle element")  << "@:lienFilms:notes.txt" << false << "lienFilms/notes.txt" << true;

@@ -43,6 +43,8 @@ std::optional<FileItem> walkFromRoot(const FileItem& root, const QStringList& el
         if (elements.at(i).isEmpty())
             return std::nullopt;
         candidate = candidate->child(elements.at(i));
+        // A deep path must not hold up the import thread.
+        QThread::yieldCurrentThread();
     }
     if (candidate && elements.size() > 1) {
         const QString& last = elements.constLast();
