@@ -39,6 +39,7 @@ private slots:
     void editCommands();
     void quitWhileBusy_data();
     void quitWhileBusy();
+    void quitCommandWhileBusy();
     void quitPaths_data();
     void quitPaths();
 
@@ -87,6 +88,9 @@ void TestApp::init()
 void TestApp::cleanup()
 {
     delete WinMain::existing();
+    // Closing the window queues the quit; here, outside a running loop, it is a no-op, and it
+    // must not end the loop of the next test.
+    QCoreApplication::sendPostedEvents();
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     removeFallbackFolder();
@@ -205,6 +209,17 @@ void TestApp::busyFlag()
     for (const QWidget* control : untouched)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     QCOMPARE(FichierFermer()->isEnabled(), idle);
+    // The turned-off fields and footer labels look turned off: their text is no longer black.
+    const QList<QWidget*> texts{window->TextFieldTitre,    window->TextFieldRech,
+                                window->TextFieldRempl,    window->StaticTextBuild,
+                                window->StaticTextNomProg, window->StaticTextVersion};
+    for (const QWidget* control : texts) {
+        const QPalette::ColorRole text =
+            qobject_cast<const QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
+        QVERIFY2(control->palette().color(QPalette::Disabled, text) !=
+                     control->palette().color(QPalette::Active, text),
+                 qPrintable(control->objectName()));
+    }
 
     if (!idle) {
         // The close shortcut is greyed with its item: the window stays and nothing is asked.
@@ -333,6 +348,36 @@ void TestApp::quitWhileBusy()
         QVERIFY(prefs.open(QIODevice::ReadOnly));
         QVERIFY(prefs.readAll().contains("\nNom Titre Page :@: Titre pendant l'import\n"));
     }
+}
+
+// The Quit command asks too while an import runs, and "Ne pas quitter" keeps the program
+// running with nothing saved.
+void TestApp::quitCommandWhileBusy()
+{
+    WinMain* window = start(true);
+    QVERIFY(QFile::remove(prefsFile()));
+    Fncts::DrapMenu = false;
+    App::EnableMenuBoutons();
+    ScriptedDialogHost host;
+    host.answerBox(2);
+
+    bool stillRunning = false;
+    QTimer::singleShot(0, window, [window, &stillRunning] {
+        window->MenuItem("FichierQuitter")->trigger();
+        QTimer::singleShot(50, window, [&stillRunning] {
+            stillRunning = true;
+            QCoreApplication::exit(7);
+        });
+    });
+    QCOMPARE(QCoreApplication::exec(), 7);
+
+    QVERIFY(stillRunning);
+    QCOMPARE(host.events, (QStringList{"beep", "box"}));
+    QCOMPARE(host.boxes.first().btnCancel, QStringLiteral("Ne pas quitter"));
+    QVERIFY(window->isVisible());
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!App::DrapOkQuit);
+    QVERIFY(!QFileInfo::exists(prefsFile()));
 }
 
 void TestApp::quitPaths_data()

@@ -23,11 +23,19 @@ QString helpTag(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Black text on white, with a frame, whatever the desktop theme says.
+// Black text whatever the desktop theme says, but grey while the control is disabled, so that
+// the fields and footer labels an import turns off look turned off.
+void setTextColour(QPalette& palette, QPalette::ColorRole role)
+{
+    palette.setColor(role, Qt::black);
+    palette.setColor(QPalette::Disabled, role, Qt::gray);
+}
+
+// Black text on white, with a frame.
 void paintAsField(QWidget* field)
 {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, Qt::black);
+    setTextColour(palette, QPalette::Text);
     palette.setColor(QPalette::Base, Qt::white);
     field->setPalette(palette);
 }
@@ -35,7 +43,7 @@ void paintAsField(QWidget* field)
 void paintAsLabel(QLabel* label)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    setTextColour(palette, QPalette::WindowText);
     label->setPalette(palette);
 }
 
