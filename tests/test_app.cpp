@@ -176,6 +176,13 @@ void TestApp::noUsablePreferencesFolder()
     QVERIFY(!QFileInfo::exists(testConfigFolder()));
     QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
             !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
+
+    // The event loop that follows the start ends at once.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void TestApp::busyFlag_data()

@@ -133,6 +133,7 @@ void TestPrefs::load_data()
     row("empty title",               "Nom Titre Page :@: \n") << "" << search << repl << QRect() << QString();
     row("CRLF and CR line ends",     "Nom Titre Page :@: Mes films\r\nRempl :@: _\rLien Rech :@: x\n")
         << "Mes films" << "x" << "_" << QRect() << QString();
+    row("byte-order mark",           "\xEF\xBB\xBFNom Titre Page :@: Mes films\n") << "Mes films" << search << repl << QRect() << QString();
     row("keys in other case",        "nom titre page :@: Mes films\n") << "Mes films" << search << repl << QRect() << QString();
     row("UTF-8 text",                "Nom Titre Page :@: Films à voir – été\n")
         << QString::fromUtf8("Films à voir – été") << search << repl << QRect() << QString();

@@ -187,7 +187,11 @@ void TestWindow::textsAndSettings()
     QCOMPARE(window->windowTitle(), QStringLiteral("FilmstashHTML"));
     QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
     QCOMPARE(window->PushBtnSauv->text(), QStringLiteral("Enregistrer sous…"));
-    QVERIFY(!window->PushBtnPressPap->text().isEmpty());
+    QCOMPARE(window->PushBtnPressPap->text(), QStringLiteral("Copier le texte"));
+    QCOMPARE(window->LabelTitre->text(), QStringLiteral("Titre page :"));
+    QCOMPARE(window->LabelRech->text(), QStringLiteral("Lien de recherche :"));
+    QVERIFY(window->LabelInfo->text().startsWith(
+        QStringLiteral("Ce programme exporte la base de données de Cinetrove en HTML.")));
     QCOMPARE(window->PushBtnRafraich->text(), QStringLiteral("✎"));
     QCOMPARE(window->PushBtnRafraich->font().pixelSize(), 16);
     QCOMPARE(window->PushBtnRafraich->toolTip(), QStringLiteral("Rafraîchir"));
