@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,16 +21,27 @@
 namespace
 {
 
-// Runs the action on the modal dialog of that type once it is up.
+// Runs the action on the modal dialog of that type once it is up. A dialog that the action
+// leaves open (a failed check returns early) is closed, so a failing test never hangs; a
+// dialog that never comes stops the polling after a while.
 template <typename Dialog> void whenShown(std::function<void(Dialog*)> action)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::destroyed, [clock] { delete clock; });
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && clock->elapsed() < 10000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog == nullptr)
+            return;
+        const QPointer<Dialog> shown(dialog);
+        action(dialog);
+        if (shown && shown->isVisible())
+            shown->reject();
     });
     poll->start(20);
 }
@@ -61,8 +74,10 @@ private slots:
     void startFolder_data();
     void startFolder();
     void startFolderWithoutItem();
-    void realBoxAlternateButton();
+    void realBoxButtons_data();
+    void realBoxButtons();
     void realBoxWithoutActionCaption();
+    void realSaveDialogProposesName();
     void realOpenDialogChoosesPackage_data();
     void realOpenDialogChoosesPackage();
     void beeps_data();
@@ -267,27 +282,58 @@ void TestDialogs::startFolderWithoutItem()
     QCOMPARE(host.opens[0].startFolder, QStringLiteral("/"));
 }
 
-void TestDialogs::realBoxAlternateButton()
+void TestDialogs::realBoxButtons_data()
 {
-    Fncts::DrapMenu = false; // as during an import
-    bool busyWhileUp = true;
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("drapMenu");
+    QTest::addColumn<int>("result");
+
+    // clang-format off
+    QTest::newRow("action, note icon")          << "Télécharger" << 0 << true  << 1;
+    QTest::newRow("cancel, caution icon")       << "Annuler"     << 1 << true  << 2;
+    QTest::newRow("alternate, import running")  << "Plus tard"   << 1 << false << 3;
+    // clang-format on
+}
+
+void TestDialogs::realBoxButtons()
+{
+    QFETCH(QString, press);
+    QFETCH(int, icon);
+    QFETCH(bool, drapMenu);
+    QFETCH(int, result);
+
+    Fncts::DrapMenu = drapMenu;
+    bool busyWhileUp = false;
     QStringList shown;
+    QString title = "unset";
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QString explanation;
     whenShown<QMessageBox>([&](QMessageBox* box) {
-        busyWhileUp = !Fncts::DrapMenu && Fncts::DrapDiagBox;
+        busyWhileUp = !Fncts::DrapMenu && Fncts::DrapDiagBox && arrowOverride();
         for (QAbstractButton* button : box->buttons())
             shown << button->text();
-        shown << box->text() << box->informativeText();
-        QVERIFY(box->icon() == QMessageBox::Warning);
-        buttonWithText(box, "Plus tard")->click();
+        shown << box->text();
+        title = box->windowTitle();
+        shownIcon = box->icon();
+        // The explanation is shown as it stands, not as markup.
+        auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        if (label && label->textFormat() == Qt::PlainText)
+            explanation = label->text();
+        QAbstractButton* button = buttonWithText(box, press);
+        QVERIFY(button);
+        button->click();
     });
-    const qint16 result = Fncts::MyDialogBox("Nouvelle version", "La version 2 existe.", "Télécharger",
-                                             "Annuler", "Plus tard", Fncts::IconCaution);
-    QCOMPARE(result, qint16(3));
+    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2 <b>nouveautés</b>", "Télécharger",
+                                             "Annuler", "Plus tard", qint16(icon));
+    QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
-    QCOMPARE(shown, (QStringList{"Annuler", "La version 2 existe.", "Nouvelle version", "Plus tard",
-                                 "Télécharger"}));
-    QVERIFY(!Fncts::DrapMenu);
+    QCOMPARE(shown, (QStringList{"Annuler", "Nouvelle version", "Plus tard", "Télécharger"}));
+    QCOMPARE(explanation, QStringLiteral("v.2 <b>nouveautés</b>"));
+    QCOMPARE(title, QString());
+    QCOMPARE(shownIcon, icon == 0 ? QMessageBox::Information : QMessageBox::Warning);
+    QCOMPARE(Fncts::DrapMenu, drapMenu);
     QVERIFY(!Fncts::DrapDiagBox);
     QVERIFY(!arrowOverride());
 }
@@ -295,12 +341,18 @@ void TestDialogs::realBoxAlternateButton()
 void TestDialogs::realBoxWithoutActionCaption()
 {
     // First the fault alert, then the box itself with the platform's caption on its one button.
+    // An empty message shows as a single blank, and an empty explanation shows nothing.
     QString alertText;
     int boxButtons = 0;
+    QString message;
+    bool explanationShown = true;
     whenShown<QMessageBox>([&](QMessageBox* alert) {
         alertText = alert->text();
         whenShown<QMessageBox>([&](QMessageBox* box) {
             boxButtons = int(box->buttons().size());
+            message = box->text();
+            auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            explanationShown = label && label->isVisible() && !label->text().isEmpty();
             box->buttons().constFirst()->click();
         });
         alert->buttons().constFirst()->click();
@@ -308,7 +360,41 @@ void TestDialogs::realBoxWithoutActionCaption()
     QCOMPARE(Fncts::MyDialogBox("", "", "", "", "", Fncts::IconNote), qint16(1));
     QCOMPARE(alertText, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     QCOMPARE(boxButtons, 1);
+    QCOMPARE(message, QStringLiteral(" "));
+    QVERIFY(!explanationShown);
     QVERIFY(Fncts::DrapMenu);
+}
+
+void TestDialogs::realSaveDialogProposesName()
+{
+    // Given a file, the dialog opens in its folder with its name; the chosen name need not exist.
+    const QString films = QDir(m_dir.path()).canonicalPath() + "/Export";
+    QVERIFY(QDir().mkpath(films));
+    QFile page(films + "/liste.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    QString folder;
+    QString proposed;
+    QString title;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        proposed = edit->text();
+        title = dialog->windowTitle();
+        edit->setText("nouvelle.html");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const std::optional<FileItem> chosen =
+        Fncts::MyDialogSave(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
+    QCOMPARE(folder, films);
+    QCOMPARE(proposed, QStringLiteral("liste.html"));
+    QCOMPARE(title, QStringLiteral("Enregistrer la page"));
+    QVERIFY(chosen);
+    QCOMPARE(chosen->path(), films + "/nouvelle.html");
+    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!arrowOverride());
 }
 
 void TestDialogs::realOpenDialogChoosesPackage_data()
@@ -418,7 +504,8 @@ void TestDialogs::zoumLoadsOnce()
 void TestDialogs::playOverlapsRunningSound()
 {
     ScriptedDialogHost host;
-    Sound sound{"Court.wav", QUrl("qrc:/Court.wav"), 150, {}};
+    // Long enough that a busy machine still finds it playing at the second call.
+    Sound sound{"Court.wav", QUrl("qrc:/Court.wav"), 600, {}};
     Fncts::PlayT(sound);
     QVERIFY(Fncts::IsPlaying(sound));
     Fncts::PlayT(sound);
@@ -442,7 +529,9 @@ void TestDialogs::stuckSoundWaitIsBounded()
     Fncts::PlayT(sound);
     Fncts::WaitSoundEnd(sound);
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 200 && waited < 200 + kSoundEndMarginMs + 200, qPrintable(QString::number(waited)));
+    // The sound never says it ended: the wait ends at its length plus the margin.
+    QVERIFY2(waited >= 200 + kSoundEndMarginMs && waited < 200 + kSoundEndMarginMs + 200,
+             qPrintable(QString::number(waited)));
 }
 
 void TestDialogs::realSoundWaitIsBounded()
@@ -450,13 +539,14 @@ void TestDialogs::realSoundWaitIsBounded()
     // Whatever the machine's audio does, two playbacks and the wait end in bounded time.
     Sound* zoum = Fncts::Zoum();
     QVERIFY(zoum);
-    QElapsedTimer clock;
-    clock.start();
+    // Counted from the start of the playback, so that setting up the audio does not count.
     Fncts::PlayT(*zoum);
     Fncts::PlayT(*zoum);
     Fncts::WaitSoundEnd(*zoum);
     QVERIFY(!Fncts::IsPlaying(*zoum));
-    QVERIFY(clock.elapsed() < zoum->lengthMs + kSoundEndMarginMs + 300);
+    QVERIFY(zoum->started.isValid());
+    const qint64 waited = zoum->started.elapsed();
+    QVERIFY2(waited < zoum->lengthMs + kSoundEndMarginMs + 200, qPrintable(QString::number(waited)));
 }
 
 void TestDialogs::wavLength_data()

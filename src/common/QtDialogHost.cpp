@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
@@ -106,6 +107,10 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
     box.setText(request.message);
     box.setInformativeText(request.explanation);
+    // Explanations can hold a reply from the web site or a system message: show them as they
+    // stand, never as markup with links.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 
