@@ -571,6 +571,9 @@ void TestDialogs::wavLength_data()
                                                    fmt + data)
                                      << -1;
     QTest::newRow("truncated") << QByteArray("RIFF" + le32(0) + "WAVE" + fmt.left(10)) << -1;
+    QTest::newRow("data size beyond the file")
+        << QByteArray("RIFF" + le32(0) + "WAVE" + fmt + "data" + le32(0xFFFFFFFF) + QByteArray(800, '\0'))
+        << 50;
 }
 
 void TestDialogs::wavLength()

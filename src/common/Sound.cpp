@@ -24,8 +24,12 @@ int wavLengthMs(const QByteArray& wav)
         const quint32 size = le32(wav, int(at + 4));
         if (id == "fmt " && size >= 16 && at + 24 <= wav.size())
             byteRate = le32(wav, int(at + 16));
-        else if (id == "data")
-            return byteRate == 0 ? -1 : int(quint64(size) * 1000 / byteRate);
+        else if (id == "data") {
+            // Only the samples really there count: a wrong size must not stretch the waits
+            // for the sound's end.
+            const qint64 present = qMin(qint64(size), wav.size() - at - 8);
+            return byteRate == 0 ? -1 : int(present * 1000 / byteRate);
+        }
         at += 8 + qint64(size) + qint64(size & 1);
     }
     return -1;
