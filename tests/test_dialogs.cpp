@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,7 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void boxRequest_data();
     void boxRequest();
@@ -93,6 +95,13 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void TestDialogs::initTestCase()
+{
+    // The file dialogs remember their folders in the user's settings: keep those away from the
+    // real home.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestDialogs::init()
 {
