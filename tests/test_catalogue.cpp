@@ -46,6 +46,8 @@ private slots:
     void unclosedLastRecordIsOneEmptyFilm();
     void retPosDictFerme_data();
     void retPosDictFerme();
+    void retTextKey_data();
+    void retTextKey();
     void epureNom_data();
     void epureNom();
     void lastRecordIsKept();
@@ -192,6 +194,32 @@ void TestCatalogue::retPosDictFerme()
     QFETCH(int, start);
     QFETCH(int, expected);
     QCOMPARE(RetPosDictFerme(text, start), qsizetype(expected));
+}
+
+void TestCatalogue::retTextKey_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("openTag");
+    QTest::addColumn<QString>("value");
+    const QByteArray rec =
+        "<dict><key>Titre</key>\n\t<STRING>A\nB</STRING><key>Duree</key><real>1.5</real></dict>";
+    QTest::newRow("value with its line end removed")
+        << rec << QByteArray("Titre") << QByteArray("<string>") << "AB";
+    QTest::newRow("key in other letter case") << rec << QByteArray("TITRE") << QByteArray("<String>") << "AB";
+    QTest::newRow("other value type") << rec << QByteArray("Duree") << QByteArray("<integer>") << "";
+    QTest::newRow("missing key") << rec << QByteArray("Media") << QByteArray("<string>") << "";
+}
+
+void TestCatalogue::retTextKey()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, openTag);
+    QFETCH(QString, value);
+    QByteArray closeTag = openTag;
+    closeTag.insert(1, '/');
+    QCOMPARE(RetTextKey(record, key, openTag, closeTag), value);
 }
 
 void TestCatalogue::epureNom_data()

@@ -54,19 +54,33 @@ qsizetype nextDictTag(QByteArrayView text, qsizetype from, bool& isOpen)
 
 } // namespace
 
-qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+namespace
 {
-    // Markers are short ASCII literals that all begin with '<': find each '<' with memchr and
-    // compare the rest without regard to letter case.
-    Q_ASSERT(!marker.isEmpty() && marker[0] == '<');
-    QVarLengthArray<char, 64> lowerChars(marker.size());
+
+using LowerMarker = QVarLengthArray<char, 64>;
+
+LowerMarker lowered(QByteArrayView marker)
+{
+    LowerMarker lower(marker.size());
     for (qsizetype i = 0; i < marker.size(); ++i)
-        lowerChars[i] = lowerAscii(marker[i]);
-    const QByteArrayView lower(lowerChars.constData(), lowerChars.size());
+        lower[i] = lowerAscii(marker[i]);
+    return lower;
+}
+
+QByteArrayView view(const LowerMarker& marker)
+{
+    return QByteArrayView(marker.constData(), marker.size());
+}
+
+// FindMarker for a marker already in lower case, as all the parser's own markers are.
+qsizetype findLowered(QByteArrayView text, QByteArrayView lower, qsizetype from)
+{
+    // Markers all begin with '<': find each '<' with memchr and compare the rest.
+    Q_ASSERT(!lower.isEmpty() && lower[0] == '<');
     const char* data = text.data();
-    const qsizetype last = text.size() - marker.size();
+    const qsizetype last = text.size() - lower.size();
     for (qsizetype pos = qMax<qsizetype>(from, 0); pos <= last;) {
-        const void* hit = std::memchr(data + pos, lower[0], size_t(last - pos + 1));
+        const void* hit = std::memchr(data + pos, '<', size_t(last - pos + 1));
         if (!hit)
             return -1;
         pos = static_cast<const char*>(hit) - data;
@@ -75,6 +89,13 @@ qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
         ++pos;
     }
     return -1;
+}
+
+} // namespace
+
+qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    return findLowered(text, view(lowered(marker)), from);
 }
 
 qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* known, const StopFlag* stop)
@@ -115,11 +136,12 @@ qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* kno
 namespace
 {
 
-// The value behind the key tag that starts at h and is keyTagSize bytes long.
+// The value behind the key tag that starts at h and is keyTagSize bytes long. The tags are in
+// lower case.
 QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSize, QByteArrayView openTag,
                          QByteArrayView closeTag)
 {
-    const qsizetype e = FindMarker(record, closeTag, h);
+    const qsizetype e = findLowered(record, closeTag, h);
     if (e < 0)
         return QString();
     // What follows the key tag, without line ends and tabs, must begin with the opening tag.
@@ -129,8 +151,7 @@ QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSiz
         if (c != '\r' && c != '\n' && c != '\t')
             rest.append(c);
     }
-    if (rest.size() < openTag.size() ||
-        FindMarker(QByteArrayView(rest).first(openTag.size()), openTag, 0) != 0)
+    if (rest.size() < openTag.size() || !equalsIgnoringCase(rest.constData(), openTag))
         return QString();
     return QString::fromUtf8(QByteArrayView(rest).sliced(openTag.size()));
 }
@@ -143,8 +164,11 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
     keyTag.append("<key>", 5);
     keyTag.append(key.data(), key.size());
     keyTag.append("</key>", 6);
-    const qsizetype h = FindMarker(record, QByteArrayView(keyTag.constData(), keyTag.size()), 0);
-    return h < 0 ? QString() : valueAfterKeyTag(record, h, keyTag.size(), openTag, closeTag);
+    const LowerMarker lowerKeyTag = lowered(view(keyTag));
+    const qsizetype h = findLowered(record, view(lowerKeyTag), 0);
+    return h < 0
+               ? QString()
+               : valueAfterKeyTag(record, h, keyTag.size(), view(lowered(openTag)), view(lowered(closeTag)));
 }
 
 QString EpureNom(QString text)
@@ -174,15 +198,15 @@ QString dropFirstCharacter(const QString& value)
 
 // The four keys a film is made of, with the value element each must have.
 struct FilmKey {
-    QByteArrayView tag; // "<key>NAME</key>"
+    QByteArrayView tag; // "<key>name</key>", in lower case like the value tags
     QByteArrayView openTag;
     QByteArrayView closeTag;
 };
 const FilmKey FilmKeys[] = {
-    {"<key>Titre</key>", "<string>", "</string>"},
-    {"<key>Jaquette</key>", "<string>", "</string>"},
-    {"<key>Media</key>", "<string>", "</string>"},
-    {"<key>Duree</key>", "<integer>", "</integer>"},
+    {"<key>titre</key>", "<string>", "</string>"},
+    {"<key>jaquette</key>", "<string>", "</string>"},
+    {"<key>media</key>", "<string>", "</string>"},
+    {"<key>duree</key>", "<integer>", "</integer>"},
 };
 constexpr int KeyCount = 4;
 
@@ -192,12 +216,12 @@ void filmValues(QByteArrayView record, QString (&values)[KeyCount])
 {
     bool found[KeyCount] = {};
     int missing = KeyCount;
-    for (qsizetype h = FindMarker(record, "<key>", 0); h >= 0 && missing > 0;
-         h = FindMarker(record, "<key>", h + 1)) {
+    for (qsizetype h = findLowered(record, "<key>", 0); h >= 0 && missing > 0;
+         h = findLowered(record, "<key>", h + 1)) {
         for (int k = 0; k < KeyCount; ++k) {
             const FilmKey& key = FilmKeys[k];
             if (!found[k] && h + key.tag.size() <= record.size() &&
-                FindMarker(record.sliced(h, key.tag.size()), key.tag, 0) == 0) {
+                equalsIgnoringCase(record.data() + h, key.tag)) {
                 found[k] = true;
                 --missing;
                 values[k] = valueAfterKeyTag(record, h, key.tag.size(), key.openTag, key.closeTag);
@@ -225,14 +249,14 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
     const QByteArrayView text(source);
     DictMatches known;
     QByteArrayView record;
-    for (qsizetype a = FindMarker(text, OpenDict, 0); a >= 0;) {
+    for (qsizetype a = findLowered(text, OpenDict, 0); a >= 0;) {
         const qsizetype b = RetPosDictFerme(text, a, &known, stop);
         if (b < 0)
             return false;
         // From the "<dict>" to the end of its "</dict>"; an unclosed one gives its own 7 bytes.
         record = text.sliced(a, qMin(b + CloseDict.size(), text.size()) - a);
         appendFilm(record, films);
-        a = FindMarker(text, OpenDict, a + record.size());
+        a = findLowered(text, OpenDict, a + record.size());
         if (stopped(stop))
             return false;
     }
