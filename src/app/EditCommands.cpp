@@ -11,50 +11,30 @@ namespace EditCommands
 namespace
 {
 
-void applyToField(QLineEdit* field, Command command)
+// Line edits and the result area share the standard commands; only Clear differs between them.
+// A read-only editor still lets the user copy and select, but never changes.
+template <typename Editor, typename ClearSelection>
+void applyTo(Editor* editor, Command command, ClearSelection clearSelection)
 {
-    // A read-only field still lets the user copy and select, but never changes.
-    const bool editable = !field->isReadOnly();
+    const bool editable = !editor->isReadOnly();
     switch (command) {
     case Cut:
         if (editable)
-            field->cut();
+            editor->cut();
         break;
     case Copy:
-        field->copy();
+        editor->copy();
         break;
     case Paste:
         if (editable)
-            field->paste();
+            editor->paste();
         break;
     case Clear:
-        if (editable && field->hasSelectedText())
-            field->del();
+        if (editable)
+            clearSelection();
         break;
     case SelectAll:
-        field->selectAll();
-        break;
-    }
-}
-
-void applyToArea(QPlainTextEdit* area, Command command)
-{
-    switch (command) {
-    case Cut:
-        area->cut();
-        break;
-    case Copy:
-        area->copy();
-        break;
-    case Paste:
-        area->paste();
-        break;
-    case Clear:
-        if (!area->isReadOnly())
-            area->textCursor().removeSelectedText();
-        break;
-    case SelectAll:
-        area->selectAll();
+        editor->selectAll();
         break;
     }
 }
@@ -63,10 +43,14 @@ void applyToArea(QPlainTextEdit* area, Command command)
 
 void apply(QWidget* widget, Command command)
 {
-    if (auto* field = qobject_cast<QLineEdit*>(widget))
-        applyToField(field, command);
-    else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
-        applyToArea(area, command);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        applyTo(field, command, [field] {
+            if (field->hasSelectedText())
+                field->del();
+        });
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+        applyTo(area, command, [area] { area->textCursor().removeSelectedText(); });
+    }
 }
 
 void attach(QAction* item, Command command)
