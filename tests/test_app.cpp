@@ -1,7 +1,7 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "app/MenuBar1.h"
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 #include "window/LogoCanvas.h"
 #include "window/WinMain.h"
 

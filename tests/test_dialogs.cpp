@@ -1,5 +1,5 @@
 #include "ScriptedDialogHost.h"
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 
 #include <QApplication>
 #include <QDir>

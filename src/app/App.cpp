@@ -1,8 +1,8 @@
 #include "app/App.h"
 
 #include "app/MenuBar1.h"
-#include "common/Fncts.h"
 #include "common/Localisation.h"
+#include "dialogs/Fncts.h"
 #include "window/WinMain.h"
 
 #include <QAction>
@@ -33,9 +33,10 @@ void App::StartUp()
 {
     setApplicationName(QStringLiteral("FilmstashHTML"));
     setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
-    MenuBar1();
+    QMenuBar* bar = MenuBar1();
     Open();
-    WinMain::instance();
+    if (!WinMain::existing())
+        (new WinMain(bar))->Open();
 }
 
 void App::Open()

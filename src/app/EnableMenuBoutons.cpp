@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 #include "common/Localisation.h"
 #include "window/WinMain.h"
 

@@ -1,7 +1,7 @@
 #include "window/WinMain.h"
 
 #include "app/App.h"
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 #include "common/Localisation.h"
 #include "pages/PageSettings.h"
 #include "window/DecPosCtrl.h"

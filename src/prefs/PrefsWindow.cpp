@@ -1,7 +1,7 @@
 #include "window/WinMain.h"
 
 #include "common/FileHelpers.h"
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 #include "prefs/PrefsFormat.h"
 
 #include <QFile>

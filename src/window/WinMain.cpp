@@ -1,6 +1,5 @@
 #include "window/WinMain.h"
 
-#include "app/MenuBar1.h"
 #include "common/Localisation.h"
 #include "pages/PageSettings.h"
 #include "window/AnchorPane.h"
@@ -47,7 +46,7 @@ template <class Object> Object* own(QObject* window, Object* object, const char*
 } // namespace
 
 // The controls are created in the order of their declaration; the compiler checks the order.
-WinMain::WinMain(QWidget* parent)
+WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
     : QMainWindow(parent), Pane(new AnchorPane(DesignSize, this)),
       PushBtnOuvFich(put(Pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
                          {20, 85, 111, 20}, L | T)),
@@ -88,7 +87,8 @@ WinMain::WinMain(QWidget* parent)
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("FilmstashHTML"));
     setCentralWidget(Pane);
-    setMenuBar(MenuBar1());
+    if (menuBar)
+        setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
     setFocusOrder();
@@ -106,13 +106,6 @@ WinMain::~WinMain()
     ThreadMouline->requestInterruption();
     ThreadMouline->quit();
     ThreadMouline->wait();
-}
-
-WinMain* WinMain::instance()
-{
-    if (!theWindow)
-        (new WinMain)->Open();
-    return theWindow;
 }
 
 WinMain* WinMain::existing()

@@ -14,6 +14,7 @@ class LogoCanvas;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QNetworkAccessManager;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,11 +30,11 @@ class WinMain : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit WinMain(QWidget* parent = nullptr);
+    // The application builds the menu bar and hands it over; without one the window has an
+    // empty bar of its own.
+    explicit WinMain(QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
     ~WinMain() override;
 
-    // The one window: the window alive now, or a new one built and opened.
-    static WinMain* instance();
     // The window alive now, or none; never creates one.
     static WinMain* existing();
 
@@ -42,7 +43,7 @@ public:
     static constexpr QSize MinimumContentSize{600, 300};
     static constexpr QSize MaximumSize{32000, 32000};
 
-    // The window's events of the start and the end of the program.
+    // The window's event of the start of the program.
     void Open();
 
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").

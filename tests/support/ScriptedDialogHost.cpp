@@ -1,6 +1,6 @@
 #include "ScriptedDialogHost.h"
 
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DialogHost.h"
+#include "dialogs/DialogHost.h"
 
 #include <QHash>
 #include <QPointer>

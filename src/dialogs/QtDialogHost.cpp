@@ -1,7 +1,7 @@
-#include "common/QtDialogHost.h"
+#include "dialogs/QtDialogHost.h"
 
 #include "common/FileHelpers.h"
-#include "common/Sound.h"
+#include "dialogs/Sound.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "common/DialogHost.h"
+#include "dialogs/DialogHost.h"
 
-#include "common/QtDialogHost.h"
+#include "dialogs/QtDialogHost.h"
 
 namespace Fncts
 {

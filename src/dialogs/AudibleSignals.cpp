@@ -1,5 +1,5 @@
-#include "common/DialogHost.h"
-#include "common/Fncts.h"
+#include "dialogs/DialogHost.h"
+#include "dialogs/Fncts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/FileItem.h"
-#include "common/Sound.h"
+#include "dialogs/Sound.h"
 
 #include <QString>
 #include <QStringConverter>

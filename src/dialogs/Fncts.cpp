@@ -1,6 +1,6 @@
-#include "common/Fncts.h"
+#include "dialogs/Fncts.h"
 
-#include "common/DialogHost.h"
+#include "dialogs/DialogHost.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "common/Sound.h"
+#include "dialogs/Sound.h"
 
 #include <QtEndian>
 
