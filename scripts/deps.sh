@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
+# desktop-file-utils and appstream check the menu entry and the AppStream description;
+# dpkg-dev gives dpkg-shlibdeps, which CPack uses for the package's dependencies.
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-qpa-plugins libgl-dev libbenchmark-dev xvfb xauth)
+          qt6-l10n-tools qt6-qpa-plugins libgl-dev libbenchmark-dev xvfb xauth
+          desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

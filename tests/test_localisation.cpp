@@ -17,6 +17,11 @@ private slots:
     void defaults();
     void installedTranslationWins();
     void namedLanguageUsesItsTranslationFile();
+    void translationLanguage_data();
+    void translationLanguage();
+    void englishTranslationIsComplete();
+    void englishKeepsLinesAndMarkup_data();
+    void englishKeepsLinesAndMarkup();
 };
 
 void TestLocalisation::entriesHaveDistinctKeysAndTexts()
@@ -117,6 +122,70 @@ void TestLocalisation::namedLanguageUsesItsTranslationFile()
     QCOMPARE(noFile, QStringLiteral("Annuler"));
     // The current language is still French: nothing was installed.
     QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
+}
+
+void TestLocalisation::translationLanguage_data()
+{
+    QTest::addColumn<QStringList>("uiLanguages");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English, region and script") << QStringList{"en-Latn-US", "en-US", "en"} << "en";
+    QTest::newRow("English, environment form") << QStringList{"en_GB.UTF-8"} << "en";
+    QTest::newRow("English in capitals") << QStringList{"EN-gb"} << "en";
+    QTest::newRow("French") << QStringList{"fr-FR", "fr"} << "";
+    QTest::newRow("German first, English later") << QStringList{"de", "de-DE", "en", "en-US"} << "";
+    QTest::newRow("C locale") << QStringList{"C"} << "";
+    QTest::newRow("nothing known") << QStringList{} << "";
+    QTest::newRow("empty name") << QStringList{""} << "";
+}
+
+// Which translation a user gets, from the translation folder compiled into the program.
+void TestLocalisation::translationLanguage()
+{
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(QString, expected);
+    QCOMPARE(Localisation::translationLanguage(uiLanguages), expected);
+}
+
+// lrelease leaves unfinished or empty messages out, and such a text would silently stay French.
+void TestLocalisation::englishTranslationIsComplete()
+{
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral("filmstashhtml_en"), Localisation::translationFolder()));
+    for (const auto& entry : Localisation::entries())
+        QVERIFY2(!english.translate("Localisation", entry.key).isEmpty(), entry.key);
+}
+
+void TestLocalisation::englishKeepsLinesAndMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("popup items on three lines")
+        << Localisation::PopMenuTextTL(QStringLiteral("en")) << QStringLiteral("Table\rList\rCSS");
+    QTest::newRow("count label ends with a blank")
+        << Localisation::Txt_NbFilms(QStringLiteral("en")) << QStringLiteral("Number of films: ");
+    QTest::newRow("blank line in the clipboard message")
+        << Localisation::Txt_PressPapCopie(QStringLiteral("en"))
+        << QStringLiteral(
+               "Text copied to the clipboard.\rDo not forget to copy the folder \u201CJaquettes\u201D "
+               "into the same folder as the HTML file.\r \rThat folder will now open in the file "
+               "manager.");
+    QTest::newRow("markup in the table page's help")
+        << Localisation::Txt_AidePageT(QStringLiteral("en"))
+        << QStringLiteral(
+               "Hover over a picture (cover) with the mouse to show a tooltip: <span "
+               "class=\"code_src\">Title (Media Type, Duration)</span>, and click to search for the "
+               "film on the internet.");
+    QTest::newRow("two-line help tag")
+        << Localisation::StTextNomProg_HT(QStringLiteral("en"))
+        << QStringLiteral("Click to go to the Web Site\rAlt-click to send an email");
+}
+
+// The English texts keep the carriage returns and the markup that the window and the pages use.
+void TestLocalisation::englishKeepsLinesAndMarkup()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLocalisation)

@@ -6,10 +6,37 @@
 #include "window/WinMain.h"
 
 #include <QAction>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QTranslator>
+
+namespace
+{
+
+// The program's icon at the sizes drawn for it, compiled into the program (icons.qrc).
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/resources/icons/filmstashhtml_%1.png").arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+// The user texts in the user's language, when the program has a translation for it.
+void installUserTranslation(QCoreApplication* app)
+{
+    auto* translator = new QTranslator(app);
+    if (!Localisation::installTranslation(*translator))
+        delete translator;
+}
+
+} // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -33,6 +60,11 @@ void App::StartUp()
 {
     setApplicationName(QStringLiteral("FilmstashHTML"));
     setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
+    // The desktop matches the windows with the menu entry, and the task bar shows the icon.
+    setDesktopFileName(QStringLiteral(FILMSTASH_APP_ID));
+    setWindowIcon(programIcon());
+    // Before the menu bar: the menus take their texts when they are made.
+    installUserTranslation(this);
     QMenuBar* bar = MenuBar1();
     Open();
     if (!WinMain::existing())
@@ -42,13 +74,6 @@ void App::StartUp()
 void App::Open()
 {
     Fncts::DefAppEncod = QStringConverter::Utf8;
-    // The user texts in the user's language, when the program has a translation for it.
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
-                         Localisation::translationFolder()))
-        installTranslator(translator);
-    else
-        delete translator;
 }
 
 void App::EnableMenuItems()

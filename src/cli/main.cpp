@@ -166,11 +166,10 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     return Success;
 }
 
-void installTranslation(QCoreApplication& app, QTranslator& translator)
+void installTranslation(QTranslator& translator)
 {
-    if (translator.load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
-                        Localisation::translationFolder()))
-        app.installTranslator(&translator);
+    // The texts that go into the pages follow the user's language, as in the window.
+    Localisation::installTranslation(translator);
 }
 
 } // namespace
@@ -181,7 +180,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     QTranslator translator;
-    installTranslation(app, translator);
+    installTranslation(translator);
 
     QCommandLineParser parser;
     addOptions(parser);

@@ -1,7 +1,10 @@
 #include "common/Localisation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <memory>
 
@@ -16,11 +19,16 @@ QString& folder()
     return path;
 }
 
+QString translationFile(const QString& language)
+{
+    return QStringLiteral("filmstashhtml_") + language;
+}
+
 // A translation file is loaded once per language; the texts themselves are looked up at every call.
 const QTranslator* translatorFor(const QString& language)
 {
     static QHash<QString, std::shared_ptr<QTranslator>> loaded;
-    const QString file = QStringLiteral("filmstashhtml_") + language;
+    const QString file = translationFile(language);
     const QString key = folder() + QLatin1Char('/') + file;
     auto found = loaded.constFind(key);
     if (found == loaded.constEnd()) {
@@ -73,6 +81,25 @@ QString translationFolder()
 void setTranslationFolder(const QString& path)
 {
     folder() = path;
+}
+
+QString translationLanguage(const QStringList& uiLanguages)
+{
+    // "en-GB", "en_GB" and "en-Latn-US" all name English; the translation files are per language.
+    const QString first = uiLanguages.value(0);
+    const QString language =
+        first.left(first.indexOf(QRegularExpression(QStringLiteral("[-_.@]")))).toLower();
+    if (language.isEmpty())
+        return QString();
+    const QString file = folder() + QLatin1Char('/') + translationFile(language) + QStringLiteral(".qm");
+    return QFileInfo::exists(file) ? language : QString();
+}
+
+bool installTranslation(QTranslator& translator)
+{
+    const QString language = translationLanguage(QLocale().uiLanguages());
+    return !language.isEmpty() && translator.load(translationFile(language), folder()) &&
+           QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace Localisation

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+class QTranslator;
 
 // The user texts of the program. Each accessor looks its key ("Localisation.<name>") up in the
 // translations: an empty language means the user's current language (the translators the
@@ -25,5 +28,16 @@ const std::vector<Entry>& entries();
 // Where the program's translation files live, as "<folder>/filmstashhtml_<language>.qm".
 QString translationFolder();
 void setTranslationFolder(const QString& folder);
+
+// The language of the program's translation for a user whose interface languages are these, most
+// wanted first (as QLocale::uiLanguages gives them). Only the first one counts: a user who asks
+// for German, then English, keeps the French texts. Empty when the program has no translation
+// for that language, French included, since French is the program's own language.
+QString translationLanguage(const QStringList& uiLanguages);
+
+// Loads the program's translation for the user's interface language (that of QLocale()) into
+// translator and installs it in the application. False, with nothing installed, when the French
+// texts stay.
+bool installTranslation(QTranslator& translator);
 
 } // namespace Localisation

@@ -1,0 +1,38 @@
+# Installs the build into a fresh folder and checks that every file a desktop installation needs
+# is there. Run by ctest: cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... -P install_layout.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/usr
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected
+    bin/filmstashhtml
+    bin/filmstashhtml-export
+    share/applications/${APP_ID}.desktop
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/icons/hicolor/scalable/apps/filmstashhtml.svg
+    share/man/man1/filmstashhtml.1.gz
+    share/man/man1/filmstashhtml-export.1.gz)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/filmstashhtml.png)
+endforeach()
+foreach(path IN LISTS expected)
+  if(NOT EXISTS ${WORK_DIR}/usr/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+foreach(program filmstashhtml filmstashhtml-export)
+  if(IS_DIRECTORY ${WORK_DIR}/usr/bin/${program} OR NOT EXISTS ${WORK_DIR}/usr/bin/${program})
+    message(FATAL_ERROR "not a program: bin/${program}")
+  endif()
+endforeach()
+
+# The menu entry starts the installed program and names the installed icon.
+file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
+file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop icon REGEX "^Icon=")
+if(NOT exec STREQUAL "Exec=filmstashhtml" OR NOT icon STREQUAL "Icon=filmstashhtml")
+  message(FATAL_ERROR "menu entry: ${exec} ${icon}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
