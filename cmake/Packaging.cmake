@@ -10,16 +10,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "FilmstashHTML <${FILMSTASH_CONTACT_MAIL}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FILMSTASH_SITE_URL})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "publish a Cinetrove film catalogue as web pages
- FilmstashHTML reads the film catalogue of the DVD-cataloguing application
- Cinetrove (the package Filmstash.fsdb) and publishes it as web pages: a table
- page of the covers linked to a web search for each film, a list page and their
- style sheet.
- .
- The desktop program filmstashhtml (in French, or in English for English-speaking
- users) shows the pages, copies them to the clipboard or exports them with the
- covers; the command-line tool filmstashhtml-export publishes without a window.")
+# CPack puts the summary first and indents these lines; an empty line separates paragraphs.
+set(CPACK_PACKAGE_DESCRIPTION
+    "FilmstashHTML reads the film catalogue of the DVD-cataloguing application
+Cinetrove (the package Filmstash.fsdb) and publishes it as web pages: a table
+page of the covers, each linked to a web search for the film, a list page and
+their style sheet.
+
+The desktop program filmstashhtml (in French, or in English for users whose
+language is English) shows the pages, copies them to the clipboard or exports
+them with the covers; the command-line tool filmstashhtml-export publishes
+without a window, for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its window-system plugins at run time, so no library link names them: without the
 # platform plugins the window cannot open at all.
