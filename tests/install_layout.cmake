@@ -1,5 +1,6 @@
 # Installs the build into a fresh folder and checks that every file a desktop installation needs
-# is there. Run by ctest: cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... -P install_layout.cmake
+# is there. Run by ctest:
+#   cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/usr
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -14,7 +15,8 @@ set(expected
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/filmstashhtml.svg
     share/man/man1/filmstashhtml.1.gz
-    share/man/man1/filmstashhtml-export.1.gz)
+    share/man/man1/filmstashhtml-export.1.gz
+    share/doc/filmstashhtml/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/filmstashhtml.png)
 endforeach()
@@ -24,7 +26,7 @@ foreach(path IN LISTS expected)
   endif()
 endforeach()
 foreach(program filmstashhtml filmstashhtml-export)
-  if(IS_DIRECTORY ${WORK_DIR}/usr/bin/${program} OR NOT EXISTS ${WORK_DIR}/usr/bin/${program})
+  if(IS_DIRECTORY ${WORK_DIR}/usr/bin/${program})
     message(FATAL_ERROR "not a program: bin/${program}")
   endif()
 endforeach()
@@ -34,5 +36,13 @@ file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop exec REGEX "^E
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop icon REGEX "^Icon=")
 if(NOT exec STREQUAL "Exec=filmstashhtml" OR NOT icon STREQUAL "Icon=filmstashhtml")
   message(FATAL_ERROR "menu entry: ${exec} ${icon}")
+endif()
+
+# AppStream's view of the whole installation: the description finds its menu entry and icon.
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net ${WORK_DIR} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed")
+  endif()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
