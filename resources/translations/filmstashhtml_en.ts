@@ -1,8 +1,10 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
-<!-- The keys are the program's: each message shows its French text as a comment. Line breaks
-     inside a text are carriage returns, written &#xd;. -->
+<!-- The program's English texts, edited with Qt Linguist. Each source is the key of a text of
+     src/common/LocalisationEntries.h, whose French text shows as the comment; lupdate cannot find
+     these keys, so a new text is added here by hand. Line breaks inside a text are carriage
+     returns, written &#xd;. -->
 <context>
     <name>Localisation</name>
     <message>

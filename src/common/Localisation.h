@@ -25,7 +25,8 @@ struct Entry {
 // Every text in the module's order, for the tests and for translators.
 const std::vector<Entry>& entries();
 
-// Where the program's translation files live, as "<folder>/filmstashhtml_<language>.qm".
+// Where the program's translation files live, as "<folder>/filmstashhtml_<language>.qm": the
+// resources compiled into the program, ":/i18n", unless a test points elsewhere.
 QString translationFolder();
 void setTranslationFolder(const QString& folder);
 
