@@ -93,6 +93,7 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
     configureFooterLabels();
     setFocusOrder();
     fitToDesignSize();
+    connectHandlers();
     if (!theWindow)
         theWindow = this;
 }
@@ -103,6 +104,7 @@ WinMain::~WinMain()
         theWindow = nullptr;
     // After "stop and quit" the import's worker may still be running: it is asked to stop and
     // awaited, since a thread object must not go away under its running thread.
+    StopMouline = true;
     ThreadMouline->requestInterruption();
     ThreadMouline->quit();
     ThreadMouline->wait();
@@ -111,6 +113,12 @@ WinMain::~WinMain()
 WinMain* WinMain::existing()
 {
     return theWindow;
+}
+
+void WinMain::connectHandlers()
+{
+    connectImportRun();
+    connectResultView();
 }
 
 QAction* WinMain::MenuItem(const QString& name) const

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 class AnchorPane;
@@ -94,6 +95,32 @@ private:
     bool PrefsCharger();
     void PrefsSauver();
 
+    // Each subsystem wires its own controls, beside its handlers.
+    void connectHandlers();
+    void connectImportRun();
+    void connectResultView();
+    void connectExport();
+
+    // Import run (catalogue/ImportRunWindow.cpp).
+    void PushBtnOuvFich_Action();
+    void ThreadMouline_Run();
+    void TimerFinProcess_Action();
+    void readCatalogue();
+    void stopImport();
+    void armEndTimer(quint64 run);
+
+    // Result view (pages/ResultViewWindow.cpp).
+    QString RetTextResultTL(qint16 selector);
+    void PopupMenuTextTL_Change(int index);
+    void PushBtnRafraich_Action();
+    void PushBtnPressPap_Action();
+    void setResultText(const QString& text);
+
+    // Export (export/ExportWindow.cpp).
+    void PushBtnSauv_Action();
+    bool SauvFichier(const std::optional<FileItem>& target, qint16 kind);
+    bool RemoveFileOrFolder(const std::optional<FileItem>& item);
+
     // The state of a run.
     QString CeTexte;
     FilmList Films;
@@ -105,7 +132,17 @@ private:
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
 
+    // The worker's side of an import: told to stop, or done with the catalogue. The run number
+    // tells a late "done" from the worker of a run that has already ended.
+    std::atomic<bool> StopMouline{false};
+    std::atomic<bool> MoulineFinie{false};
+    quint64 RunMouline = 0;
+    bool FinMoulineFaite = true;
+
     friend class TestWindow;
     friend class TestPrefs;
     friend class TestApp;
+    friend class TestImportRun;
+    friend class TestResultView;
+    friend class TestExportWindow;
 };
