@@ -70,9 +70,111 @@ QString attr(const QString& value)
     return value.contains(u'"') ? QString(value).replace(u'"', QStringLiteral("&quot;")) : value;
 }
 
-QString withSpacesReplaced(const QString& title, const QString& replacement)
+// The character that a reference "&...;" starting at text[at] stands for, and its length; a
+// predefined entity or a numeric character reference only. Returns 0 for anything else.
+char32_t decodeReference(const QString& text, qsizetype at, qsizetype& length)
 {
-    return QString(title).replace(u' ', replacement);
+    const qsizetype end = text.indexOf(u';', at + 1);
+    if (end < 0 || end - at > 12)
+        return 0;
+    const QStringView name = QStringView(text).sliced(at + 1, end - at - 1);
+    length = end - at + 1;
+    if (name == u"amp")
+        return U'&';
+    if (name == u"lt")
+        return U'<';
+    if (name == u"gt")
+        return U'>';
+    if (name == u"quot")
+        return U'"';
+    if (name == u"apos")
+        return U'\'';
+    if (name.size() < 2 || name[0] != u'#')
+        return 0;
+    const bool hex = name[1] == u'x' || name[1] == u'X';
+    const QStringView digits = name.sliced(hex ? 2 : 1);
+    if (digits.isEmpty())
+        return 0;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const int digit = hex ? (c.isDigit() ? c.unicode() - '0'
+                                 : (c.toLower() >= u'a' && c.toLower() <= u'f') ? c.toLower().unicode() - 'a' + 10
+                                                                                : -1)
+                              : (c >= u'0' && c <= u'9' ? c.unicode() - '0' : -1);
+        if (digit < 0 || c.unicode() > 127)
+            return 0;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return value;
+}
+
+void appendPercent(QString& out, char32_t c)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    out += u'%';
+    out += QLatin1Char(Hex[c >> 4]);
+    out += QLatin1Char(Hex[c & 15]);
+}
+
+// The title as the query part of a search link: references decoded, then the characters that
+// would end or change the query written %XX, then each space replaced.
+QString linkTitle(const QString& title, const QString& replacement)
+{
+    QString out;
+    out.reserve(title.size() + 16);
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        char32_t c = title.at(i).unicode();
+        if (c == u'&') {
+            qsizetype length = 0;
+            if (const char32_t decoded = decodeReference(title, i, length)) {
+                c = decoded;
+                i += length - 1;
+            }
+        }
+        switch (c) {
+        case U'%':
+        case U'&':
+        case U'#':
+        case U'+':
+        case U'"':
+        case U'<':
+        case U'>':
+            appendPercent(out, c);
+            break;
+        case U' ':
+            out += replacement;
+            break;
+        default:
+            if (c > 0xFFFF) {
+                const char32_t both[1] = {c};
+                out += QString::fromUcs4(both, 1);
+            } else {
+                out += QChar(char16_t(c));
+            }
+        }
+    }
+    return out;
+}
+
+// The cover name as an image source: its text kept, but the characters that a browser would
+// take for the start of an escape, a fragment or a query written %XX.
+QString imageSource(const QString& cover)
+{
+    if (!cover.contains(u'%') && !cover.contains(u'#') && !cover.contains(u'?'))
+        return cover;
+    QString out;
+    out.reserve(cover.size() + 8);
+    for (QChar c : cover) {
+        if (c == u'%' || c == u'#' || c == u'?')
+            appendPercent(out, c.unicode());
+        else
+            out += c;
+    }
+    return out;
 }
 
 struct Film {
@@ -85,18 +187,18 @@ struct Film {
 void appendTableItem(QString& out, const Film& film, const PageSettings& settings)
 {
     out += QStringLiteral("<a href=\"") + attr(settings.searchPrefix) +
-           attr(withSpacesReplaced(film.title, settings.replacement)) + QStringLiteral("\" title=\"") +
+           attr(linkTitle(film.title, settings.replacement)) + QStringLiteral("\" title=\"") +
            attr(film.title) + QStringLiteral(" (") + attr(film.media) + QStringLiteral(", ") +
            attr(film.duration) + QStringLiteral(" mn)\" target=\"_blank\"><img src=\"Jaquettes/") +
-           attr(film.cover) + QStringLiteral("\" alt=\"Jaquet\" /></a>") + CR;
+           attr(imageSource(film.cover)) + QStringLiteral("\" alt=\"Jaquet\" /></a>") + CR;
 }
 
 void appendListRow(QString& out, const Film& film, const PageSettings& settings)
 {
     out += QStringLiteral("<tr>\r");
     out += QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"") + attr(settings.searchPrefix) +
-           attr(withSpacesReplaced(film.title, QStringLiteral("+"))) +
-           QStringLiteral("\" target=\"_blank\"><img src=\"Jaquettes/") + attr(film.cover) +
+           attr(linkTitle(film.title, QStringLiteral("+"))) +
+           QStringLiteral("\" target=\"_blank\"><img src=\"Jaquettes/") + attr(imageSource(film.cover)) +
            QStringLiteral("\" alt=\"Jaquet\" /></a></td>") + CR;
     out += QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;") + film.title +
            QStringLiteral("</td>") + CR;
