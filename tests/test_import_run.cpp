@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
+#include <sys/stat.h>
 
 // An import through the window: the open button, the worker, the stop and the end of the run.
 class TestImportRun : public QObject
@@ -196,7 +197,8 @@ void TestImportRun::readingPathFailures_data()
     QTest::newRow("dialog cancelled")    << "cancel"   << QStringList{"open"}                << QString() << QString()         << false << true;
     QTest::newRow("chosen item gone")    << "gone"     << QStringList{"open"}                << QString() << QString()         << false << true;
     QTest::newRow("package without plist") << "noplist" << QStringList{"open", "beep", "box"} << access   << QString()         << true  << true;
-    QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "Error n°5 "      << true  << false;
+    QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "Error n°21 "     << true  << false;
+    QTest::newRow("plist is a pipe")     << "pipe"     << threeBeeps                         << read      << "Error n°"        << true  << false;
     QTest::newRow("open dialog fails")   << "throw"    << QStringList{"open", "beep", "beep", "beep", "box"}
                                                                                              << read      << "Error n°0 scripted dialog failure"
                                                                                                                                << false << true;
@@ -221,14 +223,17 @@ void TestImportRun::readingPathFailures()
     const QString fieldBefore = m_window->TextFieldFich->text();
     m_host->events.clear();
 
-    const QString other = m_dir.path() + QStringLiteral("/other/Filmstash.fsdb");
+    const QTemporaryDir rowDir;
+    const QString other = rowDir.path() + QStringLiteral("/Filmstash.fsdb");
     QVERIFY(QDir().mkpath(other));
     if (setup == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(other + QStringLiteral("/DVD.plist")));
+    if (setup == QLatin1String("pipe")) // reading it would wait for a writer for ever
+        QCOMPARE(::mkfifo(QFile::encodeName(other + QStringLiteral("/DVD.plist")).constData(), 0600), 0);
     if (setup == QLatin1String("cancel"))
         m_host->answerFile(std::nullopt);
     else if (setup == QLatin1String("gone"))
-        m_host->answerFile(FileItem(m_dir.path() + QStringLiteral("/nowhere.fsdb")));
+        m_host->answerFile(FileItem(rowDir.path() + QStringLiteral("/nowhere.fsdb")));
     else
         m_host->answerFile(FileItem(other));
     if (setup == QLatin1String("throw"))
@@ -242,7 +247,7 @@ void TestImportRun::readingPathFailures()
         const MessageBoxRequest& box = m_host->boxes.last();
         QCOMPARE(box.message, message);
         QVERIFY2(box.explanation.startsWith(explanation), qPrintable(box.explanation));
-        if (setup == QLatin1String("folder"))
+        if (setup == QLatin1String("folder") || setup == QLatin1String("pipe"))
             QVERIFY(box.explanation.contains(other + QStringLiteral("/DVD.plist")));
         QCOMPARE(box.btnAct, QStringLiteral("Ok"));
         QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
