@@ -119,6 +119,7 @@ void WinMain::connectHandlers()
 {
     connectImportRun();
     connectResultView();
+    connectExport();
 }
 
 QAction* WinMain::MenuItem(const QString& name) const

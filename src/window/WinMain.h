@@ -120,6 +120,9 @@ private:
     void PushBtnSauv_Action();
     bool SauvFichier(const std::optional<FileItem>& target, qint16 kind);
     bool RemoveFileOrFolder(const std::optional<FileItem>& item);
+    bool writeExportFiles(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
+    bool holdsCatalogue(const FileItem& folder) const;
+    void copyCovers(const FileItem& dest);
 
     // The state of a run.
     QString CeTexte;
@@ -138,6 +141,8 @@ private:
     std::atomic<bool> MoulineFinie{false};
     quint64 RunMouline = 0;
     bool FinMoulineFaite = true;
+    // Why the last write of the export failed: path and reason.
+    QString ErreurEcritExport;
 
     friend class TestWindow;
     friend class TestPrefs;
