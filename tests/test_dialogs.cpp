@@ -400,7 +400,8 @@ void TestDialogs::realSaveDialogProposesName()
         QVERIFY(view);
         QTRY_VERIFY([&] {
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
-                if (view->model()->index(row, 0, view->rootIndex()).data().toString() == QLatin1String("liste.html"))
+                if (view->model()->index(row, 0, view->rootIndex()).data().toString() ==
+                    QLatin1String("liste.html"))
                     return true;
             }
             return false;
@@ -433,14 +434,15 @@ void TestDialogs::realSaveDialogProposesName()
 
 void TestDialogs::realOpenDialogChoosesPackage_data()
 {
-    QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("selected and confirmed") << false;
-    QTest::newRow("double-clicked") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("selected and confirmed") << "select";
+    QTest::newRow("double-clicked") << "double-click";
+    QTest::newRow("full path typed, Enter") << "type";
 }
 
 void TestDialogs::realOpenDialogChoosesPackage()
 {
-    QFETCH(bool, doubleClick);
+    QFETCH(QString, how);
     const QString films = QDir(m_dir.path()).canonicalPath() + "/Catalogues";
     const QString package = films + "/Filmstash.fsdb";
     QVERIFY(QDir().mkpath(package));
@@ -463,13 +465,25 @@ void TestDialogs::realOpenDialogChoosesPackage()
                              return QModelIndex();
                          }())
                         .isValid());
-        view->setCurrentIndex(index);
-        if (doubleClick) {
+        if (how == QLatin1String("type")) {
+            // The full path typed into the name field, then confirmed with Enter.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            QTRY_VERIFY(dialog->isActiveWindow());
+            name->setFocus();
+            QTRY_VERIFY(name->hasFocus());
+            name->clear();
+            QTest::keyClicks(name, package);
+            QCOMPARE(name->text(), package);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (how == QLatin1String("double-click")) {
+            view->setCurrentIndex(index);
             // A real double click: the first click presses the item, the second opens it.
             const QPoint centre = view->visualRect(index).center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
         } else {
+            view->setCurrentIndex(index);
             QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
         }
         if (dialog->isVisible())
