@@ -11,12 +11,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
+#include <memory>
 
 namespace
 {
@@ -24,7 +27,13 @@ namespace
 // A page of tens of thousands of films is put into the area in pieces of about this many
 // characters, each a few milliseconds of work, so that the window keeps drawing and its timers
 // keep running meanwhile.
-constexpr qsizetype FillPiece = 128 * 1024;
+constexpr qsizetype FillPiece = 256 * 1024;
+
+// The area pays for every paragraph it holds far more than for its characters: a long page
+// goes in with its lines gathered this many to a paragraph, joined by line separators. The area
+// shows them as the same lines, and gives every one of them back as a line feed, just as it
+// does for paragraphs.
+constexpr int LinesPerParagraph = 64;
 
 // The end of the piece that starts at from: just after a line end, so that the area cuts the
 // text into the same lines as it would at once.
@@ -39,6 +48,18 @@ qsizetype pieceEnd(const QString& text, qsizetype from)
     return end;
 }
 
+// The piece with its line ends (the pages' CRs, the style sheet's LFs) made line separators,
+// but for every LinesPerParagraph-th, which ends a paragraph. lines counts the line ends met.
+QString gatherLines(QStringView piece, qint64& lines)
+{
+    QString gathered = piece.toString();
+    for (QChar& c : gathered) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = ++lines % LinesPerParagraph ? QChar(QChar::LineSeparator) : QChar(QChar::ParagraphSeparator);
+    }
+    return gathered;
+}
+
 } // namespace
 
 void WinMain::connectResultView()
@@ -48,12 +69,27 @@ void WinMain::connectResultView()
     connect(PushBtnPressPap, &QPushButton::clicked, this, &WinMain::PushBtnPressPap_Action);
 }
 
-// The page of the selector, built from the film list and the fields as they read now.
+// The page of the selector, built from the film list and the fields as they read now. It is
+// built beside the window's thread, since a page of tens of thousands of films takes tens of
+// milliseconds: meanwhile the window keeps drawing, and user input waits for the page.
 QString WinMain::RetTextResultTL(qint16 selector)
 {
     const PageSettings settings{TextFieldTitre->text(), TextFieldRech->text(), TextFieldRempl->text(),
                                 PopupMenuTextTL->itemText(0), PopupMenuTextTL->itemText(1)};
-    return ::RetTextResultTL(Films, settings, selector, [](const QString& text) { Fncts::Alert(text); });
+    QString page;
+    QStringList alerts; // shown from here: alerts belong to the window's thread
+    const std::unique_ptr<QThread> builder(QThread::create([&] {
+        page =
+            ::RetTextResultTL(Films, settings, selector, [&alerts](const QString& text) { alerts << text; });
+    }));
+    QEventLoop waiting;
+    connect(builder.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    builder->start();
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    builder->wait();
+    for (const QString& text : alerts)
+        Fncts::Alert(text);
+    return page;
 }
 
 // Replaces the whole text of the result area, as setPlainText would, without holding up the
@@ -68,10 +104,11 @@ void WinMain::setResultText(const QString& text)
     QTextDocument* document = TextAreaResult->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
+    qint64 lines = 0;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype to = pieceEnd(text, from);
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text.sliced(from, to - from));
+        cursor.insertText(gatherLines(QStringView(text).sliced(from, to - from), lines));
         from = to;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
