@@ -422,8 +422,10 @@ void TestExportWindow::coversCopyCancelled()
     importFixture();
     QVERIFY(QDir().mkpath(dest("Jaquettes")));
     QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
-    for (int i = 0; i < 20; ++i)
-        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), "cover"));
+    // Enough covers that the copy lasts well beyond the press of the button.
+    const QByteArray cover(128 * 1024, 'c');
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
     CoversCopyProgress::ShowAfterMs = 0;
     bool pressed = false;
     QTimer poll;

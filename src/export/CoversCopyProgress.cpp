@@ -4,19 +4,23 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
 
 namespace
 {
 
-// The events are let through this often during a copy: the window never looks frozen, and
-// the copy does not spend its time drawing.
-constexpr int EventsEveryMs = 20;
+// How often the dialog follows the copy.
+constexpr int UpdateEveryMs = 50;
+constexpr int Steps = 1000;
 
 } // namespace
 
 CoversCopyProgress::CoversCopyProgress(QWidget* window)
     : m_dialog(new QProgressDialog(QStringLiteral("Copie du dossier “Jaquettes”…"),
-                                   Localisation::Btn_Annuler(), 0, 1000, window))
+                                   Localisation::Btn_Annuler(), 0, Steps, window))
 {
     m_dialog->setObjectName(QStringLiteral("CoversCopyProgress"));
     m_dialog->setWindowTitle(QString());
@@ -24,34 +28,52 @@ CoversCopyProgress::CoversCopyProgress(QWidget* window)
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumDuration(ShowAfterMs);
-    m_dialog->setValue(0); // starts the clock of the minimum duration
-    if (ShowAfterMs <= 0)
-        m_dialog->show();
-    m_sinceEvents.start();
 }
 
 CoversCopyProgress::~CoversCopyProgress()
 {
-    finish();
-}
-
-bool CoversCopyProgress::update(qint64 done, qint64 total)
-{
-    if (!m_dialog)
-        return false;
-    if (m_sinceEvents.elapsed() >= EventsEveryMs || done == 0) {
-        // setValue shows the dialog once the minimum duration has passed.
-        m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 0);
-        // Until the dialog shows, nothing may reach the window's buttons; once it shows, its
-        // modality keeps them out and the user can press cancel.
-        QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
-                                                              : QEventLoop::ExcludeUserInputEvents);
-        m_sinceEvents.restart();
-    }
-    return m_dialog && !m_dialog->wasCanceled();
-}
-
-void CoversCopyProgress::finish()
-{
     delete m_dialog;
+}
+
+CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(const CopyProgressFn&)>& copy)
+{
+    // The copy only reads these three, the window's thread only writes the last.
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> cancelled{false};
+    CoversCopyResult result;
+    const std::unique_ptr<QThread> copier(QThread::create([&] {
+        result = copy([&](qint64 copied, qint64 all) {
+            done = copied;
+            total = all;
+            return !cancelled;
+        });
+    }));
+
+    QTimer follow;
+    follow.setInterval(UpdateEveryMs);
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+        if (!m_dialog)
+            return;
+        const qint64 all = total;
+        // setValue shows the dialog once the minimum duration has passed.
+        m_dialog->setValue(all > 0 ? int(done * Steps / all) : 0);
+        if (m_dialog->wasCanceled())
+            cancelled = true;
+    });
+    QObject::connect(copier.get(), &QThread::finished, &follow, [] {}); // wakes the loop below
+    m_dialog->setValue(0); // starts the clock of the minimum duration
+    if (ShowAfterMs <= 0)
+        m_dialog->show();
+    copier->start();
+    follow.start();
+    while (!copier->isFinished()) {
+        const bool shown = m_dialog && m_dialog->isVisible();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        (shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+        if (m_dialog && m_dialog->wasCanceled())
+            cancelled = true;
+    }
+    copier->wait();
+    return result;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "export/ExportFiles.h"
+
 #include <QPointer>
+#include <functional>
 
 class QProgressDialog;
 class QWidget;
 
-// How far a covers copy has got, shown once the copy has lasted a moment, with a button to
-// cancel it. The copy calls update() as it goes; the window keeps drawing meanwhile, and the
-// user's input goes to the progress dialog only.
+// Runs a covers copy on a thread of its own, so that the window keeps drawing however many
+// covers there are. Once the copy has lasted a moment a dialog shows how far it has got, with
+// a button to cancel it; until then user input waits, and while the dialog shows, its
+// modality keeps the input away from the window.
 class CoversCopyProgress
 {
 public:
@@ -17,15 +20,13 @@ public:
     CoversCopyProgress(const CoversCopyProgress&) = delete;
     CoversCopyProgress& operator=(const CoversCopyProgress&) = delete;
 
-    // False once the user has cancelled.
-    bool update(qint64 done, qint64 total);
-    // Takes the dialog away.
-    void finish();
+    // Runs copy, handing it the progress function to pass to the core, and returns its result
+    // once it has ended.
+    CoversCopyResult run(const std::function<CoversCopyResult(const CopyProgressFn&)>& copy);
 
     // How long a copy runs before the dialog shows.
     static inline int ShowAfterMs = 1000;
 
 private:
     QPointer<QProgressDialog> m_dialog;
-    QElapsedTimer m_sinceEvents;
 };

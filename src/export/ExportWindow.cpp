@@ -166,10 +166,10 @@ void WinMain::copyCovers(const FileItem& dest)
         return;
     }
     CoversCopyProgress progress(this);
+    const QString from = source->path();
+    const QString to = dest.path();
     const CoversCopyResult result =
-        CopyCoversFolder(source->path(), dest.path(),
-                         [&progress](qint64 done, qint64 total) { return progress.update(done, total); });
-    progress.finish();
+        progress.run([&](const CopyProgressFn& report) { return CopyCoversFolder(from, to, report); });
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
     if (!result.ok)
