@@ -40,8 +40,8 @@ private:
     // Presses the open button with the package as the dialog's answer; true when the run
     // started.
     bool startImport(const QString& package);
-    // Lets the run end; the end message is answered.
-    bool waitForEnd();
+    // Lets the run end; the end message is answered unless an answer is waiting already.
+    bool waitForEnd(bool answer = true);
     // The table page the window should show for these films.
     QString expectedTable(const FilmList& films) const;
     QString bigCataloguePackage();
@@ -117,9 +117,10 @@ bool TestImportRun::startImport(const QString& package)
     return !Fncts::DrapMenu;
 }
 
-bool TestImportRun::waitForEnd()
+bool TestImportRun::waitForEnd(bool answer)
 {
-    m_host->answerBox(1);
+    if (answer)
+        m_host->answerBox(1);
     QElapsedTimer clock;
     clock.start();
     while (!Fncts::DrapMenu && clock.elapsed() < 20000)
@@ -389,18 +390,28 @@ void TestImportRun::importStopCycles()
     const QString package =
         writeFixturePackage(m_dir.path() + QStringLiteral("/cycles"), fixtureCatalogue(films));
     QVERIFY(!package.isEmpty());
+    // A whole run first, to learn how long the worker takes on this machine: the stops then
+    // fall before, around and after its end.
+    QElapsedTimer whole;
+    whole.start();
+    QVERIFY(startImport(package));
+    while (!m_window->MoulineFinie && whole.elapsed() < 20000)
+        QThread::yieldCurrentThread();
+    const qint64 runUs = qMax<qint64>(whole.nsecsElapsed() / 1000, 1000);
+    QVERIFY(waitForEnd());
     int stopped = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         m_host->boxes.clear();
         QVERIFY(startImport(package));
-        const int delayUs = int(QRandomGenerator::global()->bounded(40000));
+        m_host->answerBox(1); // the end may come during the wait below
+        const qint64 delayUs = QRandomGenerator::global()->bounded(runUs * 3 / 2);
         QElapsedTimer clock;
         clock.start();
         while (clock.nsecsElapsed() / 1000 < delayUs)
             QCoreApplication::processEvents();
         if (!Fncts::DrapMenu)
             QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-        QVERIFY(waitForEnd());
+        QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now
         QCOMPARE(m_host->boxes.size(), 1);
         const int count = m_window->Films.NbFilms;
