@@ -91,6 +91,7 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    attachInfoLabels();
     setFocusOrder();
     fitToDesignSize();
     if (!theWindow)

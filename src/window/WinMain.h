@@ -4,7 +4,10 @@
 #include "common/FileItem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -16,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
 class QThread;
@@ -94,6 +98,32 @@ private:
     bool PrefsCharger();
     void PrefsSauver();
 
+    // The update check and the footer links.
+    void attachInfoLabels();
+    void requestVersionFile();
+    void versionReplyFinished(QNetworkReply* reply, const QString& requested);
+    void SocketVerMaJ_PageReceived(const QString& url, int httpStatus,
+                                   const QList<QPair<QByteArray, QByteArray>>& headers,
+                                   const QString& content);
+    void SocketVerMaJ_Error(int code);
+    void TimerVerMaJ_Action();
+    bool StaticTextVersion_MouseDown(int x, int y);
+    void StaticTextVersion_MouseUp(int x, int y);
+    void StaticTextVersion_MouseEnter();
+    void StaticTextVersion_MouseExit();
+    bool StaticTextBuild_MouseDown(int x, int y);
+    void StaticTextBuild_MouseUp(int x, int y);
+    void StaticTextBuild_MouseEnter();
+    void StaticTextBuild_MouseExit();
+    bool StaticTextNomProg_MouseDown(int x, int y);
+    void StaticTextNomProg_MouseUp(int x, int y);
+    void StaticTextNomProg_MouseEnter();
+    void StaticTextNomProg_MouseExit();
+    bool CanCinetrove_MouseDown(int x, int y);
+    void CanCinetrove_MouseUp(int x, int y);
+    void CanCinetrove_MouseEnter();
+    void CanCinetrove_MouseExit();
+
     // The state of a run.
     QString CeTexte;
     FilmList Films;
@@ -104,8 +134,11 @@ private:
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
+    // The version file's request while it is under way.
+    QPointer<QNetworkReply> ReplyVerMaJ;
 
     friend class TestWindow;
     friend class TestPrefs;
     friend class TestApp;
+    friend class TestUpdate;
 };
