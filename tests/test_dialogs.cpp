@@ -325,7 +325,7 @@ void TestDialogs::realBoxButtons()
         shown << box->text();
         title = box->windowTitle();
         shownIcon = box->icon();
-        // The explanation is shown as it stands, not as markup.
+        // The explanation is shown as plain text, not as markup.
         auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
         if (label && label->textFormat() == Qt::PlainText)
             explanation = label->text();
@@ -333,13 +333,14 @@ void TestDialogs::realBoxButtons()
         QVERIFY(button);
         button->click();
     });
-    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2 <b>nouveautés</b>", "Télécharger",
+    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
                                              "Annuler", "Plus tard", qint16(icon));
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
     QCOMPARE(shown, (QStringList{"Annuler", "Nouvelle version", "Plus tard", "Télécharger"}));
-    QCOMPARE(explanation, QStringLiteral("v.2 <b>nouveautés</b>"));
+    // Its carriage returns show as line breaks.
+    QCOMPARE(explanation, QStringLiteral("v.2\n<b>nouveautés</b>"));
     QCOMPARE(title, QString());
     QCOMPARE(shownIcon, icon == 0 ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(Fncts::DrapMenu, drapMenu);

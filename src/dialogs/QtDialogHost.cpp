@@ -30,6 +30,14 @@ QMessageBox::Icon iconFor(qint16 code)
     }
 }
 
+// The program's texts break their lines with carriage returns, which a label shows as nothing.
+QString shownLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role)
 {
     return caption.isEmpty() ? nullptr : box.addButton(caption, role);
@@ -105,8 +113,8 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
                                   : box.addButton(request.btnAct, QMessageBox::AcceptRole);
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
+    box.setText(shownLines(request.message));
+    box.setInformativeText(shownLines(request.explanation));
     // Explanations can hold a reply from the web site or a system message: show them as they
     // stand, never as markup with links.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
