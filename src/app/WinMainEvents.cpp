@@ -4,6 +4,8 @@
 #include "dialogs/Fncts.h"
 #include "common/Localisation.h"
 #include "pages/PageSettings.h"
+#include "update/InfoLinks.h"
+#include "update/UpdateCheck.h"
 #include "window/DecPosCtrl.h"
 #include "window/TypeCompil.h"
 
@@ -15,13 +17,6 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QUrl>
-
-namespace
-{
-
-const QString FaqPage = QStringLiteral(FILMSTASH_SITE_URL "/prg/Tessel/FilmstashHTML_FAQ.html");
-
-} // namespace
 
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
 // and shows the window. Without a usable preferences folder the program cannot keep its
@@ -75,7 +70,7 @@ void WinMain::showFirstRunNotes()
         Fncts::MyDialogBox(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
                            Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
     if (answer == 2)
-        QDesktopServices::openUrl(QUrl(FaqPage));
+        QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
 }
 
 // Whether the window must stay open. While an import runs the user is asked first; choosing
