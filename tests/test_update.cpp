@@ -348,12 +348,15 @@ void TestUpdate::cursor()
     QTest::mouseMove(outside, QPoint(5, 5));
     QTest::mouseMove(build, QPoint(3, 3));
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(outside, QPoint(5, 5));
     openedUrls.clear();
 
-    // During an import the labels are off and keep the arrow; the logo still points.
+    // During an import the labels are off and keep the arrow; the logo still points. A label
+    // turned off under the pointer gives the arrow back when the pointer leaves.
     Fncts::DrapMenu = false;
     App::EnableMenuBoutons();
+    QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(outside, QPoint(5, 5));
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     for (const char* name : {"StaticTextVersion", "StaticTextBuild", "StaticTextNomProg"}) {
         QTest::mouseMove(control(QLatin1String(name)), QPoint(3, 3));
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);

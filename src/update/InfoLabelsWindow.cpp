@@ -84,10 +84,11 @@ void pointAt(QWidget* window, const QWidget* control)
         window->setCursor(Qt::PointingHandCursor);
 }
 
-void leave(QWidget* window, const QWidget* control)
+// Leaving gives the arrow back even when the control was turned off under the pointer (an
+// import started from the keyboard), so the hand never stays over the whole window.
+void leave(QWidget* window)
 {
-    if (control->isEnabled())
-        window->setCursor(Qt::ArrowCursor);
+    window->setCursor(Qt::ArrowCursor);
 }
 
 bool press(bool& flag)
@@ -157,7 +158,7 @@ void WinMain::StaticTextVersion_MouseEnter()
 
 void WinMain::StaticTextVersion_MouseExit()
 {
-    leave(this, StaticTextVersion);
+    leave(this);
 }
 
 // The build label opens the FAQ page.
@@ -179,7 +180,7 @@ void WinMain::StaticTextBuild_MouseEnter()
 
 void WinMain::StaticTextBuild_MouseExit()
 {
-    leave(this, StaticTextBuild);
+    leave(this);
 }
 
 // The name label opens the maker's site, or with Alt held a new mail to the maker. The key is
@@ -207,7 +208,7 @@ void WinMain::StaticTextNomProg_MouseEnter()
 
 void WinMain::StaticTextNomProg_MouseExit()
 {
-    leave(this, StaticTextNomProg);
+    leave(this);
 }
 
 // The logo opens the catalogue application's page on a download site.
@@ -229,5 +230,5 @@ void WinMain::CanCinetrove_MouseEnter()
 
 void WinMain::CanCinetrove_MouseExit()
 {
-    leave(this, CanCinetrove);
+    leave(this);
 }
