@@ -1,8 +1,8 @@
 #include "window/WinMain.h"
 
 #include "app/App.h"
-#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "common/Localisation.h"
 #include "pages/PageSettings.h"
 #include "update/InfoLinks.h"
 #include "update/UpdateCheck.h"
