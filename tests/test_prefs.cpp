@@ -27,6 +27,7 @@ private slots:
     void placeOnScreens();
     void saveThenLoad();
     void maximisedSavesNormalGeometry();
+    void longValuesKeptWhole();
     void deletedPackageSavesEmptyPath();
     void failedSaveKeepsOldFile();
     void unusableFolderWritesNothing();
@@ -261,6 +262,24 @@ void TestPrefs::maximisedSavesNormalGeometry()
     QTRY_VERIFY(window->geometry() != QRect(150, 90, 700, 800));
     window->PrefsSauver();
     QVERIFY(readPrefs(prefs.path()).startsWith("Fenetre Win :@: 150,90,700,800\n"));
+}
+
+// What the file held is what it holds after a start and a quit, however long the values.
+void TestPrefs::longValuesKeptWhole()
+{
+    QTemporaryDir prefs;
+    ScriptedDialogHost host;
+    const QString title = QString(40000, QLatin1Char('t'));
+    const QString search = QStringLiteral("http://example.org/?q=") + QString(50000, QLatin1Char('s'));
+    writePrefs(prefs.path(), ("Nom Titre Page :@: " + title + "\nLien Rech :@: " + search + "\n").toUtf8());
+    const auto window = windowOn(prefs.path());
+    QCOMPARE(window->PrefsCharger(), false);
+    QCOMPARE(window->TextFieldTitre->text(), title);
+    QCOMPARE(window->TextFieldRech->text(), search);
+    window->PrefsSauver();
+    const QByteArray saved = readPrefs(prefs.path());
+    QVERIFY(saved.contains(("Nom Titre Page :@: " + title + "\n").toUtf8()));
+    QVERIFY(saved.contains(("Lien Rech :@: " + search + "\n").toUtf8()));
 }
 
 void TestPrefs::deletedPackageSavesEmptyPath()

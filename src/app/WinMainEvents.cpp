@@ -31,6 +31,7 @@ void WinMain::Open()
     Fncts::DecPosCtrl(this);
     StaticTextVersion->setText(App::ShortVersion());
     StaticTextBuild->setText(Fncts::TypeCompil());
+    fitFonts();
     App::DrapOkQuit = false;
     choosePreferencesFolder();
     if (Fncts::PasNil_Existe_Alias(DossierPref, true)) {
@@ -39,6 +40,8 @@ void WinMain::Open()
         const bool firstRun = PrefsCharger();
         Fncts::DrapMenu = true;
         App::EnableMenuBoutons();
+        // Typing at once goes to the page title, the first field the Tab key visits.
+        TextFieldTitre->setFocus();
         show();
         if (firstRun)
             showFirstRunNotes();

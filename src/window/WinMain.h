@@ -78,11 +78,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void configureControls();
     void configureFooterLabels();
     void setFocusOrder();
+    // Colours from the desktop's palette; fonts that fit the designed rectangles.
+    void applyTextColours();
+    void fitFonts();
     void fitToDesignSize();
 
     bool CancelClose(bool appQuitting);
@@ -104,6 +108,7 @@ private:
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
+    bool m_restyling = false;
 
     friend class TestWindow;
     friend class TestPrefs;
