@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void startUp_data();
     void startUp();
+    void missingConfigFolderIsMade();
     void fallbackPreferencesFolder();
     void noUsablePreferencesFolder();
     void busyFlag_data();
@@ -77,6 +78,7 @@ WinMain* TestApp::start(bool withPrefs)
 
 void TestApp::init()
 {
+    QFile::remove(testConfigFolder()); // a file left in the folder's way
     QDir().mkpath(testConfigFolder());
     QFile::remove(prefsFile());
     removeFallbackFolder();
@@ -145,9 +147,30 @@ void TestApp::startUp()
     QCOMPARE(openedUrls, faqOpened ? QList<QUrl>{QUrl(FaqPage)} : QList<QUrl>());
 }
 
+// A new account has no configuration folder yet: the program makes it and keeps its
+// preferences there, never beside the program.
+void TestApp::missingConfigFolderIsMade()
+{
+    QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    ScriptedDialogHost host;
+    host.answerBox(1);
+    WinMain* window = start(false);
+    QVERIFY(window->isVisible());
+    QVERIFY(QFileInfo(testConfigFolder()).isDir());
+    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QVERIFY(!QFileInfo::exists(fallbackFolder()));
+    window->close();
+    QVERIFY(QFileInfo::exists(prefsFile()));
+}
+
+// Only a configuration folder that cannot be made (a file stands in its place) sends the
+// preferences beside the program.
 void TestApp::fallbackPreferencesFolder()
 {
     QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    QFile blocker(testConfigFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     ScriptedDialogHost host;
     host.answerBox(1);
     WinMain* window = start(false);
@@ -162,6 +185,9 @@ void TestApp::fallbackPreferencesFolder()
 void TestApp::noUsablePreferencesFolder()
 {
     QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    QFile blocker(testConfigFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/filmstash"), fallbackFolder()));
     ScriptedDialogHost host;
     WinMain* window = start(false);
@@ -173,7 +199,7 @@ void TestApp::noUsablePreferencesFolder()
     QVERIFY(!window->isVisible());
     QVERIFY(App::DrapOkQuit);
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!QFileInfo::exists(testConfigFolder()));
+    QVERIFY(QFileInfo(testConfigFolder()).isFile());
     QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
             !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
 

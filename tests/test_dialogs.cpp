@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,6 +80,9 @@ private slots:
     void realBoxButtons_data();
     void realBoxButtons();
     void realBoxWithoutActionCaption();
+    void realBoxDismissed_data();
+    void realBoxDismissed();
+    void dialogsBelongToMainWindow();
     void realSaveDialogProposesName();
     void realOpenDialogChoosesPackage_data();
     void realOpenDialogChoosesPackage();
@@ -375,6 +379,69 @@ void TestDialogs::realBoxWithoutActionCaption()
     QVERIFY(Fncts::DrapMenu);
 }
 
+// Escape and the box's close button mean "none of these": the first-run notes' cancel button
+// opens a page, so dismissing must never press it. Enter presses the action button.
+void TestDialogs::realBoxDismissed_data()
+{
+    QTest::addColumn<QString>("how"); // "escape", "close" or "enter"
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<int>("result");
+    // clang-format off
+    QTest::newRow("escape, two buttons")   << "escape" << ""          << 0;
+    QTest::newRow("escape, three buttons") << "escape" << "Plus tard" << 0;
+    QTest::newRow("close, two buttons")    << "close"  << ""          << 0;
+    QTest::newRow("close, three buttons")  << "close"  << "Plus tard" << 0;
+    QTest::newRow("enter")                 << "enter"  << "Plus tard" << 1;
+    // clang-format on
+}
+
+void TestDialogs::realBoxDismissed()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, alternate);
+    QFETCH(int, result);
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        if (how == "close")
+            box->close();
+        else
+            QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QCOMPARE(Fncts::MyDialogBox("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Boxes and dialogs are the main window's: they stay over it and centre on it.
+void TestDialogs::dialogsBelongToMainWindow()
+{
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* boxParent = nullptr;
+    QWidget* alertParent = nullptr;
+    QWidget* saveParent = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        boxParent = box->parentWidget();
+        box->buttons().constFirst()->click();
+    });
+    Fncts::MyDialogBox("Question", "", "Ok", "", "", Fncts::IconNote);
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        alertParent = box->parentWidget();
+        box->buttons().constFirst()->click();
+    });
+    Fncts::Alert("Alerte");
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        saveParent = dialog->parentWidget();
+        dialog->reject();
+    });
+    QTemporaryDir folder;
+    Fncts::MyDialogSave(FileItem(folder.path()), "Enregistrer", "any", "index.html");
+    QCOMPARE(boxParent, &window);
+    QCOMPARE(alertParent, &window);
+    QCOMPARE(saveParent, &window);
+}
+
 void TestDialogs::realSaveDialogProposesName()
 {
     // Given a file, the dialog opens in its folder with its name; the chosen name need not exist.
@@ -393,6 +460,12 @@ void TestDialogs::realSaveDialogProposesName()
         QVERIFY(edit);
         proposed = edit->text();
         title = dialog->windowTitle();
+        // The folder is listed by a background thread, and the listing selects the proposed
+        // file again: wait for it before typing, or the new name could be replaced under us.
+        auto* view = dialog->findChild<QListView*>("listView");
+        QVERIFY(view);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+        QCoreApplication::processEvents();
         edit->setText("nouvelle.html");
         QTest::keyClick(edit, Qt::Key_Return);
     });

@@ -4,8 +4,11 @@
 #include "dialogs/Sound.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
@@ -43,13 +46,65 @@ QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox
     return caption.isEmpty() ? nullptr : box.addButton(caption, role);
 }
 
+// The program's one main window, which every box and dialog belongs to once it exists: they
+// then stay over it, centred on it, without minimise and maximise buttons of their own.
+QWidget* mainWindow()
+{
+    QWidget* hidden = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<QMainWindow*>(widget)) {
+            if (window->isVisible())
+                return window;
+            hidden = window;
+        }
+    }
+    return hidden;
+}
+
+// A message box that Escape and its window's close button dismiss without pressing any of its
+// buttons: a cancel button here may open a page (the first-run notes' "FAQ"), so dismissing
+// must mean "none of these". Enter still presses the default (action) button.
+class MessageBox : public QMessageBox
+{
+public:
+    explicit MessageBox(QWidget* parent) : QMessageBox(parent) {}
+
+    bool dismissed() const { return m_dismissed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            dismiss();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        if (isVisible())
+            dismiss();
+    }
+
+private:
+    void dismiss()
+    {
+        m_dismissed = true;
+        QDialog::done(QDialog::Rejected);
+    }
+
+    bool m_dismissed = false;
+};
+
 // An open dialog that hands back a package as one item instead of entering it, whether the
 // user confirms it while selected or double-clicks it.
 class PackageOpenDialog : public QFileDialog
 {
 public:
     explicit PackageOpenDialog(const FileDialogRequest& request)
-        : QFileDialog(nullptr, request.title, request.startFolder)
+        : QFileDialog(mainWindow(), request.title, request.startFolder)
     {
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
             if (Fncts::IsPackage_f(FileItem(folder)))
@@ -104,7 +159,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 
 int QtDialogHost::messageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box;
+    MessageBox box(mainWindow());
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
@@ -113,6 +168,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
                                   : box.addButton(request.btnAct, QMessageBox::AcceptRole);
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(action));
     box.setText(shownLines(request.message));
     box.setInformativeText(shownLines(request.explanation));
     // Explanations can hold a reply from the web site or a system message: show them as they
@@ -123,7 +179,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
     box.exec();
 
     QAbstractButton* pressed = box.clickedButton();
-    if (pressed == nullptr)
+    if (box.dismissed() || pressed == nullptr)
         return 0;
     if (pressed == action)
         return 1;
@@ -134,7 +190,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
 
 void QtDialogHost::alert(const QString& message)
 {
-    QMessageBox box;
+    MessageBox box(mainWindow());
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
@@ -155,7 +211,7 @@ std::optional<FileItem> QtDialogHost::openFile(const FileDialogRequest& request)
 
 std::optional<FileItem> QtDialogHost::saveFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(nullptr, request.title, request.startFolder);
+    QFileDialog dialog(mainWindow(), request.title, request.startFolder);
     prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

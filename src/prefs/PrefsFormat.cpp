@@ -4,6 +4,7 @@
 #include <QThread>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Prefs
 {
@@ -107,10 +108,50 @@ qint16 leadingNumber(const QString& field)
         std::clamp<qlonglong>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-bool geometryFits(const Geometry& g, const QSize& minimum, const QSize& current, const QSize& screen)
+namespace
 {
-    return g.left >= 0 && g.top >= 38 && g.width >= minimum.width() && g.height >= minimum.height() &&
-           screen.width() >= g.left + current.width() && screen.height() >= g.top + current.height();
+
+// The area the rectangle overlaps most; the first when it overlaps none.
+QRect bestArea(const QRect& r, const QList<QRect>& areas)
+{
+    QRect best = areas.constFirst();
+    qint64 bestOverlap = 0;
+    for (const QRect& area : areas) {
+        const QRect overlap = area.intersected(r);
+        const qint64 size = qint64(overlap.width()) * overlap.height();
+        if (size > bestOverlap) {
+            best = area;
+            bestOverlap = size;
+        }
+    }
+    return best;
+}
+
+// A start and a length moved inside [areaStart, areaStart + areaLength); the length shrinks to
+// the area's, but never under the minimum, which then starts at the area's start.
+std::pair<int, int> fitSpan(int start, int length, int minimum, int areaStart, int areaLength)
+{
+    length = std::max(minimum, std::min(length, areaLength));
+    start = std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    return {start, length};
+}
+
+} // namespace
+
+std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas)
+{
+    if (areas.isEmpty() || g.width < minimum.width() || g.height < minimum.height())
+        return std::nullopt;
+    const QRect saved(g.left, g.top, g.width, g.height);
+    for (const QRect& area : areas)
+        if (area.contains(saved))
+            return saved;
+    const QRect area = bestArea(saved, areas);
+    const auto [left, width] =
+        fitSpan(saved.left(), saved.width(), minimum.width(), area.left(), area.width());
+    const auto [top, height] =
+        fitSpan(saved.top(), saved.height(), minimum.height(), area.top(), area.height());
+    return QRect(left, top, width, height);
 }
 
 } // namespace Prefs

@@ -29,10 +29,16 @@ void reportFailure(const QString& what)
     Fncts::Alert(QStringLiteral("Error ! Please contact the authors.") + LineEnd + what);
 }
 
-QSize mainScreenSize()
+// What each connected screen leaves to windows, the primary screen first.
+QList<QRect> screenAreas()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    return areas;
 }
 
 qint16 toInt16(int n)
@@ -85,10 +91,10 @@ bool WinMain::PrefsCharger()
         geometry = values.geometry;
         firstRun = false;
     }
-    // A place that does not suit this screen is dropped with its size: the window keeps the
-    // platform's placement and its design size.
-    if (Prefs::geometryFits(geometry, minimumSize(), size(), mainScreenSize()))
-        setGeometry(geometry.left, geometry.top, geometry.width, geometry.height);
+    // A saved place off today's screens is moved onto one; only a file without a usable size
+    // leaves the window at the platform's placement and its design size.
+    if (const std::optional<QRect> place = Prefs::placeOnScreens(geometry, minimumSize(), screenAreas()))
+        setGeometry(*place);
     return firstRun;
 }
 
@@ -106,7 +112,8 @@ void WinMain::PrefsSauver()
     }
 
     Prefs::Values values;
-    const QRect g = geometry();
+    // A maximised or full-screen window is remembered at its normal place and size.
+    const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
     QString catalogue;
     if (Fncts::PasNil_Existe_Alias(FichFilmstash, false)) {

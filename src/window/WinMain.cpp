@@ -91,6 +91,8 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    applyTextColours();
+    fitFonts();
     attachInfoLabels();
     setFocusOrder();
     fitToDesignSize();

@@ -82,11 +82,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void configureControls();
     void configureFooterLabels();
     void setFocusOrder();
+    // Colours from the desktop's palette; fonts that fit the designed rectangles.
+    void applyTextColours();
+    void fitFonts();
     void fitToDesignSize();
 
     bool CancelClose(bool appQuitting);
@@ -134,6 +138,7 @@ private:
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
+    bool m_restyling = false;
     // The version file's request while it is under way.
     QPointer<QNetworkReply> ReplyVerMaJ;
 
