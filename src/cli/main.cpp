@@ -171,6 +171,8 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     if (translator.load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
                         Localisation::translationFolder()))
         app.installTranslator(&translator);
+    // The tool speaks English; Qt's part of its help follows the user's language.
+    Localisation::installQtTranslation(app, QLocale());
 }
 
 } // namespace
