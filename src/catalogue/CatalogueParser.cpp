@@ -244,7 +244,8 @@ void appendFilm(QByteArrayView record, FilmList& films)
 
 } // namespace
 
-bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord, const StopFlag* stop)
+bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord, const StopFlag* stop,
+                const ConsumedFn& consumed)
 {
     const QByteArrayView text(source);
     DictMatches known;
@@ -257,6 +258,8 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
         record = text.sliced(a, qMin(b + CloseDict.size(), text.size()) - a);
         appendFilm(record, films);
         a = findLowered(text, OpenDict, a + record.size());
+        if (consumed)
+            consumed(a < 0 ? text.size() : a);
         if (stopped(stop))
             return false;
     }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 // The catalogue "DVD.plist" is scanned as UTF-8 bytes, not read as XML: every "<dict>" outside
 // an earlier record starts a film record, which ends at its matching "</dict>", and four keys
@@ -37,7 +38,10 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
 // A title with its leading and trailing spaces dropped and runs of spaces made single.
 QString EpureNom(QString text);
 
+// Told, after each record, the position before which the text will not be read again.
+using ConsumedFn = std::function<void(qsizetype upTo)>;
+
 // Appends the films of the catalogue text to the list; lastRecord receives the text of the last
 // record cut. Returns false when the stop flag ended the run (no half film is ever appended).
 bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord = nullptr,
-                const StopFlag* stop = nullptr);
+                const StopFlag* stop = nullptr, const ConsumedFn& consumed = {});
