@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("pugixml: films %ld, value bytes %zu, load + walk %.1f ms, peak memory %.1f MB\n", films, bytes,
-                ms, usage.ru_maxrss / 1024.0);
+    std::printf("pugixml: films %ld, value bytes %zu, load + walk %.1f ms, peak memory %.1f MB\n", films,
+                bytes, ms, usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -400,7 +400,8 @@ void TestDialogs::realSaveDialogProposesName()
         QVERIFY(view);
         QTRY_VERIFY([&] {
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
-                if (view->model()->index(row, 0, view->rootIndex()).data().toString() == QLatin1String("liste.html"))
+                if (view->model()->index(row, 0, view->rootIndex()).data().toString() ==
+                    QLatin1String("liste.html"))
                     return true;
             }
             return false;

@@ -115,7 +115,8 @@ qsizetype DictMatches::find(qsizetype start)
         if (m_matches[i].first > start)
             break;
     }
-    const auto at = std::lower_bound(m_matches.begin(), m_matches.end(), std::make_pair(start, qsizetype(-1)));
+    const auto at =
+        std::lower_bound(m_matches.begin(), m_matches.end(), std::make_pair(start, qsizetype(-1)));
     if (at == m_matches.end() || at->first != start)
         return -1;
     m_cursor = size_t(at - m_matches.begin()) + 1;

@@ -224,8 +224,9 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         const struct {
             QString name;
             qint16 selector;
-        } files[] = {
-            {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
+        } files[] = {{StyleSheetFileName, PageStyleSheet},
+                     {TablePageFileName, PageTable},
+                     {ListPageFileName, PageList}};
         // The three files are built and written at once, the two pages each on its own core,
         // streamed in chunks so that no page lies whole in memory.
         StagedFile staged[3];
@@ -260,7 +261,8 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
             printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
                              .arg(QDir::toNativeSeparators(covers)));
         if (withCovers && !StopSignals::caught()) {
-            copy = stagedCovers.prepare(covers, folder, [](qint64, qint64) { return !StopSignals::caught(); });
+            copy =
+                stagedCovers.prepare(covers, folder, [](qint64, qint64) { return !StopSignals::caught(); });
             if (!copy.ok && !copy.cancelled) {
                 printError(copy.error);
                 return OutputUnwritable;

@@ -58,7 +58,8 @@ QString randomTag()
 QString hiddenSibling(const QString& path, const char* kind)
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.%1.%2-%3").arg(info.fileName(), QLatin1String(kind), randomTag());
+    return info.absolutePath() +
+           QStringLiteral("/.%1.%2-%3").arg(info.fileName(), QLatin1String(kind), randomTag());
 }
 
 bool writeAll(int fd, const char* data, qint64 size, int& errorNumber)
@@ -440,8 +441,9 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     const QString sourceReal = QFileInfo(source).canonicalFilePath();
     const QString destFolderReal = resolvedPath(destFolder);
     if (isInside(destFolderReal, sourceReal)) {
-        fail(&result.error, destFolder, QStringLiteral("lies inside the catalogue's covers folder %1")
-                                            .arg(QDir::toNativeSeparators(sourceReal)));
+        fail(&result.error, destFolder,
+             QStringLiteral("lies inside the catalogue's covers folder %1")
+                 .arg(QDir::toNativeSeparators(sourceReal)));
         return result;
     }
     if (destExists && !S_ISLNK(destStat.st_mode) && isInside(sourceReal, resolvedPath(dest))) {
@@ -480,7 +482,8 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             continue;
         }
         const QString shownTo = dest + QLatin1Char('/') + fromNative(entry.relative);
-        switch (copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress, &result.error)) {
+        switch (
+            copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress, &result.error)) {
         case CopyOutcome::Copied:
             ++result.files;
             break;
@@ -553,8 +556,8 @@ CoversCopyResult CopyCoversFolder(const QString& source, const QString& destFold
 
 bool RemoveExportLeftovers(const QString& folder, QString* error)
 {
-    static const QRegularExpression leftover(
-        QStringLiteral("^\\.(index\\.html|indexL\\.html|mef_films\\.css|Jaquettes)\\.(new|old)-[0-9a-f]{8}$"));
+    static const QRegularExpression leftover(QStringLiteral(
+        "^\\.(index\\.html|indexL\\.html|mef_films\\.css|Jaquettes)\\.(new|old)-[0-9a-f]{8}$"));
     const QByteArray path = native(folder);
     DIR* dir = ::opendir(path.constData());
     if (!dir)
@@ -661,6 +664,6 @@ QString SkippedEntriesWarning(const QStringList& skipped, const QString& source)
         .arg(skipped.size())
         .arg(skipped.size() == 1 ? QStringLiteral("link or special file")
                                  : QStringLiteral("links or special files"),
-             QDir::toNativeSeparators(source), skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-             quotedList(skipped));
+             QDir::toNativeSeparators(source),
+             skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), quotedList(skipped));
 }

@@ -151,7 +151,8 @@ public:
             const char16_t c = s[i].unicode();
             if (c < 0x80) {
                 *at++ = char(c);
-            } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
+                       QChar::isLowSurrogate(s[i + 1].unicode())) {
                 at = codePoint(at, QChar::surrogateToUcs4(c, s[i + 1].unicode()));
                 ++i;
             } else {
@@ -357,7 +358,8 @@ void appendFilms(PageOut& out, const FilmList& films, const PageSettings& settin
         return i < list.size() ? QStringView(list.at(i)) : QStringView();
     };
     for (qsizetype i = 0; i < n; ++i) {
-        write(out, {films.NomFilm.at(i), at(films.NoJacquet, i), at(films.MediaFilm, i), at(films.DureeFilm, i)},
+        write(out,
+              {films.NomFilm.at(i), at(films.NoJacquet, i), at(films.MediaFilm, i), at(films.DureeFilm, i)},
               parts);
     }
 }
@@ -554,7 +556,8 @@ qsizetype estimatedPageSize(const FilmList& films, const PageSettings& settings,
 
 } // namespace
 
-QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert)
+QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector,
+                     const AlertFn& alert)
 {
     PageOut out(nullptr, estimatedPageSize(films, settings, selector));
     if (!buildPage(out, films, settings, selector, alert))

@@ -18,7 +18,8 @@ using AlertFn = std::function<void(const QString& text)>;
 // below give the same text: as a QString, as its UTF-8 bytes, or streamed in UTF-8 chunks.
 QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
                         const AlertFn& alert);
-QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert);
+QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector,
+                     const AlertFn& alert);
 
 // Receives the next bytes of a streamed page; returns false when they could not be taken (the
 // rest of the page is then still built but not handed over).
