@@ -55,14 +55,15 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The child may write no file larger than limit bytes; SIGXFSZ is ignored, so that a write
-// past it fails with "File too large" instead of killing the tool.
+// The child may write no file larger than limit bytes, with SIGXFSZ at its default (the end of
+// the process), as a shell's "ulimit -f" leaves it: the tool itself must turn the signal off so
+// that a write past the limit fails with "File too large" instead of killing it halfway.
 ChildSetup fileSizeLimit(rlim_t limit)
 {
     return [limit] {
         const rlimit rl{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
     };
 }
 

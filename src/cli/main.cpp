@@ -302,6 +302,9 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
 
 int main(int argc, char* argv[])
 {
+    // Over a file-size limit a write then fails with "File too large", which is reported and
+    // cleaned up, instead of the signal ending the tool halfway with its staged files left.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
