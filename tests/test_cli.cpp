@@ -1,5 +1,7 @@
 // filmstashhtml-export run as a separate process on a small catalogue.
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -41,18 +43,6 @@ Run runTool(const QStringList& arguments, const ChildSetup& setup = {})
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // The child may write no file larger than limit bytes, with SIGXFSZ at its default (the end of

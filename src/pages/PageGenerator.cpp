@@ -147,18 +147,8 @@ public:
     void text(QStringView s)
     {
         char* at = room(3 * s.size());
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < 0x80) {
-                *at++ = char(c);
-            } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
-                       QChar::isLowSurrogate(s[i + 1].unicode())) {
-                at = codePoint(at, QChar::surrogateToUcs4(c, s[i + 1].unicode()));
-                ++i;
-            } else {
-                at = codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
-            }
-        }
+        for (qsizetype i = 0; i < s.size(); ++i)
+            at = character(at, s, i);
         done(at);
     }
 
@@ -231,14 +221,8 @@ public:
             } else if (c == u'"') {
                 std::memcpy(at, "&quot;", 6);
                 at += 6;
-            } else if (c < 0x80) {
-                *at++ = char(c);
-            } else if (QChar::isHighSurrogate(c) && i + 1 < cover.size() &&
-                       QChar::isLowSurrogate(cover[i + 1].unicode())) {
-                at = codePoint(at, QChar::surrogateToUcs4(c, cover[i + 1].unicode()));
-                ++i;
             } else {
-                at = codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
+                at = character(at, cover, i);
             }
         }
         done(at);
@@ -261,6 +245,22 @@ public:
     }
 
 private:
+    // The character at i as UTF-8; a surrogate pair counts as one character (i moves past its
+    // second half), and a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+    static char* character(char* at, QStringView s, qsizetype& i)
+    {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            *at++ = char(c);
+            return at;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            return codePoint(at, QChar::surrogateToUcs4(c, s[i].unicode()));
+        }
+        return codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
+    }
+
     static char* codePoint(char* at, char32_t c)
     {
         if (c < 0x80) {
