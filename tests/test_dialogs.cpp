@@ -454,28 +454,48 @@ void TestDialogs::realSaveDialogProposesName()
     QString folder;
     QString proposed;
     QString title;
+    QString nestedBox;
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         folder = dialog->directory().absolutePath();
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(edit);
         proposed = edit->text();
         title = dialog->windowTitle();
-        // The folder is listed by a background thread, and the listing selects the proposed
-        // file again: wait for it before typing, or the new name could be replaced under us.
+        // The folder is listed by a background thread, which selects the proposed file once it
+        // is listed: a name confirmed before that would be overwritten by it, and the dialog
+        // would ask whether to replace "liste.html". Wait for the listing first.
         auto* view = dialog->findChild<QListView*>("listView");
         QVERIFY(view);
-        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY([&] {
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                if (view->model()->index(row, 0, view->rootIndex()).data().toString() ==
+                    QLatin1String("liste.html"))
+                    return true;
+            }
+            return false;
+        }());
+        QTest::qWait(50); // let the selection that follows the listing land
         edit->setText("nouvelle.html");
         QTest::keyClick(edit, Qt::Key_Return);
     });
+    // Any box the dialog opens over itself is told and closed, so that nothing can hang.
+    QTimer nested;
+    QObject::connect(&nested, &QTimer::timeout, &nested, [&nestedBox] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            nestedBox = box->text();
+            box->reject();
+        }
+    });
+    nested.start(20);
     const std::optional<FileItem> chosen =
         Fncts::MyDialogSave(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
+    nested.stop();
     QCOMPARE(folder, films);
     QCOMPARE(proposed, QStringLiteral("liste.html"));
     QCOMPARE(title, QStringLiteral("Enregistrer la page"));
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), films + "/nouvelle.html");
+    QVERIFY2(nestedBox.isEmpty(), qPrintable(nestedBox));
     QVERIFY(!Fncts::DrapDiagBox);
     QVERIFY(!arrowOverride());
 }
