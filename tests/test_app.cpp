@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 // The program's start, its menus, the busy flag and every way it ends.
 class TestApp : public QObject
@@ -30,8 +31,10 @@ private slots:
     void cleanup();
     void startUp_data();
     void startUp();
+    void missingConfigFolderIsMade();
     void fallbackPreferencesFolder();
     void noUsablePreferencesFolder();
+    void qtTextsFollowTheProgramsLanguage();
     void busyFlag_data();
     void busyFlag();
     void fileMenuFollowsFlagWhenOpened();
@@ -77,6 +80,7 @@ WinMain* TestApp::start(bool withPrefs)
 
 void TestApp::init()
 {
+    QFile::remove(testConfigFolder()); // a file left in the folder's way
     QDir().mkpath(testConfigFolder());
     QFile::remove(prefsFile());
     removeFallbackFolder();
@@ -145,9 +149,30 @@ void TestApp::startUp()
     QCOMPARE(openedUrls, faqOpened ? QList<QUrl>{QUrl(FaqPage)} : QList<QUrl>());
 }
 
+// A new account has no configuration folder yet: the program makes it and keeps its
+// preferences there, never beside the program.
+void TestApp::missingConfigFolderIsMade()
+{
+    QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    ScriptedDialogHost host;
+    host.answerBox(1);
+    WinMain* window = start(false);
+    QVERIFY(window->isVisible());
+    QVERIFY(QFileInfo(testConfigFolder()).isDir());
+    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QVERIFY(!QFileInfo::exists(fallbackFolder()));
+    window->close();
+    QVERIFY(QFileInfo::exists(prefsFile()));
+}
+
+// Only a configuration folder that cannot be made (a file stands in its place) sends the
+// preferences beside the program.
 void TestApp::fallbackPreferencesFolder()
 {
     QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    QFile blocker(testConfigFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     ScriptedDialogHost host;
     host.answerBox(1);
     WinMain* window = start(false);
@@ -162,6 +187,9 @@ void TestApp::fallbackPreferencesFolder()
 void TestApp::noUsablePreferencesFolder()
 {
     QVERIFY(QDir(testConfigFolder()).removeRecursively());
+    QFile blocker(testConfigFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/filmstash"), fallbackFolder()));
     ScriptedDialogHost host;
     WinMain* window = start(false);
@@ -173,7 +201,7 @@ void TestApp::noUsablePreferencesFolder()
     QVERIFY(!window->isVisible());
     QVERIFY(App::DrapOkQuit);
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!QFileInfo::exists(testConfigFolder()));
+    QVERIFY(QFileInfo(testConfigFolder()).isFile());
     QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
             !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
 
@@ -183,6 +211,23 @@ void TestApp::noUsablePreferencesFolder()
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+// A user whose language the program has no translation for reads the program in French, and
+// Qt's own texts (a field's context menu) in French too, not in English.
+void TestApp::qtTextsFollowTheProgramsLanguage()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WinMain* window = start(true);
+    QLocale::setDefault(before);
+    std::unique_ptr<QMenu> menu(window->TextFieldTitre->createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(items.contains(QStringLiteral("&Annuler")) && items.contains(QStringLiteral("Co&ller")),
+             qPrintable(items.join(QLatin1Char('|'))));
 }
 
 void TestApp::busyFlag_data()

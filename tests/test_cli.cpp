@@ -1,5 +1,7 @@
 // filmstashhtml-export run as a separate process on a small catalogue.
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -43,26 +45,15 @@ Run runTool(const QStringList& arguments, const ChildSetup& setup = {})
     return run;
 }
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// The child may write no file larger than limit bytes; SIGXFSZ is ignored, so that a write
-// past it fails with "File too large" instead of killing the tool.
+// The child may write no file larger than limit bytes, with SIGXFSZ at its default (the end of
+// the process), as a shell's "ulimit -f" leaves it: the tool itself must turn the signal off so
+// that a write past the limit fails with "File too large" instead of killing it halfway.
 ChildSetup fileSizeLimit(rlim_t limit)
 {
     return [limit] {
         const rlimit rl{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
     };
 }
 
@@ -101,8 +92,8 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
     return contents;
 }
 
-const QStringList ExpectedExport{"Jaquettes/", "Jaquettes/0001.jpg", "Jaquettes/0002.jpg", "index.html",
-                                 "indexL.html", "mef_films.css"};
+const QStringList ExpectedExport{"Jaquettes/", "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
+                                 "index.html", "indexL.html",        "mef_films.css"};
 
 // A package with two films and their two covers, in a fresh temporary folder.
 class Fixture
@@ -156,6 +147,7 @@ private slots:
     void exportIntoCoversIsRefused_data();
     void exportIntoCoversIsRefused();
     void missingCoversAreTold();
+    void interruptedExportLeavesNothingBehind();
 };
 
 void TestCli::pagesOnStandardOutput()
@@ -272,14 +264,14 @@ void TestCli::exitCodes_data()
     QTest::newRow("missing catalogue") << QStringList{"NOWHERE"} << 1 << "NOWHERE";
     QTest::newRow("catalogue file is a folder") << QStringList{"PLISTDIR"} << 1 << "DVD.plist";
     QTest::newRow("output is a file") << QStringList{"--output", "FILE", "PACKAGE"} << 3 << "FILE";
-    QTest::newRow("output under a file") << QStringList{"--output", "FILE/site", "PACKAGE"} << 3
-                                         << "FILE: Not a directory";
+    QTest::newRow("output under a file")
+        << QStringList{"--output", "FILE/site", "PACKAGE"} << 3 << "FILE: Not a directory";
     QTest::newRow("empty catalogue") << QStringList{""} << 2 << "empty";
     QTest::newRow("no-covers without output") << QStringList{"--no-covers", "PACKAGE"} << 2 << "--no-covers";
     QTest::newRow("catalogue file given is a folder")
         << QStringList{"PLISTDIR/DVD.plist"} << 1 << "PLISTDIR/DVD.plist: is a folder";
-    QTest::newRow("standard output full") << QStringList{"--page", "list", "PACKAGE", ">/dev/full"} << 3
-                                          << "No space left on device";
+    QTest::newRow("standard output full")
+        << QStringList{"--page", "list", "PACKAGE", ">/dev/full"} << 3 << "No space left on device";
 }
 
 void TestCli::exitCodes()
@@ -300,9 +292,9 @@ void TestCli::exitCodes()
             argument = f.dir.filePath(argument);
     }
     const Run run = runTool(arguments, outputFile.isEmpty() ? ChildSetup() : ChildSetup([outputFile] {
-        const int fd = ::open(qPrintable(outputFile), O_WRONLY);
-        ::dup2(fd, 1);
-    }));
+                                const int fd = ::open(qPrintable(outputFile), O_WRONLY);
+                                ::dup2(fd, 1);
+                            }));
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0)
         QVERIFY(!run.out.isEmpty());
@@ -511,6 +503,39 @@ void TestCli::missingCoversAreTold()
     QCOMPARE(page.err, run.err);
     QCOMPARE(runTool({"--page", "list", f.package}).out, readFile(out + "/indexL.html"));
     QVERIFY(runTool({"--page", "css", f.package}).err.isEmpty());
+}
+
+void TestCli::interruptedExportLeavesNothingBehind()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> older = contentsOf(out);
+    // Large covers (sparse, so quick to make), so that the copy lasts long enough to be stopped.
+    for (int i = 0; i < 4; ++i) {
+        QFile big(f.cover(QStringLiteral("big%1.jpg").arg(i)));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(128 * 1024 * 1024));
+    }
+    QProcess process;
+    process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    bool copying = false;
+    while (!copying && process.state() == QProcess::Running && clock.elapsed() < 20000) {
+        copying = !QDir(out).entryList({".Jaquettes.new-*"}, QDir::AllEntries | QDir::Hidden).isEmpty();
+        if (!copying)
+            QThread::usleep(200);
+    }
+    if (!copying)
+        QSKIP("the copy ended before it could be interrupted");
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(20000));
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        QSKIP("the copy ended before the signal came");
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as without the tool's handler
+    QCOMPARE(entriesOf(out), ExpectedExport);
+    QCOMPARE(contentsOf(out), older);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

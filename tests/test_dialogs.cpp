@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,6 +80,9 @@ private slots:
     void realBoxButtons_data();
     void realBoxButtons();
     void realBoxWithoutActionCaption();
+    void realBoxDismissed_data();
+    void realBoxDismissed();
+    void dialogsBelongToMainWindow();
     void realSaveDialogProposesName();
     void realOpenDialogChoosesPackage_data();
     void realOpenDialogChoosesPackage();
@@ -325,7 +329,7 @@ void TestDialogs::realBoxButtons()
         shown << box->text();
         title = box->windowTitle();
         shownIcon = box->icon();
-        // The explanation is shown as it stands, not as markup.
+        // The explanation is shown as plain text, not as markup.
         auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
         if (label && label->textFormat() == Qt::PlainText)
             explanation = label->text();
@@ -333,13 +337,14 @@ void TestDialogs::realBoxButtons()
         QVERIFY(button);
         button->click();
     });
-    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2 <b>nouveautés</b>", "Télécharger",
+    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
                                              "Annuler", "Plus tard", qint16(icon));
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
     QCOMPARE(shown, (QStringList{"Annuler", "Nouvelle version", "Plus tard", "Télécharger"}));
-    QCOMPARE(explanation, QStringLiteral("v.2 <b>nouveautés</b>"));
+    // Its carriage returns show as line breaks.
+    QCOMPARE(explanation, QStringLiteral("v.2\n<b>nouveautés</b>"));
     QCOMPARE(title, QString());
     QCOMPARE(shownIcon, icon == 0 ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(Fncts::DrapMenu, drapMenu);
@@ -372,6 +377,69 @@ void TestDialogs::realBoxWithoutActionCaption()
     QCOMPARE(message, QStringLiteral(" "));
     QVERIFY(!explanationShown);
     QVERIFY(Fncts::DrapMenu);
+}
+
+// Escape and the box's close button mean "none of these": the first-run notes' cancel button
+// opens a page, so dismissing must never press it. Enter presses the action button.
+void TestDialogs::realBoxDismissed_data()
+{
+    QTest::addColumn<QString>("how"); // "escape", "close" or "enter"
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<int>("result");
+    // clang-format off
+    QTest::newRow("escape, two buttons")   << "escape" << ""          << 0;
+    QTest::newRow("escape, three buttons") << "escape" << "Plus tard" << 0;
+    QTest::newRow("close, two buttons")    << "close"  << ""          << 0;
+    QTest::newRow("close, three buttons")  << "close"  << "Plus tard" << 0;
+    QTest::newRow("enter")                 << "enter"  << "Plus tard" << 1;
+    // clang-format on
+}
+
+void TestDialogs::realBoxDismissed()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, alternate);
+    QFETCH(int, result);
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        if (how == "close")
+            box->close();
+        else
+            QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QCOMPARE(Fncts::MyDialogBox("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Boxes and dialogs are the main window's: they stay over it and centre on it.
+void TestDialogs::dialogsBelongToMainWindow()
+{
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* boxParent = nullptr;
+    QWidget* alertParent = nullptr;
+    QWidget* saveParent = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        boxParent = box->parentWidget();
+        box->buttons().constFirst()->click();
+    });
+    Fncts::MyDialogBox("Question", "", "Ok", "", "", Fncts::IconNote);
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        alertParent = box->parentWidget();
+        box->buttons().constFirst()->click();
+    });
+    Fncts::Alert("Alerte");
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        saveParent = dialog->parentWidget();
+        dialog->reject();
+    });
+    QTemporaryDir folder;
+    Fncts::MyDialogSave(FileItem(folder.path()), "Enregistrer", "any", "index.html");
+    QCOMPARE(boxParent, &window);
+    QCOMPARE(alertParent, &window);
+    QCOMPARE(saveParent, &window);
 }
 
 void TestDialogs::realSaveDialogProposesName()

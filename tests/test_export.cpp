@@ -3,6 +3,8 @@
 #include "catalogue/CatalogueText.h"
 #include "export/ExportFiles.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,18 +15,6 @@
 
 namespace
 {
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QStringList entriesOf(const QString& folder)
 {
@@ -132,7 +122,8 @@ void TestExport::copyReportsProgressAndCancels()
     QVERIFY(!calls.isEmpty());
     QCOMPARE(calls.first(), (QPair<qint64, qint64>(0, 300100)));
     QCOMPARE(calls.last(), (QPair<qint64, qint64>(300100, 300100)));
-    QCOMPARE(entriesOf(out), (QStringList{"Jaquettes", "Jaquettes/a.jpg", "Jaquettes/sub", "Jaquettes/sub/b.jpg"}));
+    QCOMPARE(entriesOf(out),
+             (QStringList{"Jaquettes", "Jaquettes/a.jpg", "Jaquettes/sub", "Jaquettes/sub/b.jpg"}));
     QCOMPARE(SkippedEntriesWarning(copied.skipped, source),
              "1 link or special file in " + source + " was not copied: \"link.jpg\"");
 }

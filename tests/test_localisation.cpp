@@ -3,6 +3,9 @@
 #include "common/Localisation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+
+#include <QCoreApplication>
 #include <QSet>
 #include <QTranslator>
 #include <QtTest>
@@ -17,6 +20,7 @@ private slots:
     void defaults();
     void installedTranslationWins();
     void namedLanguageUsesItsTranslationFile();
+    void qtOwnTextsInTheChosenLanguage();
 };
 
 void TestLocalisation::entriesHaveDistinctKeysAndTexts()
@@ -117,6 +121,19 @@ void TestLocalisation::namedLanguageUsesItsTranslationFile()
     QCOMPARE(noFile, QStringLiteral("Annuler"));
     // The current language is still French: nothing was installed.
     QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
+}
+
+// Qt's own texts (a field's context menu, the command line's help) follow the language chosen
+// for them, so a French program has no English menu items.
+void TestLocalisation::qtOwnTextsInTheChosenLanguage()
+{
+    const QString undo = QStringLiteral("&Undo");
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+    QVERIFY(Localisation::installQtTranslation(*QCoreApplication::instance(), QLocale(QLocale::French)));
+    const QString french = QCoreApplication::translate("QLineEdit", "&Undo");
+    QVERIFY2(french.contains(QStringLiteral("Annuler")), qPrintable(french));
+    QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Options:"), QStringLiteral("Options :"));
+    QVERIFY(!Localisation::installQtTranslation(*QCoreApplication::instance(), QLocale(QLocale::Zulu)));
 }
 
 QTEST_GUILESS_MAIN(TestLocalisation)

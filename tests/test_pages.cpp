@@ -74,6 +74,7 @@ private slots:
     void searchLinks_data();
     void searchLinks();
     void quotesInEveryAttribute();
+    void streamedPageIsTheSame();
     void filmsKeepTheirOrder();
     void styleSheet();
     void filmCount_data();
@@ -354,18 +355,51 @@ void TestPages::quotesInEveryAttribute()
     PageSettings s = settings("\"");
     s.searchPrefix = QStringLiteral("P\"p?q=");
     const QString item = filmLines(pageLines(generate(films, s, PageTable))).value(0);
-    QCOMPARE(item, QStringLiteral("<a href=\"P&quot;p?q=T%22t\" title=\"T&quot;t (M&quot;m, 9&quot;9 mn)\" "
-                                  "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" /></a>"));
+    QCOMPARE(item,
+             QStringLiteral("<a href=\"P&quot;p?q=T%22t\" title=\"T&quot;t (M&quot;m, 9&quot;9 mn)\" "
+                            "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" /></a>"));
     addFilm(films, "A B", "x.jpg", "DVD", "1");
-    QVERIFY(filmLines(pageLines(generate(films, s, PageTable))).value(1).startsWith("<a href=\"P&quot;p?q=A&quot;B\""));
+    QVERIFY(filmLines(pageLines(generate(films, s, PageTable)))
+                .value(1)
+                .startsWith("<a href=\"P&quot;p?q=A&quot;B\""));
     const QStringList rows = filmLines(pageLines(generate(films, s, PageList)));
-    QCOMPARE(rows.value(1), QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"P&quot;p?q=T%22t\" "
-                                           "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" "
-                                           "/></a></td>"));
+    QCOMPARE(rows.value(1),
+             QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"P&quot;p?q=T%22t\" "
+                            "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" "
+                            "/></a></td>"));
     // Cells are not attributes: written as they are.
-    QCOMPARE(rows.value(2), QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;T\"t</td>"));
+    QCOMPARE(rows.value(2),
+             QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;T\"t</td>"));
     QCOMPARE(rows.value(3), QStringLiteral("<td valign=\"middle\" align=\"center\">M\"m</td>"));
     QCOMPARE(rows.value(4), QStringLiteral("<td valign=\"middle\" align=\"center\">9\"9 mn</td>"));
+}
+
+void TestPages::streamedPageIsTheSame()
+{
+    FilmList films;
+    for (int i = 0; i < 500; ++i)
+        addFilm(films, QStringLiteral("Film \"%1\" &amp; é 𝄞").arg(i), QStringLiteral("c%1?.jpg").arg(i),
+                "DVD", QString::number(i));
+    for (qint16 selector : {PageTable, PageList, PageStyleSheet}) {
+        const QByteArray whole = PageBytes(films, settings(), selector, [](const QString&) {});
+        QCOMPARE(QString::fromUtf8(whole), generate(films, settings(), selector));
+        QByteArray streamed;
+        int chunks = 0;
+        QVERIFY(WritePage(
+            films, settings(), selector, [](const QString&) {},
+            [&](const char* data, qsizetype size) {
+                streamed.append(data, size);
+                ++chunks;
+                return true;
+            },
+            4096));
+        QCOMPARE(streamed, whole);
+        QVERIFY(selector == PageStyleSheet || chunks > 10);
+        // A sink that refuses makes the whole write fail.
+        QVERIFY(!WritePage(
+            films, settings(), selector, [](const QString&) {},
+            [](const char*, qsizetype) { return false; }));
+    }
 }
 
 void TestPages::filmsKeepTheirOrder()

@@ -6,6 +6,7 @@
 #include "window/WinMain.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -44,11 +45,14 @@ void App::Open()
     Fncts::DefAppEncod = QStringConverter::Utf8;
     // The user texts in the user's language, when the program has a translation for it.
     auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
-                         Localisation::translationFolder()))
+    const bool translated = translator->load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
+                                             Localisation::translationFolder());
+    if (translated)
         installTranslator(translator);
     else
         delete translator;
+    // Qt's own texts in the language of ours: the user's when we have it, French otherwise.
+    Localisation::installQtTranslation(*this, translated ? QLocale() : QLocale(QLocale::French));
 }
 
 void App::EnableMenuItems()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,30 @@ bool failedErrno(CatalogueReadError& error, int number, const QString& path)
     return failed(error, number, path, QString::fromLocal8Bit(std::strerror(number)));
 }
 
+// Opens the package's catalogue file for reading: without blocking, so that a named pipe cannot
+// hold the reader; links are followed, and what they lead to must be a regular file before
+// anything is read. Returns the descriptor (blocking again), or -1 with the error filled.
+int openCatalogue(const QString& packagePath, struct stat& st, QString& path, CatalogueReadError& error)
+{
+    path = QDir(packagePath).filePath(CatalogueFileName);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failedErrno(error, errno, path), -1;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return failedErrno(error, e, path), -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            return failed(error, EISDIR, path, QStringLiteral("is a folder, not a file")), -1;
+        return failed(error, EINVAL, path, QStringLiteral("not a regular file")), -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
@@ -31,25 +56,11 @@ bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& 
 {
     films.clear();
     text.clear();
-    const QString path = QDir(packagePath).filePath(CatalogueFileName);
-    // Opened without blocking, so that a named pipe cannot hold the reader; links are followed,
-    // and what they lead to must be a regular file before anything is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failedErrno(error, errno, path);
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return failedErrno(error, e, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            return failed(error, EISDIR, path, QStringLiteral("is a folder, not a file"));
-        return failed(error, EINVAL, path, QStringLiteral("not a regular file"));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QString path;
+    const int fd = openCatalogue(packagePath, st, path, error);
+    if (fd < 0)
+        return false;
     // Read the size found, and on if the file grew meanwhile.
     qsizetype size = 0;
     text.resize(qsizetype(st.st_size) + 1);
@@ -84,4 +95,57 @@ QString CataloguePackageOf(const QString& path)
     if (info.fileName().compare(CatalogueFileName, Qt::CaseInsensitive) == 0)
         return info.absolutePath();
     return info.absoluteFilePath();
+}
+
+MappedCatalogue::~MappedCatalogue()
+{
+    close();
+}
+
+void MappedCatalogue::close()
+{
+    if (m_data)
+        ::munmap(m_data, size_t(m_size));
+    m_data = nullptr;
+    m_size = 0;
+    m_released = 0;
+}
+
+bool MappedCatalogue::open(const QString& packagePath, CatalogueReadError& error)
+{
+    close();
+    struct stat st;
+    QString path;
+    const int fd = openCatalogue(packagePath, st, path, error);
+    if (fd < 0)
+        return false;
+    if (st.st_size > 0) {
+        void* data = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED) {
+            const int e = errno;
+            ::close(fd);
+            return failedErrno(error, e, path);
+        }
+        ::madvise(data, size_t(st.st_size), MADV_SEQUENTIAL);
+        m_data = static_cast<char*>(data);
+        m_size = qsizetype(st.st_size);
+    }
+    ::close(fd);
+    return true;
+}
+
+QByteArray MappedCatalogue::text() const
+{
+    return m_data ? QByteArray::fromRawData(m_data, m_size) : QByteArray();
+}
+
+void MappedCatalogue::release(qsizetype upTo)
+{
+    // Given back in steps of a few megabytes, whole pages only.
+    const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const qsizetype end = qMin(upTo, m_size) / page * page;
+    if (!m_data || end - m_released < 4 * 1024 * 1024)
+        return;
+    ::madvise(m_data + m_released, size_t(end - m_released), MADV_DONTNEED);
+    m_released = end;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -141,11 +142,18 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
     const qint16 selector = options.page == QLatin1String("list")  ? PageList
                             : options.page == QLatin1String("css") ? PageStyleSheet
                                                                    : PageTable;
-    const QByteArray bytes = RetTextResultTL(films, options.settings, selector, printError).toUtf8();
+    int writeError = 0;
+    const bool written = WritePage(films, options.settings, selector, printError,
+                                   [&writeError](const char* data, qsizetype size) {
+                                       errno = 0;
+                                       if (std::fwrite(data, 1, size_t(size), stdout) == size_t(size))
+                                           return true;
+                                       writeError = errno;
+                                       return false;
+                                   });
     errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        const int e = errno;
+    if (!written || std::fflush(stdout) != 0) {
+        const int e = writeError ? writeError : errno;
         printError(QStringLiteral("cannot write to standard output: %1")
                        .arg(e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("write error")));
         return OutputUnwritable;
@@ -216,14 +224,33 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         const struct {
             QString name;
             qint16 selector;
-        } files[] = {
-            {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
+        } files[] = {{StyleSheetFileName, PageStyleSheet},
+                     {TablePageFileName, PageTable},
+                     {ListPageFileName, PageList}};
+        // The three files are built and written at once, the two pages each on its own core,
+        // streamed in chunks so that no page lies whole in memory.
         StagedFile staged[3];
-        for (int i = 0; i < 3 && !StopSignals::caught(); ++i) {
-            const QByteArray bytes =
-                RetTextResultTL(films, options.settings, files[i].selector, printError).toUtf8();
-            if (!staged[i].write(dir.filePath(files[i].name), bytes, &error)) {
-                printError(error);
+        QString errors[3];
+        bool written[3] = {};
+        const auto writeOne = [&](int i) {
+            QString& failure = errors[i];
+            StagedFile& file = staged[i];
+            written[i] = file.begin(dir.filePath(files[i].name), &failure) &&
+                         WritePage(films, options.settings, files[i].selector, printError,
+                                   [&](const char* data, qsizetype size) {
+                                       return !StopSignals::caught() && file.append(data, size, &failure);
+                                   }) &&
+                         file.finish(&failure);
+        };
+        {
+            std::thread table(writeOne, 1);
+            writeOne(2);
+            writeOne(0);
+            table.join();
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!written[i] && !StopSignals::caught()) {
+                printError(errors[i]);
                 return OutputUnwritable;
             }
         }
@@ -234,7 +261,8 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
             printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
                              .arg(QDir::toNativeSeparators(covers)));
         if (withCovers && !StopSignals::caught()) {
-            copy = stagedCovers.prepare(covers, folder, [](qint64, qint64) { return !StopSignals::caught(); });
+            copy =
+                stagedCovers.prepare(covers, folder, [](qint64, qint64) { return !StopSignals::caught(); });
             if (!copy.ok && !copy.cancelled) {
                 printError(copy.error);
                 return OutputUnwritable;
@@ -266,12 +294,17 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     if (translator.load(QLocale(), QStringLiteral("filmstashhtml"), QStringLiteral("_"),
                         Localisation::translationFolder()))
         app.installTranslator(&translator);
+    // The tool speaks English; Qt's part of its help follows the user's language.
+    Localisation::installQtTranslation(app, QLocale());
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Over a file-size limit a write then fails with "File too large", which is reported and
+    // cleaned up, instead of the signal ending the tool halfway with its staged files left.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
@@ -286,15 +319,18 @@ int main(int argc, char* argv[])
     fillPopupItemTexts(options.settings);
 
     const QString package = CataloguePackageOf(options.catalogue);
-    QByteArray text;
+    // The catalogue is mapped, not copied, and what the parser has passed is given back at once.
     CatalogueReadError readError;
     FilmList films;
-    if (!LoadCatalogueText(package, films, text, readError)) {
-        printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
-        return CatalogueUnreadable;
+    {
+        MappedCatalogue catalogue;
+        if (!catalogue.open(package, readError)) {
+            printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
+            return CatalogueUnreadable;
+        }
+        MoulineTxt(catalogue.text(), films, nullptr, nullptr,
+                   [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
-    MoulineTxt(text, films);
-    text.clear();
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }

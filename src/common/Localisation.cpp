@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
@@ -76,3 +78,13 @@ void setTranslationFolder(const QString& path)
 }
 
 } // namespace Localisation
+
+bool Localisation::installQtTranslation(QCoreApplication& app, const QLocale& language)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return app.installTranslator(translator);
+    delete translator;
+    return false;
+}

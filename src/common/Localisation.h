@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+
+class QCoreApplication;
+class QLocale;
 #include <vector>
 
 // The user texts of the program. Each accessor looks its key ("Localisation.<name>") up in the
@@ -25,5 +28,9 @@ const std::vector<Entry>& entries();
 // Where the program's translation files live, as "<folder>/filmstashhtml_<language>.qm".
 QString translationFolder();
 void setTranslationFolder(const QString& folder);
+
+// Installs Qt's own translation (the fields' context menus, the file dialogs, the standard
+// buttons, the command line's help) for that language. False when Qt has none for it.
+bool installQtTranslation(QCoreApplication& app, const QLocale& language);
 
 } // namespace Localisation

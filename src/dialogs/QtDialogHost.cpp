@@ -4,12 +4,17 @@
 #include "dialogs/Sound.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QTimer>
+#include <QWindow>
 
 namespace
 {
@@ -30,10 +35,89 @@ QMessageBox::Icon iconFor(qint16 code)
     }
 }
 
+// The program's texts break their lines with carriage returns, which a label shows as nothing.
+QString shownLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role)
 {
     return caption.isEmpty() ? nullptr : box.addButton(caption, role);
 }
+
+// The program's one main window, which every box and dialog belongs to once it exists: they
+// then stay over it, centred on it, without minimise and maximise buttons of their own.
+QWidget* mainWindow()
+{
+    QWidget* hidden = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<QMainWindow*>(widget)) {
+            if (window->isVisible())
+                return window;
+            hidden = window;
+        }
+    }
+    return hidden;
+}
+
+// A box shown right after the window was shown would be centred on where the window was before
+// the window manager placed it: wait a little for the window to be on screen first.
+QWidget* placedMainWindow()
+{
+    QWidget* window = mainWindow();
+    if (window && window->isVisible() && window->windowHandle()) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!window->windowHandle()->isExposed() && clock.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    return window;
+}
+
+// A message box that Escape and its window's close button dismiss without pressing any of its
+// buttons: a cancel button here may open a page (the first-run notes' "FAQ"), so dismissing
+// must mean "none of these". Enter still presses the default (action) button.
+class MessageBox : public QMessageBox
+{
+public:
+    explicit MessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        // A title and a close button only: a box is neither minimised nor maximised.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    }
+
+    bool dismissed() const { return m_dismissed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            dismiss();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        if (isVisible())
+            dismiss();
+    }
+
+private:
+    void dismiss()
+    {
+        m_dismissed = true;
+        QDialog::done(QDialog::Rejected);
+    }
+
+    bool m_dismissed = false;
+};
 
 // An open dialog that hands back a package as one item instead of entering it, whether the
 // user confirms it while selected or double-clicks it.
@@ -41,7 +125,7 @@ class PackageOpenDialog : public QFileDialog
 {
 public:
     explicit PackageOpenDialog(const FileDialogRequest& request)
-        : QFileDialog(nullptr, request.title, request.startFolder)
+        : QFileDialog(placedMainWindow(), request.title, request.startFolder)
     {
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
             if (Fncts::IsPackage_f(FileItem(folder)))
@@ -96,7 +180,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 
 int QtDialogHost::messageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box;
+    MessageBox box(placedMainWindow());
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
@@ -105,8 +189,9 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
                                   : box.addButton(request.btnAct, QMessageBox::AcceptRole);
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
+    box.setDefaultButton(qobject_cast<QPushButton*>(action));
+    box.setText(shownLines(request.message));
+    box.setInformativeText(shownLines(request.explanation));
     // Explanations can hold a reply from the web site or a system message: show them as they
     // stand, never as markup with links.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
@@ -115,7 +200,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
     box.exec();
 
     QAbstractButton* pressed = box.clickedButton();
-    if (pressed == nullptr)
+    if (box.dismissed() || pressed == nullptr)
         return 0;
     if (pressed == action)
         return 1;
@@ -126,7 +211,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
 
 void QtDialogHost::alert(const QString& message)
 {
-    QMessageBox box;
+    MessageBox box(placedMainWindow());
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
@@ -147,7 +232,7 @@ std::optional<FileItem> QtDialogHost::openFile(const FileDialogRequest& request)
 
 std::optional<FileItem> QtDialogHost::saveFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(nullptr, request.title, request.startFolder);
+    QFileDialog dialog(placedMainWindow(), request.title, request.startFolder);
     prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

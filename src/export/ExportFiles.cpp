@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +58,8 @@ QString randomTag()
 QString hiddenSibling(const QString& path, const char* kind)
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.%1.%2-%3").arg(info.fileName(), QLatin1String(kind), randomTag());
+    return info.absolutePath() +
+           QStringLiteral("/.%1.%2-%3").arg(info.fileName(), QLatin1String(kind), randomTag());
 }
 
 bool writeAll(int fd, const char* data, qint64 size, int& errorNumber)
@@ -279,19 +281,23 @@ StagedFile::~StagedFile()
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_temporary(std::move(other.m_temporary))
+    : m_path(std::move(other.m_path)), m_temporary(std::move(other.m_temporary)), m_fd(other.m_fd)
 {
     other.m_temporary.clear();
+    other.m_fd = -1;
 }
 
 void StagedFile::discard()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     m_temporary.clear();
 }
 
-bool StagedFile::write(const QString& path, const QByteArray& bytes, QString* error)
+bool StagedFile::begin(const QString& path, QString* error)
 {
     discard();
     const QByteArray target = native(path);
@@ -303,29 +309,58 @@ bool StagedFile::write(const QString& path, const QByteArray& bytes, QString* er
         keepMode = S_ISREG(st.st_mode);
     }
     const QByteArray temporary = native(hiddenSibling(path, "new"));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0)
         return failErrno(error, path, errno);
+    m_path = path;
+    m_temporary = temporary;
+    if (keepMode && ::fchmod(m_fd, st.st_mode & 07777) != 0) {
+        const int e = errno;
+        discard();
+        return failErrno(error, path, e);
+    }
+    return true;
+}
+
+bool StagedFile::append(const char* data, qsizetype size, QString* error)
+{
     int errorNumber = 0;
-    bool ok = (!keepMode || ::fchmod(fd, st.st_mode & 07777) == 0 || (errorNumber = errno, false)) &&
-              writeAll(fd, bytes.constData(), bytes.size(), errorNumber) && syncData(fd, errorNumber);
-    if (::close(fd) != 0 && ok) {
+    if (m_fd < 0)
+        return fail(error, m_path, QStringLiteral("not open for writing"));
+    if (!writeAll(m_fd, data, size, errorNumber)) {
+        discard();
+        return failErrno(error, m_path, errorNumber);
+    }
+    return true;
+}
+
+bool StagedFile::finish(QString* error)
+{
+    if (m_fd < 0)
+        return fail(error, m_path, QStringLiteral("not open for writing"));
+    int errorNumber = 0;
+    bool ok = syncData(m_fd, errorNumber);
+    if (::close(m_fd) != 0 && ok) {
         errorNumber = errno;
         ok = false;
     }
+    m_fd = -1;
     if (!ok) {
-        ::unlink(temporary.constData());
-        return failErrno(error, path, errorNumber);
+        discard();
+        return failErrno(error, m_path, errorNumber);
     }
-    m_path = path;
-    m_temporary = temporary;
     return true;
+}
+
+bool StagedFile::write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return begin(path, error) && append(bytes.constData(), bytes.size(), error) && finish(error);
 }
 
 bool StagedFile::commit(QString* error)
 {
-    if (m_temporary.isEmpty())
-        return fail(error, m_path, QStringLiteral("nothing was written"));
+    if (m_temporary.isEmpty() || m_fd >= 0)
+        return fail(error, m_path, QStringLiteral("not written whole"));
     if (::rename(m_temporary.constData(), native(m_path).constData()) != 0) {
         const int e = errno;
         discard();
@@ -406,8 +441,9 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     const QString sourceReal = QFileInfo(source).canonicalFilePath();
     const QString destFolderReal = resolvedPath(destFolder);
     if (isInside(destFolderReal, sourceReal)) {
-        fail(&result.error, destFolder, QStringLiteral("lies inside the catalogue's covers folder %1")
-                                            .arg(QDir::toNativeSeparators(sourceReal)));
+        fail(&result.error, destFolder,
+             QStringLiteral("lies inside the catalogue's covers folder %1")
+                 .arg(QDir::toNativeSeparators(sourceReal)));
         return result;
     }
     if (destExists && !S_ISLNK(destStat.st_mode) && isInside(sourceReal, resolvedPath(dest))) {
@@ -446,7 +482,8 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             continue;
         }
         const QString shownTo = dest + QLatin1Char('/') + fromNative(entry.relative);
-        switch (copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress, &result.error)) {
+        switch (
+            copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress, &result.error)) {
         case CopyOutcome::Copied:
             ++result.files;
             break;
@@ -519,8 +556,8 @@ CoversCopyResult CopyCoversFolder(const QString& source, const QString& destFold
 
 bool RemoveExportLeftovers(const QString& folder, QString* error)
 {
-    static const QRegularExpression leftover(
-        QStringLiteral("^\\.(index\\.html|indexL\\.html|mef_films\\.css|Jaquettes)\\.(new|old)-[0-9a-f]{8}$"));
+    static const QRegularExpression leftover(QStringLiteral(
+        "^\\.(index\\.html|indexL\\.html|mef_films\\.css|Jaquettes)\\.(new|old)-[0-9a-f]{8}$"));
     const QByteArray path = native(folder);
     DIR* dir = ::opendir(path.constData());
     if (!dir)
@@ -562,13 +599,31 @@ bool CheckExportDestination(const QString& destFolder, const QString& package, b
 
 MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFolder)
 {
-    MissingCovers missing;
+    // The folder is listed once; only a name that is not a plain entry of it (a path into a
+    // sub-folder, a link, an entry of unknown type) is looked up on its own.
     const QByteArray folder = native(coversFolder) + '/';
+    QSet<QString> files;
+    QSet<QString> others;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QString name = fromNative(entry->d_name);
+            (entry->d_type == DT_REG ? files : others).insert(name);
+        }
+        ::closedir(dir);
+    }
+    const bool folderListed = !files.isEmpty() || !others.isEmpty();
+    MissingCovers missing;
     for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
         const QString cover = films.NoJacquet.value(i);
-        struct stat st;
-        const bool present =
-            !cover.isEmpty() && ::stat((folder + native(cover)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        bool present = false;
+        if (!cover.isEmpty() && folderListed) {
+            if (files.contains(cover)) {
+                present = true;
+            } else if (others.contains(cover) || cover.contains(u'/')) {
+                struct stat st;
+                present = ::stat((folder + native(cover)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+            }
+        }
         if (present)
             continue;
         if (++missing.count <= 5)
@@ -609,6 +664,6 @@ QString SkippedEntriesWarning(const QStringList& skipped, const QString& source)
         .arg(skipped.size())
         .arg(skipped.size() == 1 ? QStringLiteral("link or special file")
                                  : QStringLiteral("links or special files"),
-             QDir::toNativeSeparators(source), skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-             quotedList(skipped));
+             QDir::toNativeSeparators(source),
+             skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), quotedList(skipped));
 }

@@ -32,7 +32,9 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error);
 
 // A file written in two steps, so that several files can be replaced all or none: write()
 // writes and checks the whole temporary file as WriteBytesFile does, commit() renames it into
-// place. A staged file that is not committed is removed when it is destroyed or discarded.
+// place. write() is also begin(), any number of append() and finish() (flush to disk and close),
+// for content that is streamed. A staged file that is not committed is removed when it is
+// destroyed or discarded; after any failure it is discarded, and error tells why.
 class StagedFile
 {
 public:
@@ -43,12 +45,16 @@ public:
     ~StagedFile();
 
     bool write(const QString& path, const QByteArray& bytes, QString* error);
+    bool begin(const QString& path, QString* error);
+    bool append(const char* data, qsizetype size, QString* error);
+    bool finish(QString* error);
     bool commit(QString* error);
     void discard();
 
 private:
     QString m_path;
     QByteArray m_temporary; // the temporary file's native path, empty when none
+    int m_fd = -1;          // open between begin() and finish()
 };
 
 // Creates the folder and its missing parents (0777 less the umask). On failure error receives

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Prefs
 {
@@ -107,10 +108,54 @@ qint16 leadingNumber(const QString& field)
         std::clamp<qlonglong>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-bool geometryFits(const Geometry& g, const QSize& minimum, const QSize& current, const QSize& screen)
+namespace
 {
-    return g.left >= 0 && g.top >= 38 && g.width >= minimum.width() && g.height >= minimum.height() &&
-           screen.width() >= g.left + current.width() && screen.height() >= g.top + current.height();
+
+// The area the rectangle overlaps most; the first when it overlaps none.
+QRect bestArea(const QRect& r, const QList<QRect>& areas)
+{
+    QRect best = areas.constFirst();
+    qint64 bestOverlap = 0;
+    for (const QRect& area : areas) {
+        const QRect overlap = area.intersected(r);
+        const qint64 size = qint64(overlap.width()) * overlap.height();
+        if (size > bestOverlap) {
+            best = area;
+            bestOverlap = size;
+        }
+    }
+    return best;
+}
+
+// A start and a length moved inside [areaStart, areaStart + areaLength); the length shrinks to
+// the area's, but never under the minimum, which then starts at the area's start.
+std::pair<int, int> fitSpan(int start, int length, int minimum, int areaStart, int areaLength)
+{
+    length = std::max(minimum, std::min(length, areaLength));
+    start = std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    return {start, length};
+}
+
+} // namespace
+
+std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas,
+                                    const QMargins& frame)
+{
+    if (areas.isEmpty() || g.width < minimum.width() || g.height < minimum.height())
+        return std::nullopt;
+    // The whole window, frame included, must be on a screen; it is placed as one rectangle and
+    // the inside given back.
+    const QRect framed = QRect(g.left, g.top, g.width, g.height).marginsAdded(frame);
+    for (const QRect& area : areas)
+        if (area.contains(framed))
+            return framed.marginsRemoved(frame);
+    const QRect area = bestArea(framed, areas);
+    const QSize least = minimum.grownBy(frame);
+    const auto [left, width] =
+        fitSpan(framed.left(), framed.width(), least.width(), area.left(), area.width());
+    const auto [top, height] =
+        fitSpan(framed.top(), framed.height(), least.height(), area.top(), area.height());
+    return QRect(left, top, width, height).marginsRemoved(frame);
 }
 
 } // namespace Prefs

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -58,9 +61,14 @@ QString format(const Values& values, const QString& lineEnd);
 // none, held to the 16-bit range the window geometry is kept in.
 qint16 leadingNumber(const QString& field);
 
-// Whether a saved geometry may be applied: it must lie at least 38 points from the top of the
-// screen, be no smaller than the window's minimum, and leave room on the main screen for the
-// window at its current size.
-bool geometryFits(const Geometry& g, const QSize& minimum, const QSize& current, const QSize& screen);
+// Where the window goes for a saved geometry (the window's inside, without its frame), given the
+// areas the desktop leaves to windows on each connected screen (without panels and docks) and
+// the room the window manager's frame takes around it. A rectangle whose framed window lies wholly
+// in one area is used as it is. One that does not keeps its size, shrunk only as far as the area
+// needs (never under the minimum), and is moved onto the screen it overlaps most, or the first
+// one, title bar included. None when the file holds no usable size (smaller than the minimum) or
+// there is no screen.
+std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas,
+                                    const QMargins& frame = QMargins());
 
 } // namespace Prefs

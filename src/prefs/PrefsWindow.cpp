@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -29,10 +31,29 @@ void reportFailure(const QString& what)
     Fncts::Alert(QStringLiteral("Error ! Please contact the authors.") + LineEnd + what);
 }
 
-QSize mainScreenSize()
+// What each connected screen leaves to windows, the primary screen first.
+QList<QRect> screenAreas()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    return areas;
+}
+
+// The room the window manager's frame takes around the window: as it is once the window has been
+// shown, and before that a title bar's height above it, as most desktops draw it.
+QMargins expectedFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    const QMargins shown(inside.left() - frame.left(), inside.top() - frame.top(),
+                         frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    if (window->isVisible() && !shown.isNull())
+        return shown;
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
 
 qint16 toInt16(int n)
@@ -85,10 +106,11 @@ bool WinMain::PrefsCharger()
         geometry = values.geometry;
         firstRun = false;
     }
-    // A place that does not suit this screen is dropped with its size: the window keeps the
-    // platform's placement and its design size.
-    if (Prefs::geometryFits(geometry, minimumSize(), size(), mainScreenSize()))
-        setGeometry(geometry.left, geometry.top, geometry.width, geometry.height);
+    // A saved place off today's screens is moved onto one; only a file without a usable size
+    // leaves the window at the platform's placement and its design size.
+    if (const std::optional<QRect> place =
+            Prefs::placeOnScreens(geometry, minimumSize(), screenAreas(), expectedFrame(this)))
+        setGeometry(*place);
     return firstRun;
 }
 
@@ -106,7 +128,8 @@ void WinMain::PrefsSauver()
     }
 
     Prefs::Values values;
-    const QRect g = geometry();
+    // A maximised or full-screen window is remembered at its normal place and size.
+    const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
     QString catalogue;
     if (Fncts::PasNil_Existe_Alias(FichFilmstash, false)) {

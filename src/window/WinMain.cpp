@@ -91,6 +91,9 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    applyTextColours();
+    fitFonts();
+    attachInfoLabels();
     setFocusOrder();
     fitToDesignSize();
     connectHandlers();

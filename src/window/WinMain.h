@@ -4,7 +4,10 @@
 #include "common/FileItem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
 class QThread;
@@ -79,11 +83,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void configureControls();
     void configureFooterLabels();
     void setFocusOrder();
+    // Colours from the desktop's palette; fonts that fit the designed rectangles.
+    void applyTextColours();
+    void fitFonts();
     void fitToDesignSize();
 
     bool CancelClose(bool appQuitting);
@@ -124,6 +132,32 @@ private:
     bool holdsCatalogue(const FileItem& folder) const;
     void copyCovers(const FileItem& dest);
 
+    // The update check and the footer links.
+    void attachInfoLabels();
+    void requestVersionFile();
+    void versionReplyFinished(QNetworkReply* reply, const QString& requested);
+    void SocketVerMaJ_PageReceived(const QString& url, int httpStatus,
+                                   const QList<QPair<QByteArray, QByteArray>>& headers,
+                                   const QString& content);
+    void SocketVerMaJ_Error(int code);
+    void TimerVerMaJ_Action();
+    bool StaticTextVersion_MouseDown(int x, int y);
+    void StaticTextVersion_MouseUp(int x, int y);
+    void StaticTextVersion_MouseEnter();
+    void StaticTextVersion_MouseExit();
+    bool StaticTextBuild_MouseDown(int x, int y);
+    void StaticTextBuild_MouseUp(int x, int y);
+    void StaticTextBuild_MouseEnter();
+    void StaticTextBuild_MouseExit();
+    bool StaticTextNomProg_MouseDown(int x, int y);
+    void StaticTextNomProg_MouseUp(int x, int y);
+    void StaticTextNomProg_MouseEnter();
+    void StaticTextNomProg_MouseExit();
+    bool CanCinetrove_MouseDown(int x, int y);
+    void CanCinetrove_MouseUp(int x, int y);
+    void CanCinetrove_MouseEnter();
+    void CanCinetrove_MouseExit();
+
     // The state of a run.
     QString CeTexte;
     FilmList Films;
@@ -134,6 +168,9 @@ private:
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
+    bool m_restyling = false;
+    // The version file's request while it is under way.
+    QPointer<QNetworkReply> ReplyVerMaJ;
 
     // The worker's side of an import: told to stop, or done with the catalogue. The run number
     // tells a late "done" from the worker of a run that has already ended.
@@ -150,4 +187,5 @@ private:
     friend class TestImportRun;
     friend class TestResultView;
     friend class TestExportWindow;
+    friend class TestUpdate;
 };
