@@ -172,6 +172,10 @@ void TestResultView::largePageShownWhole()
         QCOMPARE(m_window->TextAreaResult->toPlainText(), expected);
         QVERIFY(!m_window->TextAreaResult->document()->isUndoAvailable());
         QCOMPARE(m_window->TextAreaResult->textCursor().position(), 0);
+        // The area's own copy gives the same lines.
+        m_window->TextAreaResult->selectAll();
+        m_window->TextAreaResult->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 }
 
