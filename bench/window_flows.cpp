@@ -175,8 +175,6 @@ int main(int argc, char** argv)
         host.files.enqueue(FileItem(site + QLatin1Char('/') + QLatin1String(name)));
     stalls.start();
     clock.restart();
-    if (coverKB == 0)
-        std::printf("export without covers: ");
     save->click(); // the covers question is answered "Copier"; without covers there is nothing to copy
     const qint64 exportMs = clock.elapsed();
     const qint64 exportStall = stalls.stop();
