@@ -31,6 +31,7 @@ private slots:
     void largePageShownWhole();
     void copyToClipboard_data();
     void copyToClipboard();
+    void clipboardHoldsThePageExactly();
 
 private:
     void importFixture();
@@ -179,6 +180,30 @@ void TestResultView::largePageShownWhole()
     }
 }
 
+// The clipboard gets the shown text as the page has it: the pages' CR line ends, the style
+// sheet's LFs and a title's no-break space stay as they are, on a page long enough to be put
+// into the area in pieces.
+void TestResultView::clipboardHoldsThePageExactly()
+{
+    QList<FixtureFilm> films;
+    for (int i = 0; i < 3000; ++i)
+        films << FixtureFilm{QStringLiteral("Film\u00a0: n°%1").arg(i), QStringLiteral("A%1.jpg").arg(i),
+                             QStringLiteral("DVD"), QStringLiteral("90")};
+    m_window->Films = fixtureFilmList(films);
+    m_window->TextFieldTitre->setText(QStringLiteral("Mes films\u00a0: à voir"));
+    for (qint16 selector : {PageList, PageTable, PageStyleSheet}) {
+        m_window->PopupMenuTextTL->setCurrentIndex(selector);
+        m_host->answerBox(1);
+        QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+        const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                    m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
+                                    QStringLiteral("Liste")};
+        const QString expected = RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {});
+        QVERIFY(expected.size() > (selector == PageStyleSheet ? 1000 : 300'000));
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+}
+
 void TestResultView::copyToClipboard_data()
 {
     QTest::addColumn<QString>("catalogue"); // "none", "covers" or "no covers"
@@ -214,7 +239,7 @@ void TestResultView::copyToClipboard()
     QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
 
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             emptyArea ? QString() : QStringLiteral("<p>page</p>\najout a la main"));
+             emptyArea ? QString() : QStringLiteral("<p>page</p>\rajout a la main"));
     QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
     const MessageBoxRequest& box = m_host->boxes.constFirst();
     QCOMPARE(box.message,

@@ -127,9 +127,23 @@ void WinMain::PushBtnRafraich_Action()
     setResultText(RetTextResultTL(qint16(PopupMenuTextTL->currentIndex())));
 }
 
+// The area's text as the page has it: its lines end as the shown text's do (CR in the pages,
+// LF in the style sheet), and no-break spaces stay what they are. The area's own plain text
+// would give line feeds and plain spaces instead.
+QString WinMain::resultText() const
+{
+    const QChar lineEnd =
+        PopupMenuTextTL->currentIndex() == PageStyleSheet ? QLatin1Char('\n') : QLatin1Char('\r');
+    QString text = TextAreaResult->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = lineEnd;
+    return text;
+}
+
 void WinMain::PushBtnPressPap_Action()
 {
-    Fncts::PressPapTxt(TextAreaResult->toPlainText());
+    Fncts::PressPapTxt(resultText());
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_PressPapCopie(), QString(), Localisation::Btn_Ok(), QString(),
                        QString(), Fncts::IconNote);

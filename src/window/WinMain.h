@@ -123,6 +123,7 @@ private:
     void PushBtnRafraich_Action();
     void PushBtnPressPap_Action();
     void setResultText(const QString& text);
+    QString resultText() const;
 
     // Export (export/ExportWindow.cpp).
     void PushBtnSauv_Action();
