@@ -274,7 +274,8 @@ void TestDialogs::startFolder()
 
 void TestDialogs::startFolderWithoutItem()
 {
-    // The documents folder comes from the home folder; without one the program's folder serves.
+    // The documents folder comes from the home folder; without one the home folder itself
+    // serves, and only without a home folder the program's folder.
     const QString home = m_dir.path() + "/home";
     QVERIFY(QDir().mkpath(home + "/config"));
     qputenv("HOME", QFile::encodeName(home));
@@ -288,11 +289,16 @@ void TestDialogs::startFolderWithoutItem()
     QVERIFY(QDir().mkpath(home + "/Documents"));
     Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
     Fncts::MyDialogLoad(FileItem("/"), "Ouvrir", "");
+    qputenv("HOME", QFile::encodeName(m_dir.path() + "/nobody"));
+    host.answerFile(std::nullopt);
+    Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
+    qputenv("HOME", QFile::encodeName(home));
 
-    QCOMPARE(host.saves[0].startFolder, QCoreApplication::applicationDirPath());
+    QCOMPARE(host.saves[0].startFolder, home);
     QCOMPARE(host.saves[0].proposedName, QStringLiteral("index.html"));
     QCOMPARE(host.saves[1].startFolder, home + "/Documents");
     QCOMPARE(host.opens[0].startFolder, QStringLiteral("/"));
+    QCOMPARE(host.saves[2].startFolder, QCoreApplication::applicationDirPath());
 }
 
 void TestDialogs::realBoxButtons_data()
