@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-qpa-plugins libgl-dev libbenchmark-dev xvfb xauth
+          qt6-l10n-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libbenchmark-dev xvfb xauth
           desktop-file-utils appstream dpkg-dev)
 
 missing=()

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 // The program's start, its menus, the busy flag and every way it ends.
 class TestApp : public QObject
@@ -33,6 +34,7 @@ private slots:
     void missingConfigFolderIsMade();
     void fallbackPreferencesFolder();
     void noUsablePreferencesFolder();
+    void qtTextsFollowTheProgramsLanguage();
     void busyFlag_data();
     void busyFlag();
     void fileMenuFollowsFlagWhenOpened();
@@ -209,6 +211,23 @@ void TestApp::noUsablePreferencesFolder()
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+// A user whose language the program has no translation for reads the program in French, and
+// Qt's own texts (a field's context menu) in French too, not in English.
+void TestApp::qtTextsFollowTheProgramsLanguage()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WinMain* window = start(true);
+    QLocale::setDefault(before);
+    std::unique_ptr<QMenu> menu(window->TextFieldTitre->createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(items.contains(QStringLiteral("&Annuler")) && items.contains(QStringLiteral("Co&ller")),
+             qPrintable(items.join(QLatin1Char('|'))));
 }
 
 void TestApp::busyFlag_data()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -348,6 +350,8 @@ void TestCatalogue::loadCatalogueTextFailures_data()
     QTest::newRow("missing") << "missing";
     QTest::newRow("folder") << "folder";
     QTest::newRow("unreadable") << "unreadable";
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to a device") << "device";
 }
 
 void TestCatalogue::loadCatalogueTextFailures()
@@ -366,6 +370,10 @@ void TestCatalogue::loadCatalogueTextFailures()
         if (file.open(QIODevice::ReadOnly))
             QSKIP("running with rights that read any file");
     }
+    if (kind == "pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(plistPath).constData(), 0644) == 0);
+    if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", plistPath));
     FilmList films = parse(record("<key>Titre</key><string>old</string>"));
     QByteArray text = "old";
     CatalogueReadError error;
@@ -374,6 +382,10 @@ void TestCatalogue::loadCatalogueTextFailures()
     QCOMPARE(films.NbFilms, 0);
     QVERIFY(error.number != 0);
     QVERIFY2(error.message.contains("DVD.plist"), qPrintable(error.message));
+    if (kind == "pipe" || kind == "device")
+        QVERIFY2(error.message.endsWith("DVD.plist: not a regular file"), qPrintable(error.message));
+    if (kind == "folder")
+        QVERIFY2(error.message.endsWith("DVD.plist: is a folder, not a file"), qPrintable(error.message));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -1,10 +1,22 @@
 // filmstashhtml-export run as a separate process on a small catalogue.
 
+#include "TestFiles.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,9 +27,14 @@ struct Run {
     QByteArray err;
 };
 
-Run runTool(const QStringList& arguments)
+// What the child process does before it starts the tool.
+using ChildSetup = std::function<void()>;
+
+Run runTool(const QStringList& arguments, const ChildSetup& setup = {})
 {
     QProcess process;
+    if (setup)
+        process.setChildProcessModifier(setup);
     process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -28,17 +45,55 @@ Run runTool(const QStringList& arguments)
     return run;
 }
 
-bool writeFile(const QString& path, const QByteArray& content)
+// The child may write no file larger than limit bytes, with SIGXFSZ at its default (the end of
+// the process), as a shell's "ulimit -f" leaves it: the tool itself must turn the signal off so
+// that a write past the limit fails with "File too large" instead of killing it halfway.
+ChildSetup fileSizeLimit(rlim_t limit)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return [limit] {
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        std::signal(SIGXFSZ, SIG_DFL);
+    };
 }
 
-QByteArray readFile(const QString& path)
+// The child reads and lists only what the permissions let it, even when run as root.
+void withoutOverridingPermissions()
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
 }
+
+// Every entry under folder, hidden ones included, as sorted relative paths ("Jaquettes/" for
+// a folder), links not followed.
+QStringList entriesOf(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        entries << QDir(folder).relativeFilePath(path) + (info.isDir() && !info.isSymLink() ? "/" : "");
+    }
+    entries.sort();
+    return entries;
+}
+
+// The content of every file under folder, by relative path, links not followed.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& entry : entriesOf(folder)) {
+        const QString path = QDir(folder).filePath(entry);
+        if (!entry.endsWith('/') && !QFileInfo(path).isSymLink())
+            contents.insert(entry, readFile(path));
+    }
+    return contents;
+}
+
+const QStringList ExpectedExport{"Jaquettes/", "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
+                                 "index.html", "indexL.html",        "mef_films.css"};
 
 // A package with two films and their two covers, in a fresh temporary folder.
 class Fixture
@@ -80,6 +135,19 @@ private slots:
     void exportNeverRemovesTheCatalogue();
     void exitCodes_data();
     void exitCodes();
+    void failedWriteKeepsOlderFiles_data();
+    void failedWriteKeepsOlderFiles();
+    void unreadableCoversKeepOlderCopy_data();
+    void unreadableCoversKeepOlderCopy();
+    void linksInsideCoversAreSkipped();
+    void linkedCoversFolderIsFollowed();
+    void catalogueMustBeRegularFile_data();
+    void catalogueMustBeRegularFile();
+    void leftoversOfEarlierExportsAreRemoved();
+    void exportIntoCoversIsRefused_data();
+    void exportIntoCoversIsRefused();
+    void missingCoversAreTold();
+    void interruptedExportLeavesNothingBehind();
 };
 
 void TestCli::pagesOnStandardOutput()
@@ -129,12 +197,12 @@ void TestCli::exportToFolder()
     QCOMPARE(readFile(out + "/mef_films.css"), runTool({"--page", "css", f.package}).out);
     QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
     QCOMPARE(readFile(out + "/Jaquettes/0002.jpg"), QByteArray("second cover"));
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+    QCOMPARE(entriesOf(out), ExpectedExport);
 
     const QString bare = f.dir.filePath("bare");
     QCOMPARE(runTool({"--output", bare, "--no-covers", f.package}).exitCode, 0);
     QVERIFY(QFile::exists(bare + "/index.html"));
-    QVERIFY(!QFile::exists(bare + "/Jaquettes"));
+    QCOMPARE(entriesOf(bare), (QStringList{"index.html", "indexL.html", "mef_films.css"}));
 }
 
 void TestCli::exportReplacesAnOlderCopyOfTheCovers()
@@ -196,6 +264,14 @@ void TestCli::exitCodes_data()
     QTest::newRow("missing catalogue") << QStringList{"NOWHERE"} << 1 << "NOWHERE";
     QTest::newRow("catalogue file is a folder") << QStringList{"PLISTDIR"} << 1 << "DVD.plist";
     QTest::newRow("output is a file") << QStringList{"--output", "FILE", "PACKAGE"} << 3 << "FILE";
+    QTest::newRow("output under a file")
+        << QStringList{"--output", "FILE/site", "PACKAGE"} << 3 << "FILE: Not a directory";
+    QTest::newRow("empty catalogue") << QStringList{""} << 2 << "empty";
+    QTest::newRow("no-covers without output") << QStringList{"--no-covers", "PACKAGE"} << 2 << "--no-covers";
+    QTest::newRow("catalogue file given is a folder")
+        << QStringList{"PLISTDIR/DVD.plist"} << 1 << "PLISTDIR/DVD.plist: is a folder";
+    QTest::newRow("standard output full")
+        << QStringList{"--page", "list", "PACKAGE", ">/dev/full"} << 3 << "No space left on device";
 }
 
 void TestCli::exitCodes()
@@ -206,18 +282,260 @@ void TestCli::exitCodes()
     Fixture f;
     QVERIFY(writeFile(f.dir.filePath("FILE"), "x"));
     QVERIFY(QDir().mkpath(f.dir.filePath("PLISTDIR/DVD.plist")));
+    QString outputFile;
+    if (!arguments.isEmpty() && arguments.last().startsWith('>'))
+        outputFile = arguments.takeLast().mid(1);
     for (QString& argument : arguments) {
         if (argument == "PACKAGE")
             argument = f.package;
-        else if (argument.isUpper())
+        else if (!argument.isEmpty() && argument.at(0).isUpper())
             argument = f.dir.filePath(argument);
     }
-    const Run run = runTool(arguments);
+    const Run run = runTool(arguments, outputFile.isEmpty() ? ChildSetup() : ChildSetup([outputFile] {
+                                const int fd = ::open(qPrintable(outputFile), O_WRONLY);
+                                ::dup2(fd, 1);
+                            }));
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0)
         QVERIFY(!run.out.isEmpty());
     else
         QVERIFY2(QString::fromUtf8(run.err).contains(inMessage), run.err.constData());
+}
+
+void TestCli::failedWriteKeepsOlderFiles_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("style sheet") << "mef_films.css" << 1000;
+    QTest::newRow("page") << "index.html" << 8192;
+    QTest::newRow("cover") << "Jaquettes/0002.jpg" << 32768;
+}
+
+void TestCli::failedWriteKeepsOlderFiles()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, limit);
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({"--title", "Older", "--output", out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> older = contentsOf(out);
+    QCOMPARE(entriesOf(out), ExpectedExport);
+
+    // New content for every file, one of which grows past the limit.
+    QVERIFY(writeFile(f.cover("0001.jpg"), "first cover, new"));
+    QVERIFY(writeFile(f.cover("0002.jpg"), failing.startsWith("Jaquettes") ? QByteArray(65536, 'c') : "new"));
+    QString title = "Newer";
+    if (failing == "index.html")
+        title = QString(10000, 'T');
+    const Run run = runTool({"--title", title, "--output", out, f.package}, fileSizeLimit(rlim_t(limit)));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("File too large"), run.err.constData());
+    QVERIFY2(run.err.contains(QFile::encodeName(failing)), run.err.constData());
+    QVERIFY2(!run.err.contains("Unknown error"), run.err.constData());
+    QCOMPARE(entriesOf(out), ExpectedExport);
+    QCOMPARE(contentsOf(out), older);
+}
+
+void TestCli::unreadableCoversKeepOlderCopy_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("covers folder 000") << "" << 0000;
+    QTest::newRow("covers folder 311") << "" << 0311;
+    QTest::newRow("sub-folder 000") << "sub" << 0000;
+    QTest::newRow("cover 000") << "0002.jpg" << 0000;
+}
+
+void TestCli::unreadableCoversKeepOlderCopy()
+{
+    QFETCH(QString, item);
+    QFETCH(int, mode);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.cover("sub")));
+    QVERIFY(writeFile(f.cover("sub/0003.jpg"), "third cover"));
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> older = contentsOf(out);
+    QCOMPARE(older.value("Jaquettes/sub/0003.jpg"), QByteArray("third cover"));
+
+    const QString unreadable = item.isEmpty() ? QDir(f.package).filePath("Jaquettes") : f.cover(item);
+    QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), mode_t(mode)) == 0);
+    const Run run = runTool({"--output", out, f.package}, withoutOverridingPermissions);
+    ::chmod(QFile::encodeName(unreadable).constData(), 0755);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(QFile::encodeName(unreadable) + ": Permission denied"), run.err.constData());
+    QCOMPARE(contentsOf(out), older);
+    QStringList expected = ExpectedExport + QStringList{"Jaquettes/sub/", "Jaquettes/sub/0003.jpg"};
+    expected.sort();
+    QCOMPARE(entriesOf(out), expected);
+}
+
+void TestCli::linksInsideCoversAreSkipped()
+{
+    Fixture f;
+    const QString secret = f.dir.filePath("secret.txt");
+    QVERIFY(writeFile(secret, "not for the web"));
+    QVERIFY(QFile::link(secret, f.cover("0003.jpg")));
+    QVERIFY(QFile::link(f.dir.path(), f.cover("elsewhere")));
+    QVERIFY(::mkfifo(QFile::encodeName(f.cover("pipe.jpg")).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(f.cover("0002.jpg")).constData(), 04755) == 0);
+    const QString out = f.dir.filePath("out");
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = runTool({"--output", out, f.package});
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entriesOf(out), ExpectedExport);
+    QCOMPARE(readFile(out + "/Jaquettes/0002.jpg"), QByteArray("second cover"));
+    // Copied with ordinary permissions: no set-user-id bit, no execution.
+    QCOMPARE(QFileInfo(out + "/Jaquettes/0002.jpg").permissions() & (QFile::ExeOwner | QFile::ExeOther),
+             QFileDevice::Permissions());
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(out + "/Jaquettes/0002.jpg").constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07000), 0);
+    // One warning line names the three.
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("3 links or special files"), run.err.constData());
+    for (const char* name : {"\"0003.jpg\"", "\"elsewhere\"", "\"pipe.jpg\""})
+        QVERIFY2(lines.first().contains(name), run.err.constData());
+}
+
+void TestCli::linkedCoversFolderIsFollowed()
+{
+    // A user who keeps the covers on another disk: the covers folder is a link to a folder.
+    Fixture f;
+    const QString elsewhere = f.dir.filePath("disk/covers");
+    QVERIFY(QDir().mkpath(f.dir.filePath("disk")));
+    QVERIFY(QDir().rename(QDir(f.package).filePath("Jaquettes"), elsewhere));
+    QVERIFY(QFile::link(elsewhere, QDir(f.package).filePath("Jaquettes")));
+    const QString out = f.dir.filePath("out");
+    const Run run = runTool({"--output", out, f.package});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(entriesOf(out), ExpectedExport);
+    QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
+}
+
+void TestCli::catalogueMustBeRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to a device") << "device";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void TestCli::catalogueMustBeRegularFile()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    const QString plist = QDir(f.package).filePath("DVD.plist");
+    QVERIFY(QFile::remove(plist));
+    if (kind == "pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(plist).constData(), 0644) == 0);
+    else
+        QVERIFY(QFile::link(kind == "device" ? "/dev/zero" : f.dir.filePath("nowhere"), plist));
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = runTool({"--output", f.dir.filePath("out"), f.package});
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QFile::encodeName(plist)), run.err.constData());
+    QVERIFY2(run.err.contains(kind == "dangling" ? "No such file or directory" : "not a regular file"),
+             run.err.constData());
+    QVERIFY(!QFile::exists(f.dir.filePath("out")));
+}
+
+void TestCli::leftoversOfEarlierExportsAreRemoved()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QVERIFY(QDir().mkpath(out + "/.Jaquettes.new-0123abcd/deep"));
+    QVERIFY(writeFile(out + "/.Jaquettes.new-0123abcd/deep/big.jpg", QByteArray(1000, 'x')));
+    QVERIFY(QDir().mkpath(out + "/.Jaquettes.old-89abcdef"));
+    QVERIFY(writeFile(out + "/.index.html.new-00ff00ff", "half a page"));
+    // Not of our naming: kept.
+    QVERIFY(writeFile(out + "/.Jaquettes.new-mine", "the user's"));
+    QVERIFY(writeFile(out + "/.htaccess", "Options -Indexes"));
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    QStringList expected = ExpectedExport + QStringList{".Jaquettes.new-mine", ".htaccess"};
+    expected.sort();
+    QCOMPARE(entriesOf(out), expected);
+}
+
+void TestCli::exportIntoCoversIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("the covers folder") << "Jaquettes";
+    QTest::newRow("a folder inside it") << "Jaquettes/site";
+    QTest::newRow("a new folder deep inside it") << "Jaquettes/a/b";
+    QTest::newRow("through a link") << "LINK";
+}
+
+void TestCli::exportIntoCoversIsRefused()
+{
+    QFETCH(QString, output);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.cover("site")));
+    QVERIFY(QFile::link(f.cover("site"), f.dir.filePath("link")));
+    const QString out = output == "LINK" ? f.dir.filePath("link") : QDir(f.package).filePath(output);
+    const QStringList before = entriesOf(f.package);
+    const Run run = runTool({"--output", out, f.package});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("covers folder"), run.err.constData());
+    QCOMPARE(entriesOf(f.package), before);
+    // The package itself is still an allowed destination.
+    QCOMPARE(runTool({"--output", f.package, f.package}).exitCode, 0);
+}
+
+void TestCli::missingCoversAreTold()
+{
+    Fixture f;
+    QVERIFY(QFile::remove(f.cover("0002.jpg")));
+    const QString out = f.dir.filePath("out");
+    const Run run = runTool({"--output", out, f.package});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray("filmstashhtml-export: warning: 1 film has no cover file in " +
+                                 QFile::encodeName(QDir(f.package).filePath("Jaquettes")) +
+                                 ": \"Tom \"&amp;\" Jerry\"\n"));
+    const Run page = runTool({"--page", "list", f.package});
+    QCOMPARE(page.exitCode, 0);
+    QCOMPARE(page.err, run.err);
+    QCOMPARE(runTool({"--page", "list", f.package}).out, readFile(out + "/indexL.html"));
+    QVERIFY(runTool({"--page", "css", f.package}).err.isEmpty());
+}
+
+void TestCli::interruptedExportLeavesNothingBehind()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> older = contentsOf(out);
+    // Large covers (sparse, so quick to make), so that the copy lasts long enough to be stopped.
+    for (int i = 0; i < 4; ++i) {
+        QFile big(f.cover(QStringLiteral("big%1.jpg").arg(i)));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(128 * 1024 * 1024));
+    }
+    QProcess process;
+    process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    bool copying = false;
+    while (!copying && process.state() == QProcess::Running && clock.elapsed() < 20000) {
+        copying = !QDir(out).entryList({".Jaquettes.new-*"}, QDir::AllEntries | QDir::Hidden).isEmpty();
+        if (!copying)
+            QThread::usleep(200);
+    }
+    if (!copying)
+        QSKIP("the copy ended before it could be interrupted");
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(20000));
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        QSKIP("the copy ended before the signal came");
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as without the tool's handler
+    QCOMPARE(entriesOf(out), ExpectedExport);
+    QCOMPARE(contentsOf(out), older);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -274,7 +274,8 @@ void TestDialogs::startFolder()
 
 void TestDialogs::startFolderWithoutItem()
 {
-    // The documents folder comes from the home folder; without one the program's folder serves.
+    // The documents folder comes from the home folder; without one the home folder itself
+    // serves, and only without a home folder the program's folder.
     const QString home = m_dir.path() + "/home";
     QVERIFY(QDir().mkpath(home + "/config"));
     qputenv("HOME", QFile::encodeName(home));
@@ -288,11 +289,16 @@ void TestDialogs::startFolderWithoutItem()
     QVERIFY(QDir().mkpath(home + "/Documents"));
     Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
     Fncts::MyDialogLoad(FileItem("/"), "Ouvrir", "");
+    qputenv("HOME", QFile::encodeName(m_dir.path() + "/nobody"));
+    host.answerFile(std::nullopt);
+    Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
+    qputenv("HOME", QFile::encodeName(home));
 
-    QCOMPARE(host.saves[0].startFolder, QCoreApplication::applicationDirPath());
+    QCOMPARE(host.saves[0].startFolder, home);
     QCOMPARE(host.saves[0].proposedName, QStringLiteral("index.html"));
     QCOMPARE(host.saves[1].startFolder, home + "/Documents");
     QCOMPARE(host.opens[0].startFolder, QStringLiteral("/"));
+    QCOMPARE(host.saves[2].startFolder, QCoreApplication::applicationDirPath());
 }
 
 void TestDialogs::realBoxButtons_data()
@@ -329,7 +335,7 @@ void TestDialogs::realBoxButtons()
         shown << box->text();
         title = box->windowTitle();
         shownIcon = box->icon();
-        // The explanation is shown as it stands, not as markup.
+        // The explanation is shown as plain text, not as markup.
         auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
         if (label && label->textFormat() == Qt::PlainText)
             explanation = label->text();
@@ -337,13 +343,14 @@ void TestDialogs::realBoxButtons()
         QVERIFY(button);
         button->click();
     });
-    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2 <b>nouveautés</b>", "Télécharger",
+    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
                                              "Annuler", "Plus tard", qint16(icon));
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
     QCOMPARE(shown, (QStringList{"Annuler", "Nouvelle version", "Plus tard", "Télécharger"}));
-    QCOMPARE(explanation, QStringLiteral("v.2 <b>nouveautés</b>"));
+    // Its carriage returns show as line breaks.
+    QCOMPARE(explanation, QStringLiteral("v.2\n<b>nouveautés</b>"));
     QCOMPARE(title, QString());
     QCOMPARE(shownIcon, icon == 0 ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(Fncts::DrapMenu, drapMenu);
@@ -453,36 +460,63 @@ void TestDialogs::realSaveDialogProposesName()
     QString folder;
     QString proposed;
     QString title;
+    QString nestedBox;
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         folder = dialog->directory().absolutePath();
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(edit);
         proposed = edit->text();
         title = dialog->windowTitle();
+        // The folder is listed by a background thread, which selects the proposed file once it
+        // is listed: a name confirmed before that would be overwritten by it, and the dialog
+        // would ask whether to replace "liste.html". Wait for the listing first.
+        auto* view = dialog->findChild<QListView*>("listView");
+        QVERIFY(view);
+        QTRY_VERIFY([&] {
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                if (view->model()->index(row, 0, view->rootIndex()).data().toString() ==
+                    QLatin1String("liste.html"))
+                    return true;
+            }
+            return false;
+        }());
+        QTest::qWait(50); // let the selection that follows the listing land
         edit->setText("nouvelle.html");
         QTest::keyClick(edit, Qt::Key_Return);
     });
+    // Any box the dialog opens over itself is told and closed, so that nothing can hang.
+    QTimer nested;
+    QObject::connect(&nested, &QTimer::timeout, &nested, [&nestedBox] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            nestedBox = box->text();
+            box->reject();
+        }
+    });
+    nested.start(20);
     const std::optional<FileItem> chosen =
         Fncts::MyDialogSave(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
+    nested.stop();
     QCOMPARE(folder, films);
     QCOMPARE(proposed, QStringLiteral("liste.html"));
     QCOMPARE(title, QStringLiteral("Enregistrer la page"));
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), films + "/nouvelle.html");
+    QVERIFY2(nestedBox.isEmpty(), qPrintable(nestedBox));
     QVERIFY(!Fncts::DrapDiagBox);
     QVERIFY(!arrowOverride());
 }
 
 void TestDialogs::realOpenDialogChoosesPackage_data()
 {
-    QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("selected and confirmed") << false;
-    QTest::newRow("double-clicked") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("selected and confirmed") << "select";
+    QTest::newRow("double-clicked") << "double-click";
+    QTest::newRow("full path typed, Enter") << "type";
 }
 
 void TestDialogs::realOpenDialogChoosesPackage()
 {
-    QFETCH(bool, doubleClick);
+    QFETCH(QString, how);
     const QString films = QDir(m_dir.path()).canonicalPath() + "/Catalogues";
     const QString package = films + "/Filmstash.fsdb";
     QVERIFY(QDir().mkpath(package));
@@ -505,13 +539,25 @@ void TestDialogs::realOpenDialogChoosesPackage()
                              return QModelIndex();
                          }())
                         .isValid());
-        view->setCurrentIndex(index);
-        if (doubleClick) {
+        if (how == QLatin1String("type")) {
+            // The full path typed into the name field, then confirmed with Enter.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            QTRY_VERIFY(dialog->isActiveWindow());
+            name->setFocus();
+            QTRY_VERIFY(name->hasFocus());
+            name->clear();
+            QTest::keyClicks(name, package);
+            QCOMPARE(name->text(), package);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (how == QLatin1String("double-click")) {
+            view->setCurrentIndex(index);
             // A real double click: the first click presses the item, the second opens it.
             const QPoint centre = view->visualRect(index).center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
         } else {
+            view->setCurrentIndex(index);
             QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
         }
         if (dialog->isVisible())

@@ -3,6 +3,9 @@
 #include "common/Localisation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+
+#include <QCoreApplication>
 #include <QSet>
 #include <QTranslator>
 #include <QtTest>
@@ -22,6 +25,7 @@ private slots:
     void englishTranslationIsComplete();
     void englishKeepsLinesAndMarkup_data();
     void englishKeepsLinesAndMarkup();
+    void qtOwnTextsInTheChosenLanguage();
 };
 
 void TestLocalisation::entriesHaveDistinctKeysAndTexts()
@@ -186,6 +190,19 @@ void TestLocalisation::englishKeepsLinesAndMarkup()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
+}
+
+// Qt's own texts (a field's context menu, the command line's help) follow the language chosen
+// for them, so a French program has no English menu items.
+void TestLocalisation::qtOwnTextsInTheChosenLanguage()
+{
+    const QString undo = QStringLiteral("&Undo");
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+    QVERIFY(Localisation::installQtTranslation(*QCoreApplication::instance(), QLocale(QLocale::French)));
+    const QString french = QCoreApplication::translate("QLineEdit", "&Undo");
+    QVERIFY2(french.contains(QStringLiteral("Annuler")), qPrintable(french));
+    QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Options:"), QStringLiteral("Options :"));
+    QVERIFY(!Localisation::installQtTranslation(*QCoreApplication::instance(), QLocale(QLocale::Zulu)));
 }
 
 QTEST_GUILESS_MAIN(TestLocalisation)

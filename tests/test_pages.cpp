@@ -71,6 +71,10 @@ private slots:
     void tableItem_data();
     void tableItem();
     void listRow();
+    void searchLinks_data();
+    void searchLinks();
+    void quotesInEveryAttribute();
+    void streamedPageIsTheSame();
     void filmsKeepTheirOrder();
     void styleSheet();
     void filmCount_data();
@@ -203,12 +207,18 @@ void TestPages::tableItem_data()
                               << ""
                               << "<a href=\"PREFIXX\" title=\"X (DVD, 140 mn)\" target=\"_blank\"><img "
                                  "src=\"Jaquettes/\" alt=\"Jaquet\" /></a>";
-    QTest::newRow("ampersand unchanged, quote kept inside the attributes")
+    QTest::newRow("ampersand and quote encoded in the link, kept in the tooltip")
         << "Tom & \"Jerry\""
         << "+"
         << "a\"b.jpg"
-        << "<a href=\"PREFIXTom+&+&quot;Jerry&quot;\" title=\"Tom & &quot;Jerry&quot; (DVD, 140 mn)\" "
+        << "<a href=\"PREFIXTom+%26+%22Jerry%22\" title=\"Tom & &quot;Jerry&quot; (DVD, 140 mn)\" "
            "target=\"_blank\"><img src=\"Jaquettes/a&quot;b.jpg\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("entity decoded then encoded in the link only")
+        << "Tom &amp; Jerry : le film"
+        << "+"
+        << "a%b#c?d.jpg"
+        << "<a href=\"PREFIXTom+%26+Jerry+:+le+film\" title=\"Tom &amp; Jerry : le film (DVD, 140 mn)\" "
+           "target=\"_blank\"><img src=\"Jaquettes/a%25b%23c%3Fd.jpg\" alt=\"Jaquet\" /></a>";
 }
 
 void TestPages::tableItem()
@@ -228,7 +238,7 @@ void TestPages::listRow()
     addFilm(films, "Le \"Cercle\" rouge", "0042.jpg", "DVD", "140");
     const QStringList expected = {
         "<tr>",
-        "<td valign=\"middle\" align=\"center\"><a href=\"PREFIXLe+&quot;Cercle&quot;+rouge\" "
+        "<td valign=\"middle\" align=\"center\"><a href=\"PREFIXLe+%22Cercle%22+rouge\" "
         "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a></td>",
         "<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;Le \"Cercle\" rouge</td>",
         "<td valign=\"middle\" align=\"center\">DVD</td>",
@@ -237,6 +247,159 @@ void TestPages::listRow()
     };
     // The list page always puts "+" in its links, whatever the replacement text.
     QCOMPARE(filmLines(pageLines(generate(films, settings("%20"), PageList))), expected);
+}
+
+namespace
+{
+
+// The value of the attribute name="..." in the line, decoded as a browser decodes an attribute.
+QString attributeValue(const QString& line, const QString& name)
+{
+    const QString start = name + QStringLiteral("=\"");
+    const qsizetype from = line.indexOf(start);
+    if (from < 0)
+        return QStringLiteral("<no attribute>");
+    const qsizetype valueStart = from + start.size();
+    const qsizetype end = line.indexOf(u'"', valueStart);
+    QString value = line.mid(valueStart, end - valueStart);
+    value.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    return value;
+}
+
+// The search a link asks for: the query "q=..." of the address, with "+" read as a space and the
+// %XX escapes decoded, as a search engine reads a form's query. A query cut in several
+// parameters, or a fragment, gives a marker.
+QString searchedFor(const QString& href)
+{
+    const QString prefix = QStringLiteral("http://x.test/search?q=");
+    if (!href.startsWith(prefix))
+        return QStringLiteral("<not the prefix>");
+    QString query = href.mid(prefix.size());
+    if (query.contains(u'&') || query.contains(u'#'))
+        return QStringLiteral("<cut: ") + query + u'>';
+    query.replace(u'+', u' ');
+    return QUrl::fromPercentEncoding(query.toUtf8());
+}
+
+} // namespace
+
+void TestPages::searchLinks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("query"); // as written in the table page's link, replacement "+"
+    QTest::addColumn<QString>("searched");
+    QTest::newRow("ampersand entity") << "Tom &amp; Jerry : le film"
+                                      << "Tom+%26+Jerry+:+le+film"
+                                      << "Tom & Jerry : le film";
+    QTest::newRow("bare ampersand") << "Tom & Jerry"
+                                    << "Tom+%26+Jerry"
+                                    << "Tom & Jerry";
+    QTest::newRow("hash") << "#Jesuislà"
+                          << "%23Jesuislà"
+                          << "#Jesuislà";
+    QTest::newRow("plus") << "Roméo + Juliette"
+                          << "Roméo+%2B+Juliette"
+                          << "Roméo + Juliette";
+    QTest::newRow("percent and angle entities") << "100% &lt;Vrai&gt;"
+                                                << "100%25+%3CVrai%3E"
+                                                << "100% <Vrai>";
+    QTest::newRow("quote and apostrophe entities") << "L&apos;As &quot;des&quot; as"
+                                                   << "L'As+%22des%22+as"
+                                                   << "L'As \"des\" as";
+    QTest::newRow("numeric references") << "&#233;t&#xE9; &#x1D11E;"
+                                        << "été+𝄞"
+                                        << "été 𝄞";
+    QTest::newRow("unknown and unfinished entities") << "Caf&eacute; &amp"
+                                                     << "Caf%26eacute;+%26amp"
+                                                     << "Caf&eacute; &amp";
+    QTest::newRow("invalid references") << "&#0;&#xD800;&#1114112;&#;"
+                                        << "%26%230;%26%23xD800;%26%231114112;%26%23;"
+                                        << "&#0;&#xD800;&#1114112;&#;";
+    QTest::newRow("decoded once") << "&amp;amp;"
+                                  << "%26amp;"
+                                  << "&amp;";
+    QTest::newRow("decoded space replaced") << "A&#32;B"
+                                            << "A+B"
+                                            << "A B";
+}
+
+void TestPages::searchLinks()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, query);
+    QFETCH(QString, searched);
+    FilmList films;
+    addFilm(films, title, "1.jpg", "DVD", "140");
+    PageSettings s = settings();
+    s.searchPrefix = QStringLiteral("http://x.test/search?q=");
+    const QString item = filmLines(pageLines(generate(films, s, PageTable))).value(0);
+    QVERIFY2(item.startsWith("<a href=\"http://x.test/search?q=" + query + "\" title=\"" + title + " ("),
+             qPrintable(item));
+    QCOMPARE(searchedFor(attributeValue(item, "href")), searched);
+    const QString row = filmLines(pageLines(generate(films, s, PageList))).value(1);
+    QVERIFY2(row.contains("<a href=\"http://x.test/search?q=" + query + "\" target"), qPrintable(row));
+    QCOMPARE(searchedFor(attributeValue(row, "href")), searched);
+    QVERIFY(filmLines(pageLines(generate(films, s, PageList)))
+                .contains("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;" + title + "</td>"));
+    // With another replacement text, the same search.
+    s.replacement = QStringLiteral("%20");
+    const QString other = filmLines(pageLines(generate(films, s, PageTable))).value(0);
+    QCOMPARE(searchedFor(attributeValue(other, "href")), searched);
+}
+
+void TestPages::quotesInEveryAttribute()
+{
+    // Every attribute value the pages write gets &quot; for a double quote, in both pages.
+    FilmList films;
+    addFilm(films, "T\"t", "c\"c.jpg", "M\"m", "9\"9");
+    PageSettings s = settings("\"");
+    s.searchPrefix = QStringLiteral("P\"p?q=");
+    const QString item = filmLines(pageLines(generate(films, s, PageTable))).value(0);
+    QCOMPARE(item,
+             QStringLiteral("<a href=\"P&quot;p?q=T%22t\" title=\"T&quot;t (M&quot;m, 9&quot;9 mn)\" "
+                            "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" /></a>"));
+    addFilm(films, "A B", "x.jpg", "DVD", "1");
+    QVERIFY(filmLines(pageLines(generate(films, s, PageTable)))
+                .value(1)
+                .startsWith("<a href=\"P&quot;p?q=A&quot;B\""));
+    const QStringList rows = filmLines(pageLines(generate(films, s, PageList)));
+    QCOMPARE(rows.value(1),
+             QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"P&quot;p?q=T%22t\" "
+                            "target=\"_blank\"><img src=\"Jaquettes/c&quot;c.jpg\" alt=\"Jaquet\" "
+                            "/></a></td>"));
+    // Cells are not attributes: written as they are.
+    QCOMPARE(rows.value(2),
+             QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;T\"t</td>"));
+    QCOMPARE(rows.value(3), QStringLiteral("<td valign=\"middle\" align=\"center\">M\"m</td>"));
+    QCOMPARE(rows.value(4), QStringLiteral("<td valign=\"middle\" align=\"center\">9\"9 mn</td>"));
+}
+
+void TestPages::streamedPageIsTheSame()
+{
+    FilmList films;
+    for (int i = 0; i < 500; ++i)
+        addFilm(films, QStringLiteral("Film \"%1\" &amp; é 𝄞").arg(i), QStringLiteral("c%1?.jpg").arg(i),
+                "DVD", QString::number(i));
+    for (qint16 selector : {PageTable, PageList, PageStyleSheet}) {
+        const QByteArray whole = PageBytes(films, settings(), selector, [](const QString&) {});
+        QCOMPARE(QString::fromUtf8(whole), generate(films, settings(), selector));
+        QByteArray streamed;
+        int chunks = 0;
+        QVERIFY(WritePage(
+            films, settings(), selector, [](const QString&) {},
+            [&](const char* data, qsizetype size) {
+                streamed.append(data, size);
+                ++chunks;
+                return true;
+            },
+            4096));
+        QCOMPARE(streamed, whole);
+        QVERIFY(selector == PageStyleSheet || chunks > 10);
+        // A sink that refuses makes the whole write fail.
+        QVERIFY(!WritePage(
+            films, settings(), selector, [](const QString&) {},
+            [](const char*, qsizetype) { return false; }));
+    }
 }
 
 void TestPages::filmsKeepTheirOrder()

@@ -27,6 +27,7 @@ private slots:
     void placeOnScreens();
     void saveThenLoad();
     void maximisedSavesNormalGeometry();
+    void longValuesKeptWhole();
     void deletedPackageSavesEmptyPath();
     void failedSaveKeepsOldFile();
     void unusableFolderWritesNothing();
@@ -120,7 +121,7 @@ void TestPrefs::load_data()
                          "Lien Rech :@: http://example.org/search?q=\nRempl :@: _\n")
         << "Mes films" << "http://example.org/search?q=" << "_" << QRect(120, 80, 640, 720) << QString();
     row("top at 38",                 window("120,38,640,720"))  << title << search << repl << QRect(120, 38, 640, 720) << QString();
-    row("window at the top edge",    window("120,0,640,720"))   << title << search << repl << QRect(120, 0, 640, 720) << QString();
+    row("close to the top edge",     window("120,30,640,720"))  << title << search << repl << QRect(120, 30, 640, 720) << QString();
     row("negative left moved on",    window("-5,80,640,720"))   << title << search << repl << QRect(0, 80, 640, 720) << QString();
     row("narrower than the minimum", window("120,80,500,720"))  << title << search << repl << QRect() << QString();
     row("lower than the minimum",    window("120,80,640,200"))  << title << search << repl << QRect() << QString();
@@ -177,25 +178,32 @@ void TestPrefs::placeOnScreens_data()
 {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QRect>("placed"); // a null rectangle: none
     const QList<QRect> small{QRect(0, 0, 1366, 768)};
     const QList<QRect> panel{QRect(0, 27, 1280, 997)}; // a 27-pixel panel at the top
     const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QMargins none, title(0, 20, 0, 0), frame(2, 22, 2, 2);
     // clang-format off
-    QTest::newRow("fits as saved")                 << QRect(100, 40, 600, 719)   << small << QRect(100, 40, 600, 719);
-    QTest::newRow("1366x768, top at the edge")     << QRect(0, 0, 600, 719)      << small << QRect(0, 0, 600, 719);
-    QTest::newRow("1366x768, too low, moved up")   << QRect(300, 200, 600, 719)  << small << QRect(300, 49, 600, 719);
-    QTest::newRow("taller than the screen")        << QRect(10, 10, 700, 900)    << small << QRect(10, 0, 700, 768);
-    QTest::newRow("under the top panel, moved")    << QRect(40, 0, 600, 700)     << panel << QRect(40, 27, 600, 700);
-    QTest::newRow("old maximised rectangle")       << QRect(0, 19, 1280, 1005)   << panel << QRect(0, 27, 1280, 997);
-    QTest::newRow("on the second screen")          << QRect(1500, 100, 800, 700) << two   << QRect(1500, 100, 800, 700);
-    QTest::newRow("across two screens, most on 2") << QRect(1200, 100, 800, 700) << two   << QRect(1280, 100, 800, 700);
-    QTest::newRow("screen unplugged, first one")   << QRect(3500, 100, 800, 700) << two   << QRect(480, 100, 800, 700);
-    QTest::newRow("negative place")                << QRect(-200, -50, 600, 700) << small << QRect(0, 0, 600, 700);
-    QTest::newRow("narrower than the minimum")     << QRect(100, 50, 599, 719)   << small << QRect();
-    QTest::newRow("nothing saved")                 << QRect(-1, -1, 0, 0)        << small << QRect();
-    QTest::newRow("no screen")                     << QRect(100, 50, 600, 719)   << QList<QRect>() << QRect();
-    QTest::newRow("minimum larger than the area")  << QRect(50, 50, 600, 400)    << QList<QRect>{QRect(0, 0, 500, 300)} << QRect(0, 0, 600, 319);
+    QTest::newRow("fits as saved")                 << QRect(100, 40, 600, 719)   << small << none  << QRect(100, 40, 600, 719);
+    QTest::newRow("1366x768, top at the edge")     << QRect(0, 0, 600, 719)      << small << none  << QRect(0, 0, 600, 719);
+    QTest::newRow("1366x768, too low, moved up")   << QRect(300, 200, 600, 719)  << small << none  << QRect(300, 49, 600, 719);
+    QTest::newRow("taller than the screen")        << QRect(10, 10, 700, 900)    << small << none  << QRect(10, 0, 700, 768);
+    QTest::newRow("under the top panel, moved")    << QRect(40, 0, 600, 700)     << panel << none  << QRect(40, 27, 600, 700);
+    QTest::newRow("old maximised rectangle")       << QRect(0, 19, 1280, 1005)   << panel << none  << QRect(0, 27, 1280, 997);
+    QTest::newRow("on the second screen")          << QRect(1500, 100, 800, 700) << two   << none  << QRect(1500, 100, 800, 700);
+    QTest::newRow("across two screens, most on 2") << QRect(1200, 100, 800, 700) << two   << none  << QRect(1280, 100, 800, 700);
+    QTest::newRow("screen unplugged, first one")   << QRect(3500, 100, 800, 700) << two   << none  << QRect(480, 100, 800, 700);
+    QTest::newRow("negative place")                << QRect(-200, -50, 600, 700) << small << none  << QRect(0, 0, 600, 700);
+    QTest::newRow("narrower than the minimum")     << QRect(100, 50, 599, 719)   << small << none  << QRect();
+    QTest::newRow("nothing saved")                 << QRect(-1, -1, 0, 0)        << small << none  << QRect();
+    QTest::newRow("no screen")                     << QRect(100, 50, 600, 719)   << QList<QRect>() << none << QRect();
+    QTest::newRow("minimum larger than the area")  << QRect(50, 50, 600, 400)    << QList<QRect>{QRect(0, 0, 500, 300)} << none << QRect(0, 0, 600, 319);
+    QTest::newRow("title bar at the top edge")     << QRect(0, 20, 600, 700)     << small << title << QRect(0, 20, 600, 700);
+    QTest::newRow("title bar off, moved down")     << QRect(40, 0, 600, 700)     << small << title << QRect(40, 20, 600, 700);
+    QTest::newRow("title bar under the panel")     << QRect(40, 30, 600, 700)    << panel << title << QRect(40, 47, 600, 700);
+    QTest::newRow("1366x768, framed, shrunk")      << QRect(0, 22, 600, 750)     << small << frame << QRect(2, 22, 600, 744);
+    QTest::newRow("1366x768, maximised inside")    << QRect(0, 20, 1366, 748)    << small << title << QRect(0, 20, 1366, 748);
     // clang-format on
 }
 
@@ -203,10 +211,11 @@ void TestPrefs::placeOnScreens()
 {
     QFETCH(QRect, saved);
     QFETCH(QList<QRect>, areas);
+    QFETCH(QMargins, frame);
     QFETCH(QRect, placed);
     const Prefs::Geometry g{qint16(saved.x()), qint16(saved.y()), qint16(saved.width()),
                             qint16(saved.height())};
-    const std::optional<QRect> result = Prefs::placeOnScreens(g, QSize(600, 319), areas);
+    const std::optional<QRect> result = Prefs::placeOnScreens(g, QSize(600, 319), areas, frame);
     QCOMPARE(result.value_or(QRect()), placed);
 }
 
@@ -261,6 +270,24 @@ void TestPrefs::maximisedSavesNormalGeometry()
     QTRY_VERIFY(window->geometry() != QRect(150, 90, 700, 800));
     window->PrefsSauver();
     QVERIFY(readPrefs(prefs.path()).startsWith("Fenetre Win :@: 150,90,700,800\n"));
+}
+
+// What the file held is what it holds after a start and a quit, however long the values.
+void TestPrefs::longValuesKeptWhole()
+{
+    QTemporaryDir prefs;
+    ScriptedDialogHost host;
+    const QString title = QString(40000, QLatin1Char('t'));
+    const QString search = QStringLiteral("http://example.org/?q=") + QString(50000, QLatin1Char('s'));
+    writePrefs(prefs.path(), ("Nom Titre Page :@: " + title + "\nLien Rech :@: " + search + "\n").toUtf8());
+    const auto window = windowOn(prefs.path());
+    QCOMPARE(window->PrefsCharger(), false);
+    QCOMPARE(window->TextFieldTitre->text(), title);
+    QCOMPARE(window->TextFieldRech->text(), search);
+    window->PrefsSauver();
+    const QByteArray saved = readPrefs(prefs.path());
+    QVERIFY(saved.contains(("Nom Titre Page :@: " + title + "\n").toUtf8()));
+    QVERIFY(saved.contains(("Lien Rech :@: " + search + "\n").toUtf8()));
 }
 
 void TestPrefs::deletedPackageSavesEmptyPath()

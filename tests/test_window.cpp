@@ -8,6 +8,7 @@
 #include "window/TypeCompil.h"
 #include "window/WinMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +45,10 @@ private slots:
     void focusOrder();
     void decPosCtrlShiftsByKind();
     void typeCompil();
+    void startsWithFocusInTitle();
+    void coloursFollowDesktopPalette();
+    void textsFitAtDesktopFontSizes_data();
+    void textsFitAtDesktopFontSizes();
 
 private:
     static std::unique_ptr<WinMain> openedWindow();
@@ -54,7 +61,9 @@ std::unique_ptr<WinMain> TestWindow::openedWindow()
     auto window = std::make_unique<WinMain>();
     window->Open();
     if (!host.events.isEmpty())
-        qWarning() << "the window's Open put up" << host.events;
+        QTest::qFail(
+            qPrintable(QStringLiteral("the window's Open put up ") + host.events.join(QStringLiteral(", "))),
+            __FILE__, __LINE__);
     return window;
 }
 
@@ -283,4 +292,129 @@ void TestWindow::typeCompil()
 }
 
 FILMSTASH_APP_TEST_MAIN(TestWindow)
+// Typing right after the start goes to the page title, not to the read-only catalogue field.
+void TestWindow::startsWithFocusInTitle()
+{
+    const auto window = openedWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), window->TextFieldTitre);
+}
+
+namespace
+{
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(0x20, 0x20, 0x20));
+        dark.setColor(group, QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+        dark.setColor(group, QPalette::Base, QColor(0x10, 0x10, 0x10));
+        dark.setColor(group, QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+        dark.setColor(group, QPalette::Button, QColor(0x30, 0x30, 0x30));
+        dark.setColor(group, QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    }
+    return dark; // disabled text like enabled text, as some schemes have it
+}
+
+int lightness(const QColor& colour)
+{
+    return colour.toHsl().lightness();
+}
+
+} // namespace
+
+// On a dark scheme the labels and fields draw the scheme's light text, and turned-off ones
+// still look turned off; a window open when the scheme changes follows it.
+void TestWindow::coloursFollowDesktopPalette()
+{
+    const QPalette light = QApplication::palette();
+    const auto window = openedWindow();
+    QApplication::setPalette(darkPalette());
+    QCoreApplication::processEvents();
+    const auto check = [&window](const char* when) {
+        const struct {
+            QWidget* control;
+            QPalette::ColorRole text, background;
+        } controls[] = {
+            {window->LabelInfo, QPalette::WindowText, QPalette::Window},
+            {window->LabelTitre, QPalette::WindowText, QPalette::Window},
+            {window->LabelRech, QPalette::WindowText, QPalette::Window},
+            {window->StaticTextBuild, QPalette::WindowText, QPalette::Window},
+            {window->StaticTextVersion, QPalette::WindowText, QPalette::Window},
+            {window->StaticTextNomProg, QPalette::WindowText, QPalette::Window},
+            {window->TextFieldTitre, QPalette::Text, QPalette::Base},
+            {window->TextAreaResult, QPalette::Text, QPalette::Base},
+        };
+        for (const auto& c : controls) {
+            const QPalette p = c.control->palette();
+            const QString where = c.control->objectName() + QLatin1Char(' ') + QLatin1String(when);
+            QVERIFY2(lightness(p.color(QPalette::Active, c.text)) -
+                             lightness(p.color(QPalette::Active, c.background)) >
+                         150,
+                     qPrintable(where));
+            const QColor off = p.color(QPalette::Disabled, c.text);
+            QVERIFY2(off != p.color(QPalette::Active, c.text) &&
+                         off != p.color(QPalette::Disabled, c.background),
+                     qPrintable(where));
+        }
+    };
+    check("after the change");
+    const auto later = openedWindow();
+    QCOMPARE(later->LabelRech->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->LabelRech->palette().color(QPalette::WindowText), light.color(QPalette::WindowText));
+}
+
+void TestWindow::textsFitAtDesktopFontSizes_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("9 points") << 9;
+    QTest::newRow("10 points") << 10;
+    QTest::newRow("11 points") << 11;
+    QTest::newRow("12 points") << 12;
+}
+
+// Whatever the desktop's font size, no label or button cuts its text: the text's bounding
+// rectangle lies within the room the control gives it.
+void TestWindow::textsFitAtDesktopFontSizes()
+{
+    QFETCH(int, points);
+    const QFont desktop = QApplication::font();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    const auto window = openedWindow();
+    window->show();
+
+    for (QLabel* label : {window->LabelInfo, window->LabelTitre, window->LabelRech, window->StaticTextVersion,
+                          window->StaticTextBuild, window->StaticTextNomProg}) {
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics(label->font());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = metrics.boundingRect(room, flags, label->text());
+        QVERIFY2(room.contains(needed), qPrintable(label->objectName()));
+        QVERIFY2(label->font().pointSizeF() <= points, qPrintable(label->objectName()));
+    }
+    // The open button shows its stop caption during an import: both must fit.
+    for (const auto& [button, captions] :
+         {std::pair<QPushButton*, QStringList>{window->PushBtnOuvFich, {"Ouvrir Fichier", "Arrêter"}},
+          {window->PushBtnSauv, {window->PushBtnSauv->text()}},
+          {window->PushBtnPressPap, {window->PushBtnPressPap->text()}}}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics metrics(button->font());
+        for (const QString& caption : captions) {
+            const QRect needed = metrics.boundingRect(room, Qt::AlignCenter, caption);
+            QVERIFY2(room.contains(needed), qPrintable(button->objectName() + QLatin1Char(' ') + caption));
+        }
+    }
+    // A font that fits is kept as the desktop gives it.
+    if (points == 9)
+        QCOMPARE(window->LabelTitre->font().pointSize(), 9);
+    QApplication::setFont(desktop);
+}
+
 #include "test_window.moc"

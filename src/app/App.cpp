@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -28,12 +29,15 @@ QIcon programIcon()
     return icon;
 }
 
-// The user texts in the user's language, when the program has a translation for it.
+// The user texts in the user's language, when the program has a translation for it, and Qt's
+// own texts in the language of ours: the user's when we have it, French otherwise.
 void installUserTranslation(QCoreApplication* app)
 {
     auto* translator = new QTranslator(app);
-    if (!Localisation::installTranslation(*translator))
+    const bool translated = Localisation::installTranslation(*translator);
+    if (!translated)
         delete translator;
+    Localisation::installQtTranslation(*app, translated ? QLocale() : QLocale(QLocale::French));
 }
 
 } // namespace

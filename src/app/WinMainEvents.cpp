@@ -4,6 +4,8 @@
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "pages/PageSettings.h"
+#include "update/InfoLinks.h"
+#include "update/UpdateCheck.h"
 #include "window/DecPosCtrl.h"
 #include "window/TypeCompil.h"
 
@@ -16,13 +18,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace
-{
-
-const QString FaqPage = QStringLiteral(FILMSTASH_SITE_URL "/prg/Tessel/FilmstashHTML_FAQ.html");
-
-} // namespace
-
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
 // and shows the window. Without a usable preferences folder the program cannot keep its
 // settings and ends at once.
@@ -31,6 +26,7 @@ void WinMain::Open()
     Fncts::DecPosCtrl(this);
     StaticTextVersion->setText(App::ShortVersion());
     StaticTextBuild->setText(Fncts::TypeCompil());
+    fitFonts();
     App::DrapOkQuit = false;
     choosePreferencesFolder();
     if (Fncts::PasNil_Existe_Alias(DossierPref, true)) {
@@ -39,6 +35,8 @@ void WinMain::Open()
         const bool firstRun = PrefsCharger();
         Fncts::DrapMenu = true;
         App::EnableMenuBoutons();
+        // Typing at once goes to the page title, the first field the Tab key visits.
+        TextFieldTitre->setFocus();
         show();
         if (firstRun)
             showFirstRunNotes();
@@ -77,7 +75,7 @@ void WinMain::showFirstRunNotes()
         Fncts::MyDialogBox(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
                            Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
     if (answer == 2)
-        QDesktopServices::openUrl(QUrl(FaqPage));
+        QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
 }
 
 // Whether the window must stay open. While an import runs the user is asked first; choosing

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueParser.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -98,12 +99,35 @@ qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
     return findLowered(text, view(lowered(marker)), from);
 }
 
+qsizetype DictMatches::find(qsizetype start)
+{
+    if (!m_sorted) {
+        std::sort(m_matches.begin(), m_matches.end());
+        m_sorted = true;
+        m_cursor = 0;
+    }
+    // Mostly the entry at the cursor or just after it.
+    for (size_t i = m_cursor; i < m_matches.size() && i < m_cursor + 4; ++i) {
+        if (m_matches[i].first == start) {
+            m_cursor = i + 1;
+            return m_matches[i].second;
+        }
+        if (m_matches[i].first > start)
+            break;
+    }
+    const auto at =
+        std::lower_bound(m_matches.begin(), m_matches.end(), std::make_pair(start, qsizetype(-1)));
+    if (at == m_matches.end() || at->first != start)
+        return -1;
+    m_cursor = size_t(at - m_matches.begin()) + 1;
+    return at->second;
+}
+
 qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* known, const StopFlag* stop)
 {
     if (known) {
-        const auto found = known->constFind(start);
-        if (found != known->constEnd())
-            return *found;
+        if (const qsizetype found = known->find(start); found >= 0)
+            return found;
     }
     // Walk the dictionary tags from start with a stack of the open ones: the record ends when
     // its own "<dict>" is popped. The walk's cost is the length of the record.
@@ -244,7 +268,8 @@ void appendFilm(QByteArrayView record, FilmList& films)
 
 } // namespace
 
-bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord, const StopFlag* stop)
+bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord, const StopFlag* stop,
+                const ConsumedFn& consumed)
 {
     const QByteArrayView text(source);
     DictMatches known;
@@ -257,6 +282,8 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
         record = text.sliced(a, qMin(b + CloseDict.size(), text.size()) - a);
         appendFilm(record, films);
         a = findLowered(text, OpenDict, a + record.size());
+        if (consumed)
+            consumed(a < 0 ? text.size() : a);
         if (stopped(stop))
             return false;
     }

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <atomic>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // The catalogue "DVD.plist" is scanned as UTF-8 bytes, not read as XML: every "<dict>" outside
 // an earlier record starts a film record, which ends at its matching "</dict>", and four keys
@@ -21,8 +23,22 @@ using StopFlag = std::atomic<bool>;
 qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from);
 
 // Matches of "<dict>" found while scanning for the end of records that were never closed, so
-// that a catalogue full of unclosed records is still scanned once, not once per record.
-using DictMatches = QHash<qsizetype, qsizetype>;
+// that a catalogue full of unclosed records is still scanned once, not once per record. Kept
+// as a sorted array: they are added in batches and mostly looked up in increasing order, which
+// a cursor makes cheap even for millions of them.
+class DictMatches
+{
+public:
+    void insert(qsizetype start, qsizetype end) { m_matches.emplace_back(start, end), m_sorted = false; }
+    // The end recorded for the "<dict>" at start, or -1 when none is.
+    qsizetype find(qsizetype start);
+    qsizetype size() const { return qsizetype(m_matches.size()); }
+
+private:
+    std::vector<std::pair<qsizetype, qsizetype>> m_matches;
+    bool m_sorted = true;
+    size_t m_cursor = 0;
+};
 
 // The position of the "</dict>" that matches the "<dict>" at start, counting nested pairs, or
 // start itself when there is none. Returns -1 only when stopped.
@@ -37,7 +53,10 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
 // A title with its leading and trailing spaces dropped and runs of spaces made single.
 QString EpureNom(QString text);
 
+// Told, after each record, the position before which the text will not be read again.
+using ConsumedFn = std::function<void(qsizetype upTo)>;
+
 // Appends the films of the catalogue text to the list; lastRecord receives the text of the last
 // record cut. Returns false when the stop flag ended the run (no half film is ever appended).
 bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord = nullptr,
-                const StopFlag* stop = nullptr);
+                const StopFlag* stop = nullptr, const ConsumedFn& consumed = {});

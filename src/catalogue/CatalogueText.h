@@ -21,6 +21,32 @@ struct CatalogueReadError {
 bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
                        CatalogueReadError& error);
 
+// The catalogue file mapped read-only into memory, for a reader that goes through it once: the
+// same checks as LoadCatalogueText (a regular file, after following links), no copy of the
+// text, and the parts already read can be given back with release(), so that the reader's peak
+// memory does not hold the whole file. The text stays valid while the object lives.
+class MappedCatalogue
+{
+public:
+    MappedCatalogue() = default;
+    MappedCatalogue(const MappedCatalogue&) = delete;
+    MappedCatalogue& operator=(const MappedCatalogue&) = delete;
+    ~MappedCatalogue();
+
+    bool open(const QString& packagePath, CatalogueReadError& error);
+    // The whole text, without a copy (empty for an empty file).
+    QByteArray text() const;
+    // The bytes before upTo will not be read again: their memory may be given back. Reading
+    // them later still works (they are read from the file again).
+    void release(qsizetype upTo);
+
+private:
+    void close();
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_released = 0;
+};
+
 // The package of a path given by the user: the path itself, or its folder when it names the
 // "DVD.plist" inside the package.
 QString CataloguePackageOf(const QString& path);

@@ -11,7 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTranslator>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace
 {
@@ -88,6 +93,8 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
         return usageError(positional.isEmpty() ? QStringLiteral("no catalogue given")
                                                : QStringLiteral("give one catalogue only"));
     options.catalogue = positional.first();
+    if (options.catalogue.isEmpty())
+        return usageError(QStringLiteral("the catalogue path is empty"));
     if (parser.isSet(QStringLiteral("page")))
         options.page = parser.value(QStringLiteral("page"));
     if (!QStringList{QStringLiteral("table"), QStringLiteral("list"), QStringLiteral("css")}.contains(
@@ -117,70 +124,191 @@ void fillPopupItemTexts(PageSettings& settings)
     settings.listItemText = items.value(1);
 }
 
-int writeToStandardOutput(const FilmList& films, const Options& options)
+void printWarning(const QString& text)
+{
+    if (!text.isEmpty())
+        printError(QStringLiteral("warning: ") + text);
+}
+
+// Films whose cover file is missing from the package's covers folder, told in one line.
+void warnOfMissingCovers(const FilmList& films, const QString& package)
+{
+    const QString covers = QDir(package).filePath(CoversFolderName);
+    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers));
+}
+
+int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package)
 {
     const qint16 selector = options.page == QLatin1String("list")  ? PageList
                             : options.page == QLatin1String("css") ? PageStyleSheet
                                                                    : PageTable;
-    const QByteArray bytes = RetTextResultTL(films, options.settings, selector, printError).toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        printError(QStringLiteral("cannot write to standard output"));
+    int writeError = 0;
+    const bool written = WritePage(films, options.settings, selector, printError,
+                                   [&writeError](const char* data, qsizetype size) {
+                                       errno = 0;
+                                       if (std::fwrite(data, 1, size_t(size), stdout) == size_t(size))
+                                           return true;
+                                       writeError = errno;
+                                       return false;
+                                   });
+    errno = 0;
+    if (!written || std::fflush(stdout) != 0) {
+        const int e = writeError ? writeError : errno;
+        printError(QStringLiteral("cannot write to standard output: %1")
+                       .arg(e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("write error")));
         return OutputUnwritable;
     }
+    if (selector != PageStyleSheet)
+        warnOfMissingCovers(films, package);
     return Success;
 }
+
+// An interrupt or a termination during the export stops it at the next check: what was staged is
+// removed, then the signal ends the program as it would have.
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void onStopSignal(int signalNumber)
+{
+    caughtSignal = signalNumber;
+}
+
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 3; ++i)
+            sigaction(Signals[i], &action, &m_previous[i]);
+    }
+    ~StopSignals()
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(Signals[i], &m_previous[i], nullptr);
+    }
+    static bool caught() { return caughtSignal != 0; }
+    // Ends the program by the signal caught, once the staged files are gone.
+    [[noreturn]] static void endBySignal()
+    {
+        const int signalNumber = caughtSignal;
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        std::_Exit(128 + signalNumber);
+    }
+
+private:
+    static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[3];
+};
 
 int writeToFolder(const FilmList& films, const Options& options, const QString& package)
 {
-    const QDir dir(options.outputDir);
-    if (!QDir().mkpath(dir.path())) {
-        printError(QStringLiteral("%1: cannot create the folder").arg(QDir::toNativeSeparators(dir.path())));
-        return OutputUnwritable;
-    }
-    const struct {
-        QString name;
-        qint16 selector;
-    } files[] = {
-        {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
+    const QString folder = options.outputDir;
     QString error;
-    for (const auto& file : files) {
-        if (!WriteTextFile(dir.filePath(file.name),
-                           RetTextResultTL(films, options.settings, file.selector, printError), &error)) {
-            printError(error);
-            return OutputUnwritable;
-        }
-    }
-    if (!options.covers)
-        return Success;
-    const QString covers = QDir(package).filePath(CoversFolderName);
-    if (!QFileInfo(covers).isDir()) {
-        printError(QStringLiteral("%1: no covers folder; the pages were written without covers")
-                       .arg(QDir::toNativeSeparators(covers)));
-        return Success;
-    }
-    if (!CopyCoversFolder(covers, dir.path(), &error)) {
+    if (!CheckExportDestination(folder, package, options.covers, &error) || !MakeFolderPath(folder, &error)) {
         printError(error);
         return OutputUnwritable;
     }
+    if (!RemoveExportLeftovers(folder, &error))
+        printWarning(error);
+    const QDir dir(folder);
+    const QString covers = QDir(package).filePath(CoversFolderName);
+
+    const StopSignals stopSignals;
+    bool interrupted = false;
+    {
+        // Everything is staged first, then put in place: a failure leaves every older file and
+        // the older covers as they were.
+        const struct {
+            QString name;
+            qint16 selector;
+        } files[] = {{StyleSheetFileName, PageStyleSheet},
+                     {TablePageFileName, PageTable},
+                     {ListPageFileName, PageList}};
+        // The three files are built and written at once, the two pages each on its own core,
+        // streamed in chunks so that no page lies whole in memory.
+        StagedFile staged[3];
+        QString errors[3];
+        bool written[3] = {};
+        const auto writeOne = [&](int i) {
+            QString& failure = errors[i];
+            StagedFile& file = staged[i];
+            written[i] = file.begin(dir.filePath(files[i].name), &failure) &&
+                         WritePage(films, options.settings, files[i].selector, printError,
+                                   [&](const char* data, qsizetype size) {
+                                       return !StopSignals::caught() && file.append(data, size, &failure);
+                                   }) &&
+                         file.finish(&failure);
+        };
+        {
+            std::thread table(writeOne, 1);
+            writeOne(2);
+            writeOne(0);
+            table.join();
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!written[i] && !StopSignals::caught()) {
+                printError(errors[i]);
+                return OutputUnwritable;
+            }
+        }
+        StagedCovers stagedCovers;
+        CoversCopyResult copy;
+        const bool withCovers = options.covers && QFileInfo(covers).isDir();
+        if (options.covers && !withCovers)
+            printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
+                             .arg(QDir::toNativeSeparators(covers)));
+        if (withCovers && !StopSignals::caught()) {
+            copy =
+                stagedCovers.prepare(covers, folder, [](qint64, qint64) { return !StopSignals::caught(); });
+            if (!copy.ok && !copy.cancelled) {
+                printError(copy.error);
+                return OutputUnwritable;
+            }
+        }
+        interrupted = StopSignals::caught();
+        if (!interrupted) {
+            if (withCovers && !stagedCovers.commit(&error)) {
+                printError(error);
+                return OutputUnwritable;
+            }
+            for (StagedFile& file : staged) {
+                if (!file.commit(&error)) {
+                    printError(error);
+                    return OutputUnwritable;
+                }
+            }
+            printWarning(SkippedEntriesWarning(copy.skipped, covers));
+        }
+    }
+    if (interrupted)
+        StopSignals::endBySignal();
+    warnOfMissingCovers(films, package);
     return Success;
 }
 
-void installTranslation(QTranslator& translator)
+void installTranslation(QCoreApplication& app, QTranslator& translator)
 {
     // The texts that go into the pages follow the user's language, as in the window.
     Localisation::installTranslation(translator);
+    // The tool speaks English; Qt's part of its help follows the user's language.
+    Localisation::installQtTranslation(app, QLocale());
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Over a file-size limit a write then fails with "File too large", which is reported and
+    // cleaned up, instead of the signal ending the tool halfway with its staged files left.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     QTranslator translator;
-    installTranslation(translator);
+    installTranslation(app, translator);
 
     QCommandLineParser parser;
     addOptions(parser);
@@ -190,15 +318,18 @@ int main(int argc, char* argv[])
     fillPopupItemTexts(options.settings);
 
     const QString package = CataloguePackageOf(options.catalogue);
-    QByteArray text;
+    // The catalogue is mapped, not copied, and what the parser has passed is given back at once.
     CatalogueReadError readError;
     FilmList films;
-    if (!LoadCatalogueText(package, films, text, readError)) {
-        printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
-        return CatalogueUnreadable;
+    {
+        MappedCatalogue catalogue;
+        if (!catalogue.open(package, readError)) {
+            printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
+            return CatalogueUnreadable;
+        }
+        MoulineTxt(catalogue.text(), films, nullptr, nullptr,
+                   [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
-    MoulineTxt(text, films);
-    text.clear();
-    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options)
+    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }

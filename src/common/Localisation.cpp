@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -103,3 +104,13 @@ bool installTranslation(QTranslator& translator)
 }
 
 } // namespace Localisation
+
+bool Localisation::installQtTranslation(QCoreApplication& app, const QLocale& language)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return app.installTranslator(translator);
+    delete translator;
+    return false;
+}

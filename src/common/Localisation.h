@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+class QCoreApplication;
+class QLocale;
 class QTranslator;
 
 // The user texts of the program. Each accessor looks its key ("Localisation.<name>") up in the
@@ -40,5 +42,9 @@ QString translationLanguage(const QStringList& uiLanguages);
 // translator and installs it in the application. False, with nothing installed, when the French
 // texts stay.
 bool installTranslation(QTranslator& translator);
+
+// Installs Qt's own translation (the fields' context menus, the file dialogs, the standard
+// buttons, the command line's help) for that language. False when Qt has none for it.
+bool installQtTranslation(QCoreApplication& app, const QLocale& language);
 
 } // namespace Localisation

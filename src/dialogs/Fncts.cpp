@@ -45,11 +45,17 @@ private:
     const bool m_drapDiagBox;
 };
 
+// The user's documents folder. A Linux account may have no "Documents" folder; its documents
+// then live in the home folder, as xdg-user-dirs has it. The program's own folder (read-only
+// once installed) serves only when neither exists.
 QString startFolderWithoutItem()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QDir(documents).exists())
         return documents;
+    const QString home = QDir::homePath();
+    if (QDir(home).exists() && home != QDir::rootPath())
+        return home;
     return QCoreApplication::applicationDirPath();
 }
 

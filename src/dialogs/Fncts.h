@@ -52,4 +52,9 @@ bool IsPlaying(const Sound& sound);
 // Waits, without handling user input, until the sound no longer plays.
 void WaitSoundEnd(const Sound& sound);
 
+// Replaces the clipboard's content by the text, as plain text.
+void PressPapTxt(const QString& text);
+// Opens the folder in the desktop's file manager.
+void ShowInFileManager(const FileItem& folder);
+
 } // namespace Fncts

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QTimer>
+#include <QWindow>
 
 namespace
 {
@@ -31,6 +33,14 @@ QMessageBox::Icon iconFor(qint16 code)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// The program's texts break their lines with carriage returns, which a label shows as nothing.
+QString shownLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role)
@@ -53,13 +63,32 @@ QWidget* mainWindow()
     return hidden;
 }
 
+// A box shown right after the window was shown would be centred on where the window was before
+// the window manager placed it: wait a little for the window to be on screen first.
+QWidget* placedMainWindow()
+{
+    QWidget* window = mainWindow();
+    if (window && window->isVisible() && window->windowHandle()) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!window->windowHandle()->isExposed() && clock.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    return window;
+}
+
 // A message box that Escape and its window's close button dismiss without pressing any of its
 // buttons: a cancel button here may open a page (the first-run notes' "FAQ"), so dismissing
 // must mean "none of these". Enter still presses the default (action) button.
 class MessageBox : public QMessageBox
 {
 public:
-    explicit MessageBox(QWidget* parent) : QMessageBox(parent) {}
+    explicit MessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        // A title and a close button only: a box is neither minimised nor maximised.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    }
 
     bool dismissed() const { return m_dismissed; }
 
@@ -96,7 +125,7 @@ class PackageOpenDialog : public QFileDialog
 {
 public:
     explicit PackageOpenDialog(const FileDialogRequest& request)
-        : QFileDialog(mainWindow(), request.title, request.startFolder)
+        : QFileDialog(placedMainWindow(), request.title, request.startFolder)
     {
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
             if (Fncts::IsPackage_f(FileItem(folder)))
@@ -151,7 +180,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 
 int QtDialogHost::messageBox(const MessageBoxRequest& request)
 {
-    MessageBox box(mainWindow());
+    MessageBox box(placedMainWindow());
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
@@ -161,8 +190,8 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
     box.setDefaultButton(qobject_cast<QPushButton*>(action));
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
+    box.setText(shownLines(request.message));
+    box.setInformativeText(shownLines(request.explanation));
     // Explanations can hold a reply from the web site or a system message: show them as they
     // stand, never as markup with links.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
@@ -182,7 +211,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
 
 void QtDialogHost::alert(const QString& message)
 {
-    MessageBox box(mainWindow());
+    MessageBox box(placedMainWindow());
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
@@ -203,7 +232,7 @@ std::optional<FileItem> QtDialogHost::openFile(const FileDialogRequest& request)
 
 std::optional<FileItem> QtDialogHost::saveFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(mainWindow(), request.title, request.startFolder);
+    QFileDialog dialog(placedMainWindow(), request.title, request.startFolder);
     prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

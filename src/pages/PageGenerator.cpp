@@ -2,6 +2,8 @@
 
 #include "common/Localisation.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -62,83 +64,324 @@ const char StyleSheet[] =
     "}\n"
     "\t";
 
-const QString CR = QStringLiteral("\r");
-
-// A value written inside an attribute value: a double quote would end the attribute early.
-QString attr(const QString& value)
+// The character that a reference "&...;" starting at text[at] stands for, and its length: a
+// predefined entity or a numeric character reference only. Returns 0 for anything else.
+char32_t decodeReference(QStringView text, qsizetype at, qsizetype& length)
 {
-    return value.contains(u'"') ? QString(value).replace(u'"', QStringLiteral("&quot;")) : value;
+    const qsizetype end = text.indexOf(u';', at + 1);
+    if (end < 0 || end - at > 12)
+        return 0;
+    const QStringView name = text.sliced(at + 1, end - at - 1);
+    length = end - at + 1;
+    if (name == u"amp")
+        return U'&';
+    if (name == u"lt")
+        return U'<';
+    if (name == u"gt")
+        return U'>';
+    if (name == u"quot")
+        return U'"';
+    if (name == u"apos")
+        return U'\'';
+    if (name.size() < 2 || name[0] != u'#')
+        return 0;
+    const bool hex = name[1] == u'x' || name[1] == u'X';
+    const QStringView digits = name.sliced(hex ? 2 : 1);
+    if (digits.isEmpty())
+        return 0;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (hex && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (hex && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        if (digit < 0)
+            return 0;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return value;
 }
 
-QString withSpacesReplaced(const QString& title, const QString& replacement)
+// The page is built as UTF-8 bytes straight into one buffer, which is handed to the sink in
+// chunks when the page is streamed, or kept whole.
+class PageOut
 {
-    return QString(title).replace(u' ', replacement);
+public:
+    // With a sink, the buffer is handed over whenever it holds chunk bytes; without, it grows.
+    PageOut(const PageSink* sink, qsizetype reserve) : m_sink(sink)
+    {
+        m_buffer.resize(qMax<qsizetype>(reserve, 4096));
+    }
+
+    // Room for n more bytes at the returned position; done(end) records what was written.
+    char* room(qsizetype n)
+    {
+        if (m_used + n > m_buffer.size()) {
+            if (m_sink && m_used > 0)
+                flush();
+            if (m_used + n > m_buffer.size())
+                m_buffer.resize(qMax(m_used + n, m_buffer.size() + m_buffer.size() / 2));
+        }
+        return m_buffer.data() + m_used;
+    }
+    void done(char* end) { m_used = end - m_buffer.data(); }
+
+    void bytes(const char* data, qsizetype n)
+    {
+        char* at = room(n);
+        std::memcpy(at, data, size_t(n));
+        done(at + n);
+    }
+    template <qsizetype N> void literal(const char (&text)[N]) { bytes(text, N - 1); }
+    void bytes(const QByteArray& data) { bytes(data.constData(), data.size()); }
+
+    // The text as UTF-8 (a lone surrogate, which UTF-8 cannot hold, as U+FFFD).
+    void text(QStringView s)
+    {
+        char* at = room(3 * s.size());
+        for (qsizetype i = 0; i < s.size(); ++i)
+            at = character(at, s, i);
+        done(at);
+    }
+
+    // A value written inside an attribute value: a double quote would end the attribute early.
+    void attr(QStringView s)
+    {
+        if (!s.contains(u'"')) {
+            text(s);
+            return;
+        }
+        qsizetype from = 0;
+        for (qsizetype q; (q = s.indexOf(u'"', from)) >= 0; from = q + 1) {
+            text(s.sliced(from, q - from));
+            literal("&quot;");
+        }
+        text(s.sliced(from));
+    }
+
+    // The title as the query part of a search link: its character references decoded, then the
+    // characters that would end or change the query written %XX, every other character as it
+    // is, and only then each space replaced (replacement is already fit for the attribute).
+    void linkTitle(QStringView title, const QByteArray& replacement)
+    {
+        char* at = room(title.size() * (4 + replacement.size()));
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            char32_t c = title[i].unicode();
+            if (c == u'&') {
+                qsizetype length = 0;
+                if (const char32_t decoded = decodeReference(title, i, length)) {
+                    c = decoded;
+                    i += length - 1;
+                }
+            } else if (QChar::isHighSurrogate(c) && i + 1 < title.size() &&
+                       QChar::isLowSurrogate(title[i + 1].unicode())) {
+                c = QChar::surrogateToUcs4(char16_t(c), title[i + 1].unicode());
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                c = 0xFFFD;
+            }
+            switch (c) {
+            case U'%':
+            case U'&':
+            case U'#':
+            case U'+':
+            case U'"':
+            case U'<':
+            case U'>':
+                at = percent(at, c);
+                break;
+            case U' ':
+                std::memcpy(at, replacement.constData(), size_t(replacement.size()));
+                at += replacement.size();
+                break;
+            default:
+                at = codePoint(at, c);
+            }
+        }
+        done(at);
+    }
+
+    // The cover name as an image source: its text kept, but "%", "#" and "?", which a browser
+    // takes for an escape, a fragment or a query, written %XX; a double quote as &quot;.
+    void imageSource(QStringView cover)
+    {
+        char* at = room(6 * cover.size());
+        for (qsizetype i = 0; i < cover.size(); ++i) {
+            const char16_t c = cover[i].unicode();
+            if (c == u'%' || c == u'#' || c == u'?') {
+                at = percent(at, c);
+            } else if (c == u'"') {
+                std::memcpy(at, "&quot;", 6);
+                at += 6;
+            } else {
+                at = character(at, cover, i);
+            }
+        }
+        done(at);
+    }
+
+    // Hands what is left to the sink; false when the sink refused some of it.
+    bool flush()
+    {
+        if (m_sink && m_used > 0) {
+            m_ok = m_ok && (*m_sink)(m_buffer.constData(), m_used);
+            m_used = 0;
+        }
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+    QByteArray take()
+    {
+        m_buffer.resize(m_used);
+        return std::move(m_buffer);
+    }
+
+private:
+    // The character at i as UTF-8; a surrogate pair counts as one character (i moves past its
+    // second half), and a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+    static char* character(char* at, QStringView s, qsizetype& i)
+    {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            *at++ = char(c);
+            return at;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            return codePoint(at, QChar::surrogateToUcs4(c, s[i].unicode()));
+        }
+        return codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
+    }
+
+    static char* codePoint(char* at, char32_t c)
+    {
+        if (c < 0x80) {
+            *at++ = char(c);
+        } else if (c < 0x800) {
+            *at++ = char(0xC0 | (c >> 6));
+            *at++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *at++ = char(0xE0 | (c >> 12));
+            *at++ = char(0x80 | ((c >> 6) & 0x3F));
+            *at++ = char(0x80 | (c & 0x3F));
+        } else {
+            *at++ = char(0xF0 | (c >> 18));
+            *at++ = char(0x80 | ((c >> 12) & 0x3F));
+            *at++ = char(0x80 | ((c >> 6) & 0x3F));
+            *at++ = char(0x80 | (c & 0x3F));
+        }
+        return at;
+    }
+    static char* percent(char* at, char32_t c)
+    {
+        static const char Hex[] = "0123456789ABCDEF";
+        *at++ = '%';
+        *at++ = Hex[(c >> 4) & 15];
+        *at++ = Hex[c & 15];
+        return at;
+    }
+
+    const PageSink* m_sink;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+    bool m_ok = true;
+};
+
+// What every film line needs of the settings, in UTF-8, made once per page.
+struct LinkParts {
+    QByteArray prefix;      // the search prefix, fit for the attribute
+    QByteArray replacement; // what replaces a space in the table page's links, fit for the attribute
+};
+
+QByteArray attrBytes(const QString& value)
+{
+    return QString(value).replace(u'"', QStringLiteral("&quot;")).toUtf8();
 }
 
 struct Film {
-    QString title;
-    QString cover;
-    QString media;
-    QString duration;
+    QStringView title;
+    QStringView cover;
+    QStringView media;
+    QStringView duration;
 };
 
-void appendTableItem(QString& out, const Film& film, const PageSettings& settings)
+void appendTableItem(PageOut& out, const Film& film, const LinkParts& parts)
 {
-    out += QStringLiteral("<a href=\"") + attr(settings.searchPrefix) +
-           attr(withSpacesReplaced(film.title, settings.replacement)) + QStringLiteral("\" title=\"") +
-           attr(film.title) + QStringLiteral(" (") + attr(film.media) + QStringLiteral(", ") +
-           attr(film.duration) + QStringLiteral(" mn)\" target=\"_blank\"><img src=\"Jaquettes/") +
-           attr(film.cover) + QStringLiteral("\" alt=\"Jaquet\" /></a>") + CR;
+    out.literal("<a href=\"");
+    out.bytes(parts.prefix);
+    out.linkTitle(film.title, parts.replacement);
+    out.literal("\" title=\"");
+    out.attr(film.title);
+    out.literal(" (");
+    out.attr(film.media);
+    out.literal(", ");
+    out.attr(film.duration);
+    out.literal(" mn)\" target=\"_blank\"><img src=\"Jaquettes/");
+    out.imageSource(film.cover);
+    out.literal("\" alt=\"Jaquet\" /></a>\r");
 }
 
-void appendListRow(QString& out, const Film& film, const PageSettings& settings)
+void appendListRow(PageOut& out, const Film& film, const LinkParts& parts)
 {
-    out += QStringLiteral("<tr>\r");
-    out += QStringLiteral("<td valign=\"middle\" align=\"center\"><a href=\"") + attr(settings.searchPrefix) +
-           attr(withSpacesReplaced(film.title, QStringLiteral("+"))) +
-           QStringLiteral("\" target=\"_blank\"><img src=\"Jaquettes/") + attr(film.cover) +
-           QStringLiteral("\" alt=\"Jaquet\" /></a></td>") + CR;
-    out += QStringLiteral("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;") + film.title +
-           QStringLiteral("</td>") + CR;
-    out +=
-        QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.media + QStringLiteral("</td>") + CR;
-    out += QStringLiteral("<td valign=\"middle\" align=\"center\">") + film.duration +
-           QStringLiteral(" mn</td>") + CR;
-    out += QStringLiteral("</tr>\r");
+    static const QByteArray plus("+");
+    out.literal("<tr>\r<td valign=\"middle\" align=\"center\"><a href=\"");
+    out.bytes(parts.prefix);
+    out.linkTitle(film.title, plus);
+    out.literal("\" target=\"_blank\"><img src=\"Jaquettes/");
+    out.imageSource(film.cover);
+    out.literal("\" alt=\"Jaquet\" /></a></td>\r<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;");
+    out.text(film.title);
+    out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
+    out.text(film.media);
+    out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
+    out.text(film.duration);
+    out.literal(" mn</td>\r</tr>\r");
 }
 
-using FilmWriter = void (*)(QString&, const Film&, const PageSettings&);
+using FilmWriter = void (*)(PageOut&, const Film&, const LinkParts&);
 
 // Appends one line (table page) or six (list page) per film, in catalogue order.
-void appendFilms(QString& out, const FilmList& films, const PageSettings& settings, FilmWriter write)
+void appendFilms(PageOut& out, const FilmList& films, const PageSettings& settings, FilmWriter write)
 {
+    const LinkParts parts{attrBytes(settings.searchPrefix), attrBytes(settings.replacement)};
     const qsizetype n = films.NomFilm.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto at = [](const QStringList& list, qsizetype i) {
         // Past the end of a shorter list a film has empty fields (the alert has told of it).
-        const Film film{films.NomFilm.at(i), films.NoJacquet.value(i), films.MediaFilm.value(i),
-                        films.DureeFilm.value(i)};
-        write(out, film, settings);
+        return i < list.size() ? QStringView(list.at(i)) : QStringView();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        write(out,
+              {films.NomFilm.at(i), at(films.NoJacquet, i), at(films.MediaFilm, i), at(films.DureeFilm, i)},
+              parts);
     }
 }
 
-// Reserves the whole page at once, so that a page of thousands of films is built in place and
-// never copied while it grows.
-void reservePage(QString& page, const FilmList& films, const PageSettings& settings, qsizetype fixedPerFilm)
+// The size of the whole page, roughly, so that a page of thousands of films is built in place.
+qsizetype estimatedSize(const FilmList& films, const PageSettings& settings, qsizetype fixedPerFilm)
 {
     qsizetype valueSizes = 0;
     for (const QString& title : films.NomFilm)
         valueSizes += 3 * title.size();
     for (const QString& cover : films.NoJacquet)
         valueSizes += cover.size();
-    page.reserve(4096 + valueSizes +
-                 films.NomFilm.size() * (fixedPerFilm + settings.searchPrefix.size() + 16));
+    return 4096 + valueSizes + films.NomFilm.size() * (fixedPerFilm + settings.searchPrefix.size() + 16);
 }
 
 // Appends lines, each ending with a CR.
-void appendLines(QString& out, const QStringList& lines)
+void appendLines(PageOut& out, const QStringList& lines)
 {
-    for (const QString& line : lines)
-        out += line + CR;
+    for (const QString& line : lines) {
+        out.text(line);
+        out.literal("\r");
+    }
 }
 
 const QString DocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -193,18 +436,15 @@ struct FilmPart {
 };
 
 // The lines before the films, the films, then the closing comment, one line and the page's end.
-QString assemblePage(const FilmList& films, const PageSettings& settings, const QStringList& linesBefore,
-                     const FilmPart& part, const QString& lineAfterList)
+void assemblePage(PageOut& out, const FilmList& films, const PageSettings& settings,
+                  const QStringList& linesBefore, const FilmPart& part, const QString& lineAfterList)
 {
-    QString page;
-    reservePage(page, films, settings, part.fixedSizePerFilm);
-    appendLines(page, linesBefore);
-    appendFilms(page, films, settings, part.write);
-    appendLines(page, {ListEnd, lineAfterList, QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
-    return page;
+    appendLines(out, linesBefore);
+    appendFilms(out, films, settings, part.write);
+    appendLines(out, {ListEnd, lineAfterList, QStringLiteral("&nbsp;</body>"), QStringLiteral("</html>")});
 }
 
-QString tablePage(const FilmList& films, const PageSettings& settings)
+void tablePage(PageOut& out, const FilmList& films, const PageSettings& settings)
 {
     QStringList lines = pageHead(settings);
     lines << QStringLiteral(
@@ -217,10 +457,10 @@ QString tablePage(const FilmList& films, const PageSettings& settings)
                         settings.tableItemText + QStringLiteral(" &rarr; ") + settings.listItemText,
                         Localisation::Txt_AidePageT());
     lines << ListStart;
-    return assemblePage(films, settings, lines, {appendTableItem, 160}, QStringLiteral("<br />"));
+    assemblePage(out, films, settings, lines, {appendTableItem, 160}, QStringLiteral("<br />"));
 }
 
-QString listPage(const FilmList& films, const PageSettings& settings)
+void listPage(PageOut& out, const FilmList& films, const PageSettings& settings)
 {
     const QString cell = QStringLiteral("    <td width=\"%1\" height=\"40\" align=\"%2\" valign=\"middle\">");
     QStringList lines = pageHead(settings);
@@ -248,7 +488,7 @@ QString listPage(const FilmList& films, const PageSettings& settings)
           << cell.arg(QStringLiteral("100"), QStringLiteral("center")) + Localisation::Txt_TabDuree() +
                  QStringLiteral("</td>")
           << QStringLiteral("  </tr>") << QStringLiteral("<tr>") << ListStart;
-    return assemblePage(films, settings, lines, {appendListRow, 340}, QStringLiteral("</table>"));
+    assemblePage(out, films, settings, lines, {appendListRow, 340}, QStringLiteral("</table>"));
 }
 
 } // namespace
@@ -261,8 +501,11 @@ QString FormatFilmCount(qint64 count)
     return count < 0 ? QStringLiteral("-") + digits : digits;
 }
 
-QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
-                        const AlertFn& alert)
+namespace
+{
+
+// Alerts when the four lists differ in length; the page is built all the same.
+void checkLists(const FilmList& films, const AlertFn& alert)
 {
     const qsizetype n = films.NomFilm.size() - 1;
     const qsizetype lastCover = films.NoJacquet.size() - 1;
@@ -276,15 +519,62 @@ QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qin
                   .arg(lastMedia)
                   .arg(lastDuration));
     }
+}
+
+// Builds the page into out; false for an unknown selector (after the alert).
+bool buildPage(PageOut& out, const FilmList& films, const PageSettings& settings, qint16 selector,
+               const AlertFn& alert)
+{
+    checkLists(films, alert);
     switch (selector) {
     case PageTable:
-        return tablePage(films, settings);
+        tablePage(out, films, settings);
+        return true;
     case PageList:
-        return listPage(films, settings);
+        listPage(out, films, settings);
+        return true;
     case PageStyleSheet:
-        return QString::fromUtf8(StyleSheet);
+        out.literal(StyleSheet);
+        return true;
     default:
         alert(QStringLiteral("Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?"));
-        return QString();
+        return false;
     }
+}
+
+qsizetype estimatedPageSize(const FilmList& films, const PageSettings& settings, qint16 selector)
+{
+    switch (selector) {
+    case PageTable:
+        return estimatedSize(films, settings, 160);
+    case PageList:
+        return estimatedSize(films, settings, 340);
+    default:
+        return qsizetype(sizeof StyleSheet);
+    }
+}
+
+} // namespace
+
+QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector,
+                     const AlertFn& alert)
+{
+    PageOut out(nullptr, estimatedPageSize(films, settings, selector));
+    if (!buildPage(out, films, settings, selector, alert))
+        return QByteArray();
+    return out.take();
+}
+
+bool WritePage(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert,
+               const PageSink& sink, qsizetype chunkSize)
+{
+    PageOut out(&sink, qMin(chunkSize, estimatedPageSize(films, settings, selector)));
+    buildPage(out, films, settings, selector, alert); // an unknown selector gives nothing
+    return out.flush();
+}
+
+QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
+                        const AlertFn& alert)
+{
+    return QString::fromUtf8(PageBytes(films, settings, selector, alert));
 }

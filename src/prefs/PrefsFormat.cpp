@@ -138,20 +138,24 @@ std::pair<int, int> fitSpan(int start, int length, int minimum, int areaStart, i
 
 } // namespace
 
-std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas)
+std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas,
+                                    const QMargins& frame)
 {
     if (areas.isEmpty() || g.width < minimum.width() || g.height < minimum.height())
         return std::nullopt;
-    const QRect saved(g.left, g.top, g.width, g.height);
+    // The whole window, frame included, must be on a screen; it is placed as one rectangle and
+    // the inside given back.
+    const QRect framed = QRect(g.left, g.top, g.width, g.height).marginsAdded(frame);
     for (const QRect& area : areas)
-        if (area.contains(saved))
-            return saved;
-    const QRect area = bestArea(saved, areas);
+        if (area.contains(framed))
+            return framed.marginsRemoved(frame);
+    const QRect area = bestArea(framed, areas);
+    const QSize least = minimum.grownBy(frame);
     const auto [left, width] =
-        fitSpan(saved.left(), saved.width(), minimum.width(), area.left(), area.width());
+        fitSpan(framed.left(), framed.width(), least.width(), area.left(), area.width());
     const auto [top, height] =
-        fitSpan(saved.top(), saved.height(), minimum.height(), area.top(), area.height());
-    return QRect(left, top, width, height);
+        fitSpan(framed.top(), framed.height(), least.height(), area.top(), area.height());
+    return QRect(left, top, width, height).marginsRemoved(frame);
 }
 
 } // namespace Prefs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -60,11 +61,14 @@ QString format(const Values& values, const QString& lineEnd);
 // none, held to the 16-bit range the window geometry is kept in.
 qint16 leadingNumber(const QString& field);
 
-// Where the window goes for a saved geometry, given the areas the desktop leaves to windows on
-// each connected screen (without panels and docks). A rectangle that lies wholly in one area is
-// used as it is. One that does not keeps its size, shrunk only as far as the area needs (never
-// under the minimum), and is moved onto the screen it overlaps most, or the first one. None when
-// the file holds no usable size (smaller than the minimum) or there is no screen.
-std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas);
+// Where the window goes for a saved geometry (the window's inside, without its frame), given the
+// areas the desktop leaves to windows on each connected screen (without panels and docks) and
+// the room the window manager's frame takes around it. A rectangle whose framed window lies wholly
+// in one area is used as it is. One that does not keeps its size, shrunk only as far as the area
+// needs (never under the minimum), and is moved onto the screen it overlaps most, or the first
+// one, title bar included. None when the file holds no usable size (smaller than the minimum) or
+// there is no screen.
+std::optional<QRect> placeOnScreens(const Geometry& g, const QSize& minimum, const QList<QRect>& areas,
+                                    const QMargins& frame = QMargins());
 
 } // namespace Prefs

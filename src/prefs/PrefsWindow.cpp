@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -39,6 +41,19 @@ QList<QRect> screenAreas()
         if (screen != QGuiApplication::primaryScreen())
             areas.append(screen->availableGeometry());
     return areas;
+}
+
+// The room the window manager's frame takes around the window: as it is once the window has been
+// shown, and before that a title bar's height above it, as most desktops draw it.
+QMargins expectedFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    const QMargins shown(inside.left() - frame.left(), inside.top() - frame.top(),
+                         frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    if (window->isVisible() && !shown.isNull())
+        return shown;
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
 
 qint16 toInt16(int n)
@@ -93,7 +108,8 @@ bool WinMain::PrefsCharger()
     }
     // A saved place off today's screens is moved onto one; only a file without a usable size
     // leaves the window at the platform's placement and its design size.
-    if (const std::optional<QRect> place = Prefs::placeOnScreens(geometry, minimumSize(), screenAreas()))
+    if (const std::optional<QRect> place =
+            Prefs::placeOnScreens(geometry, minimumSize(), screenAreas(), expectedFrame(this)))
         setGeometry(*place);
     return firstRun;
 }

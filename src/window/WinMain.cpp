@@ -91,8 +91,12 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    applyTextColours();
+    fitFonts();
+    attachInfoLabels();
     setFocusOrder();
     fitToDesignSize();
+    connectHandlers();
     if (!theWindow)
         theWindow = this;
 }
@@ -103,6 +107,7 @@ WinMain::~WinMain()
         theWindow = nullptr;
     // After "stop and quit" the import's worker may still be running: it is asked to stop and
     // awaited, since a thread object must not go away under its running thread.
+    StopMouline = true;
     ThreadMouline->requestInterruption();
     ThreadMouline->quit();
     ThreadMouline->wait();
@@ -111,6 +116,13 @@ WinMain::~WinMain()
 WinMain* WinMain::existing()
 {
     return theWindow;
+}
+
+void WinMain::connectHandlers()
+{
+    connectImportRun();
+    connectResultView();
+    connectExport();
 }
 
 QAction* WinMain::MenuItem(const QString& name) const

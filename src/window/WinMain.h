@@ -4,8 +4,12 @@
 #include "common/FileItem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 class AnchorPane;
@@ -16,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
 class QThread;
@@ -78,11 +83,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void configureControls();
     void configureFooterLabels();
     void setFocusOrder();
+    // Colours from the desktop's palette; fonts that fit the designed rectangles.
+    void applyTextColours();
+    void fitFonts();
     void fitToDesignSize();
 
     bool CancelClose(bool appQuitting);
@@ -94,6 +103,62 @@ private:
     bool PrefsCharger();
     void PrefsSauver();
 
+    // Each subsystem wires its own controls, beside its handlers.
+    void connectHandlers();
+    void connectImportRun();
+    void connectResultView();
+    void connectExport();
+
+    // Import run (catalogue/ImportRunWindow.cpp).
+    void PushBtnOuvFich_Action();
+    void ThreadMouline_Run();
+    void TimerFinProcess_Action();
+    void readCatalogue();
+    void stopImport();
+    void armEndTimer(quint64 run);
+
+    // Result view (pages/ResultViewWindow.cpp).
+    QString RetTextResultTL(qint16 selector);
+    void PopupMenuTextTL_Change(int index);
+    void PushBtnRafraich_Action();
+    void PushBtnPressPap_Action();
+    void setResultText(const QString& text);
+    QString resultText() const;
+
+    // Export (export/ExportWindow.cpp).
+    void PushBtnSauv_Action();
+    bool SauvFichier(const std::optional<FileItem>& target, qint16 kind);
+    bool RemoveFileOrFolder(const std::optional<FileItem>& item);
+    bool writeExportFiles(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
+    bool holdsCatalogue(const FileItem& folder) const;
+    void copyCovers(const FileItem& dest);
+
+    // The update check and the footer links.
+    void attachInfoLabels();
+    void requestVersionFile();
+    void versionReplyFinished(QNetworkReply* reply, const QString& requested);
+    void SocketVerMaJ_PageReceived(const QString& url, int httpStatus,
+                                   const QList<QPair<QByteArray, QByteArray>>& headers,
+                                   const QString& content);
+    void SocketVerMaJ_Error(int code);
+    void TimerVerMaJ_Action();
+    bool StaticTextVersion_MouseDown(int x, int y);
+    void StaticTextVersion_MouseUp(int x, int y);
+    void StaticTextVersion_MouseEnter();
+    void StaticTextVersion_MouseExit();
+    bool StaticTextBuild_MouseDown(int x, int y);
+    void StaticTextBuild_MouseUp(int x, int y);
+    void StaticTextBuild_MouseEnter();
+    void StaticTextBuild_MouseExit();
+    bool StaticTextNomProg_MouseDown(int x, int y);
+    void StaticTextNomProg_MouseUp(int x, int y);
+    void StaticTextNomProg_MouseEnter();
+    void StaticTextNomProg_MouseExit();
+    bool CanCinetrove_MouseDown(int x, int y);
+    void CanCinetrove_MouseUp(int x, int y);
+    void CanCinetrove_MouseEnter();
+    void CanCinetrove_MouseExit();
+
     // The state of a run.
     QString CeTexte;
     FilmList Films;
@@ -104,8 +169,24 @@ private:
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
     bool OnCanCinetrove = false;
+    bool m_restyling = false;
+    // The version file's request while it is under way.
+    QPointer<QNetworkReply> ReplyVerMaJ;
+
+    // The worker's side of an import: told to stop, or done with the catalogue. The run number
+    // tells a late "done" from the worker of a run that has already ended.
+    std::atomic<bool> StopMouline{false};
+    std::atomic<bool> MoulineFinie{false};
+    quint64 RunMouline = 0;
+    bool FinMoulineFaite = true;
+    // Why the last write of the export failed: path and reason.
+    QString ErreurEcritExport;
 
     friend class TestWindow;
     friend class TestPrefs;
     friend class TestApp;
+    friend class TestImportRun;
+    friend class TestResultView;
+    friend class TestExportWindow;
+    friend class TestUpdate;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -23,50 +24,15 @@ QString helpTag(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Black text whatever the desktop theme says, but grey while the control is disabled, so that
-// the fields and footer labels an import turns off look turned off.
-void setTextColour(QPalette& palette, QPalette::ColorRole role)
-{
-    palette.setColor(role, Qt::black);
-    palette.setColor(QPalette::Disabled, role, Qt::gray);
-}
-
-// Black text on white, with a frame.
-void paintAsField(QWidget* field)
-{
-    QPalette palette = field->palette();
-    setTextColour(palette, QPalette::Text);
-    palette.setColor(QPalette::Base, Qt::white);
-    field->setPalette(palette);
-}
-
-void paintAsLabel(QLabel* label)
-{
-    QPalette palette = label->palette();
-    setTextColour(palette, QPalette::WindowText);
-    label->setPalette(palette);
-}
-
-// The design measures text in the same points as the control rectangles, one point to a
-// pixel, so the sizes it gives are pixel sizes here: the text then fits the rectangles.
-void setTextSize(QWidget* control, int points, bool bold)
-{
-    QFont font = control->font();
-    font.setPixelSize(points);
-    font.setBold(bold);
-    control->setFont(font);
-}
-
 } // namespace
 
 void WinMain::configureControls()
 {
     for (QLineEdit* field : {TextFieldFich, TextFieldTitre, TextFieldRech, TextFieldRempl}) {
-        paintAsField(field);
         field->setFrame(true);
+        // What the preferences file holds is what the field holds, however long.
+        field->setMaxLength(std::numeric_limits<int>::max());
     }
-    for (QLabel* label : {LabelInfo, LabelTitre, LabelRech})
-        paintAsLabel(label);
     for (QPushButton* button : {PushBtnOuvFich, PushBtnPressPap, PushBtnSauv, PushBtnRafraich}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -74,15 +40,9 @@ void WinMain::configureControls()
 
     TextFieldFich->setReadOnly(true);
 
-    paintAsField(TextAreaResult);
     TextAreaResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextAreaResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextAreaResult->setTabChangesFocus(true);
-    // The selection shows only while the area has the focus.
-    QPalette area = TextAreaResult->palette();
-    area.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    area.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    TextAreaResult->setPalette(area);
 
     LabelInfo->setWordWrap(true);
     LabelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -94,7 +54,6 @@ void WinMain::configureControls()
     PopupMenuTextTL->addItems(Localisation::PopMenuTextTL().split(QLatin1Char('\r')));
     PopupMenuTextTL->setCurrentIndex(0);
 
-    setTextSize(PushBtnRafraich, 16, false);
     PushBtnRafraich->setToolTip(helpTag(Localisation::Btn_Rafraich_HT()));
     PushBtnRafraich->setFocusPolicy(Qt::ClickFocus);
 
@@ -120,8 +79,6 @@ void WinMain::configureFooterLabels()
         {StaticTextNomProg, Qt::AlignHCenter, Localisation::StTextNomProg_HT()},
     };
     for (const auto& item : footer) {
-        paintAsLabel(item.label);
-        setTextSize(item.label, 10, true);
         item.label->setAlignment(item.alignment | Qt::AlignVCenter);
         item.label->setWordWrap(false);
         item.label->setToolTip(helpTag(item.helpTag));

@@ -85,5 +85,7 @@ bool ScriptedDialogHost::soundPlaying(const Sound&)
 {
     if (m_soundsStuck)
         return true;
+    if (m_soundsSilent)
+        return false;
     return m_lastPlay.isValid() && m_lastPlay.elapsed() < m_lastPlayLengthMs;
 }

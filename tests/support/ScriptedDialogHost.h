@@ -24,6 +24,8 @@ public:
     void failNextDialog() { m_failNext = true; }
     // Sounds report that they play for ever, as on machines without an audio device.
     void setSoundsStuck(bool stuck) { m_soundsStuck = stuck; }
+    // Sounds report that they have ended as soon as they start, so no wait is spent on them.
+    void setSoundsSilent(bool silent) { m_soundsSilent = silent; }
 
     // The program's state while a dialog or alert was up.
     struct Seen {
@@ -63,6 +65,7 @@ private:
     QQueue<std::optional<FileItem>> m_fileAnswers;
     bool m_failNext = false;
     bool m_soundsStuck = false;
+    bool m_soundsSilent = false;
     QElapsedTimer m_lastPlay;
     int m_lastPlayLengthMs = 0;
 };

@@ -1,0 +1,175 @@
+// The window's side of an import: the open button (choosing and reading the catalogue, or
+// stopping the run), the worker thread that parses it, and the end of the run back on the
+// user-interface thread.
+
+#include "window/WinMain.h"
+
+#include "app/App.h"
+#include "catalogue/CatalogueParser.h"
+#include "catalogue/CatalogueText.h"
+#include "common/FileHelpers.h"
+#include "common/Localisation.h"
+#include "dialogs/Fncts.h"
+#include "pages/PageGenerator.h"
+#include "window/BusyWheel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+namespace
+{
+
+// The end of a run is looked for this long after the worker is done; while a dialog is up it
+// is retried at the slower pace.
+constexpr int EndCheckMs = 100;
+constexpr int EndPostponedMs = 1000;
+
+// A failure of the reading path: the system's error number and its reason, naming the file.
+struct ReadFailure {
+    int number;
+    QString message;
+};
+
+} // namespace
+
+void WinMain::connectImportRun()
+{
+    connect(PushBtnOuvFich, &QPushButton::clicked, this, &WinMain::PushBtnOuvFich_Action);
+    // The run entry executes on the worker thread itself. The thread has nothing else to do:
+    // its event loop is told to end before it starts, so the thread ends with the run.
+    connect(
+        ThreadMouline, &QThread::started, this,
+        [this] {
+            ThreadMouline_Run();
+            ThreadMouline->quit();
+        },
+        Qt::DirectConnection);
+    TimerFinProcess->setSingleShot(true);
+    TimerFinProcess->setInterval(EndCheckMs);
+    connect(TimerFinProcess, &QTimer::timeout, this, &WinMain::TimerFinProcess_Action);
+}
+
+// While idle the button reads a catalogue; while a run lasts it stops it. Failures of either
+// path are told with the system's error number and reason.
+void WinMain::PushBtnOuvFich_Action()
+{
+    QString failure;
+    try {
+        if (Fncts::DrapMenu)
+            readCatalogue();
+        else
+            stopImport();
+        return;
+    } catch (const ReadFailure& error) {
+        failure = QStringLiteral("Error n°%1 %2").arg(error.number).arg(error.message);
+    } catch (const std::exception& error) {
+        failure = QStringLiteral("Error n°0 %1").arg(QString::fromLocal8Bit(error.what()));
+    }
+    Fncts::BeepNbT(3);
+    Fncts::MyDialogBox(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(),
+                       QString(), Fncts::IconNote);
+    TextFieldFich->setText(Localisation::Txt_Attente());
+}
+
+void WinMain::readCatalogue()
+{
+    const std::optional<FileItem> chosen =
+        Fncts::MyDialogLoad(FichFilmstash, Localisation::Txt_SelectFichierFilmstash(), QString());
+    if (!Fncts::PasNil_Existe_Alias(chosen, true))
+        return;
+    // Remembered even when it turns out to hold no catalogue: the next dialog starts beside it.
+    FichFilmstash = chosen;
+    const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
+    if (!Fncts::PasNil_Existe_Alias(plist, true)) {
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
+        TextFieldFich->setText(Localisation::Txt_Attente());
+        return;
+    }
+    TextFieldFich->setText(Fncts::AbsPath_f(*plist->parent()));
+    CatalogueReadError error;
+    if (!LoadCatalogueText(chosen->path(), Films, TexteFichSrc, error))
+        throw ReadFailure{error.number, error.message};
+
+    ProgWheelMoul->show();
+    Fncts::DrapMenu = false;
+    App::EnableMenuBoutons();
+    // The previous run's thread has ended already (its end was processed); waiting makes sure
+    // that start() never meets a thread still winding down.
+    ThreadMouline->wait();
+    StopMouline = false;
+    MoulineFinie = false;
+    FinMoulineFaite = false;
+    ++RunMouline;
+    ThreadMouline->start();
+}
+
+// On the worker. Nothing of the window is touched but the film list and the two texts, which
+// the user interface leaves alone while the run lasts.
+void WinMain::ThreadMouline_Run()
+{
+    const quint64 run = RunMouline;
+    QByteArray lastRecord;
+    const bool finished = MoulineTxt(TexteFichSrc, Films, &lastRecord, &StopMouline);
+    CeTexte = QString::fromUtf8(lastRecord);
+    if (finished)
+        MoulineFinie = true;
+    // The timer lives on the user-interface thread: it is armed from there, as the last act.
+    QMetaObject::invokeMethod(
+        this, [this, run] { armEndTimer(run); }, Qt::QueuedConnection);
+}
+
+// The worker's "done" may arrive after a stop has already armed the timer, or even after the
+// end was processed; it then changes nothing, so the end runs once per run.
+void WinMain::armEndTimer(quint64 run)
+{
+    if (run != RunMouline || FinMoulineFaite)
+        return;
+    TimerFinProcess->start();
+}
+
+// The stop button. Once the worker is done, or the end is on its way, there is nothing to
+// stop: the end follows as usual.
+void WinMain::stopImport()
+{
+    if (TimerFinProcess->isActive() || MoulineFinie || FinMoulineFaite)
+        return;
+    // The sound is a courtesy: without it (no sound file, no audio) the stop goes on silently.
+    if (Sound* zoum = Fncts::Zoum()) {
+        Fncts::PlayT(*zoum);
+        Fncts::WaitSoundEnd(*zoum);
+    }
+    StopMouline = true;
+    ThreadMouline->wait();
+    TexteFichSrc.clear();
+    Films.clear();
+    TextFieldFich->setText(Localisation::Txt_Attente());
+    TimerFinProcess->start();
+}
+
+void WinMain::TimerFinProcess_Action()
+{
+    if (Fncts::DrapDiagBox) {
+        TimerFinProcess->setInterval(EndPostponedMs);
+        TimerFinProcess->start();
+        return;
+    }
+    FinMoulineFaite = true;
+    setResultText(RetTextResultTL(qint16(PopupMenuTextTL->currentIndex())));
+    ProgWheelMoul->hide();
+    Fncts::DrapMenu = true;
+    App::EnableMenuBoutons();
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
+                           FormatFilmCount(Films.NbFilms),
+                       QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+    if (TimerFinProcess->interval() != EndCheckMs) {
+        TimerFinProcess->setInterval(EndCheckMs);
+        TimerFinProcess->stop();
+    }
+}

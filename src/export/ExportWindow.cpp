@@ -1,0 +1,223 @@
+// The window's side of the export: the three save dialogs, the check that the set will link,
+// writing the style sheet and the two pages, the covers copy and showing the folder.
+
+#include "window/WinMain.h"
+
+#include "catalogue/CatalogueText.h"
+#include "common/Localisation.h"
+#include "dialogs/Fncts.h"
+#include "export/CoversCopyProgress.h"
+#include "export/ExportFiles.h"
+#include "pages/PageGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QThread>
+
+namespace
+{
+
+// The French sentences of the covers step: the catalogue's texts have none for these cases.
+const QString NoCoversToCopy = QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
+                                              "d'abord le fichier Filmstash qui le contient.");
+const QString CoversAlreadyThere =
+    QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
+const QString CoversHoldCatalogue = QStringLiteral(
+    "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
+const QString CoversCopyFailed =
+    QStringLiteral("Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
+const QString CoversPartlyCopied =
+    QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The file lies in that folder under that name, letter case ignored.
+bool isNamedIn(const FileItem& file, const FileItem& folder, const QString& name)
+{
+    const std::optional<FileItem> parent = file.parent();
+    return parent && sameText(parent->url(), folder.url()) && sameText(file.name(), name);
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+// The place a path designates once every link is followed, also when its last names do not
+// exist yet.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? info.absoluteFilePath() : parent + QLatin1Char('/') + info.fileName();
+}
+
+qint16 tellCaution(const QString& message, const QString& explanation)
+{
+    Fncts::BeepNbT(1);
+    return Fncts::MyDialogBox(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
+                              Fncts::IconCaution);
+}
+
+} // namespace
+
+void WinMain::connectExport()
+{
+    connect(PushBtnSauv, &QPushButton::clicked, this, &WinMain::PushBtnSauv_Action);
+}
+
+void WinMain::PushBtnSauv_Action()
+{
+    const QString title = Localisation::Txt_SelectDossier();
+    const QString any = QStringLiteral("any");
+    const std::optional<FileItem> table = Fncts::MyDialogSave(std::nullopt, title, any, TablePageFileName);
+    if (!table)
+        return;
+    const std::optional<FileItem> dest = table->parent();
+    const std::optional<FileItem> list = Fncts::MyDialogSave(dest, title, any, ListPageFileName);
+    if (!list || !dest)
+        return;
+    bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
+    const std::optional<FileItem> css = Fncts::MyDialogSave(dest, title, any, StyleSheetFileName);
+    if (css)
+        linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
+    if (!linksWork) {
+        Fncts::BeepNbT(1);
+        if (Fncts::MyDialogBox(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+            return;
+    }
+
+    if (!writeExportFiles(css, *table, *list)) {
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
+        return;
+    }
+    if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
+                           Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+        copyCovers(*dest);
+    Fncts::ShowInFileManager(*dest);
+}
+
+// The style sheet, the table page and the list page, in this order; the first failure stops
+// the writing, and what was written before it stays.
+bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
+                               const FileItem& list)
+{
+    ErreurEcritExport.clear();
+    // Nothing is written inside the catalogue's covers folder.
+    for (const std::optional<FileItem>& file :
+         {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
+        if (file && FichFilmstash &&
+            !CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
+            return false;
+    }
+    // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
+    RemoveExportLeftovers(table.parent()->path(), nullptr);
+    if (css) {
+        // A folder in the way is removed first; a file or a link there is replaced by the
+        // write itself, so that a failed write leaves the older style sheet in place.
+        const bool folderInTheWay = css->isFolder() && !css->isLink();
+        if (folderInTheWay && holdsCatalogue(*css)) {
+            ErreurEcritExport = QStringLiteral("%1: holds the catalogue").arg(css->path());
+            return false;
+        }
+        if (folderInTheWay && RemoveFileOrFolder(css)) {
+            ErreurEcritExport = QStringLiteral("%1: cannot remove the folder").arg(css->path());
+            return false;
+        }
+        if (SauvFichier(css, PageStyleSheet))
+            return false;
+    }
+    return !SauvFichier(table, PageTable) && !SauvFichier(list, PageList);
+}
+
+// Whether removing the folder would remove the catalogue package or its covers.
+bool WinMain::holdsCatalogue(const FileItem& folder) const
+{
+    return FichFilmstash && isInside(realPath(FichFilmstash->path()), realPath(folder.path()));
+}
+
+// A fresh copy of the catalogue's covers replaces the one in the destination once it is whole;
+// the catalogue's own covers are never removed nor copied onto themselves.
+void WinMain::copyCovers(const FileItem& dest)
+{
+    const std::optional<FileItem> source =
+        FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
+    if (!source || !source->isFolder()) {
+        tellCaution(NoCoversToCopy, QString());
+        return;
+    }
+    const QString sourceReal = realPath(source->path());
+    const QString destCovers = realPath(dest.path() + QLatin1Char('/') + CoversFolderName);
+    if (isInside(destCovers, sourceReal)) {
+        Fncts::MyDialogBox(CoversAlreadyThere, QString(), Localisation::Btn_Ok(), QString(), QString(),
+                           Fncts::IconNote);
+        return;
+    }
+    if (isInside(sourceReal, destCovers)) {
+        tellCaution(CoversHoldCatalogue, destCovers);
+        return;
+    }
+    CoversCopyProgress progress(this);
+    const QString from = source->path();
+    const QString to = dest.path();
+    const CoversCopyResult result =
+        progress.run([&](const CopyProgressFn& report) { return CopyCoversFolder(from, to, report); });
+    if (result.cancelled)
+        return; // the user's choice: the older copy is as it was
+    if (!result.ok)
+        tellCaution(CoversCopyFailed, result.error);
+    else if (!result.skipped.isEmpty())
+        Fncts::MyDialogBox(CoversPartlyCopied, SkippedEntriesWarning(result.skipped, source->path()),
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+}
+
+// Writes the text of the kind, built afresh from the film list, as a whole: a failed write
+// leaves the older file as it was. True on failure, with the reason kept for the message.
+bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
+{
+    if (!target) {
+        ErreurEcritExport = QStringLiteral("no file");
+        return true;
+    }
+    QString error;
+    if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
+        return false;
+    ErreurEcritExport = error;
+    return true;
+}
+
+// Removes a file, a link or a whole folder tree. A link is removed as a link, never followed,
+// whether it is the item or lies inside the tree. True when something could not be removed.
+bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
+{
+    if (!item)
+        return true;
+    bool failed = false;
+    if (item->isFolder() && !item->isLink()) {
+        const QFileInfoList entries =
+            QDir(item->path())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // The last entry first, as the folder shrinks.
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            const FileItem child(entry->absoluteFilePath());
+            if (child.isFolder() && !child.isLink()) {
+                if (!failed)
+                    failed = RemoveFileOrFolder(child);
+            } else if (!QFile::remove(child.path()) || child.exists()) {
+                failed = true;
+            }
+            QThread::yieldCurrentThread();
+        }
+    }
+    const bool removed =
+        item->isFolder() && !item->isLink() ? QDir().rmdir(item->path()) : QFile::remove(item->path());
+    return failed || !removed || item->exists();
+}

@@ -1,0 +1,234 @@
+#include "window/WinMain.h"
+
+#include "update/InfoLinks.h"
+#include "update/UpdateCheck.h"
+#include "window/LogoCanvas.h"
+#include "window/TypeCompil.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <climits>
+#include <functional>
+
+namespace
+{
+
+// Hands a control's mouse events to the window's handlers of that control. The press is
+// taken when its handler says so, so that the release comes back to the same control.
+class ClickableControl : public QObject
+{
+public:
+    struct Handlers {
+        std::function<bool(int, int)> mouseDown;
+        std::function<void(int, int)> mouseUp;
+        std::function<void()> mouseEnter;
+        std::function<void()> mouseExit;
+    };
+
+    ClickableControl(QWidget* control, Handlers handlers) : QObject(control), m_handlers(std::move(handlers))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const QPoint at = primaryButtonPosition(event);
+            return at.x() != NoPosition && m_handlers.mouseDown(at.x(), at.y());
+        }
+        case QEvent::MouseButtonRelease: {
+            const QPoint at = primaryButtonPosition(event);
+            if (at.x() == NoPosition)
+                return false;
+            m_handlers.mouseUp(at.x(), at.y());
+            return true;
+        }
+        case QEvent::Enter:
+            m_handlers.mouseEnter();
+            return false;
+        case QEvent::Leave:
+            m_handlers.mouseExit();
+            return false;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    static constexpr int NoPosition = INT_MIN;
+
+    // The position in the control of an event of the primary button; other buttons are not
+    // clicks on a link.
+    static QPoint primaryButtonPosition(QEvent* event)
+    {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return {NoPosition, NoPosition};
+        return mouse->position().toPoint();
+    }
+
+    Handlers m_handlers;
+};
+
+void pointAt(QWidget* window, const QWidget* control)
+{
+    if (control->isEnabled())
+        window->setCursor(Qt::PointingHandCursor);
+}
+
+// Leaving gives the arrow back even when the control was turned off under the pointer (an
+// import started from the keyboard), so the hand never stays over the whole window.
+void leave(QWidget* window)
+{
+    window->setCursor(Qt::ArrowCursor);
+}
+
+bool press(bool& flag)
+{
+    flag = true;
+    return true;
+}
+
+// A click is a press and a release on the same control; the edges count as inside.
+bool releaseIsClick(QWidget* window, const QWidget* control, bool& flag, int x, int y)
+{
+    if (!flag)
+        return false;
+    flag = false;
+    window->setCursor(Qt::ArrowCursor);
+    return x >= 0 && x <= control->width() && y >= 0 && y <= control->height();
+}
+
+void openAddress(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+} // namespace
+
+void WinMain::attachInfoLabels()
+{
+    TimerVerMaJ->setSingleShot(true);
+    connect(TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
+
+    new ClickableControl(StaticTextVersion,
+                         {[this](int x, int y) { return StaticTextVersion_MouseDown(x, y); },
+                          [this](int x, int y) { StaticTextVersion_MouseUp(x, y); },
+                          [this] { StaticTextVersion_MouseEnter(); },
+                          [this] { StaticTextVersion_MouseExit(); }});
+    new ClickableControl(StaticTextBuild,
+                         {[this](int x, int y) { return StaticTextBuild_MouseDown(x, y); },
+                          [this](int x, int y) { StaticTextBuild_MouseUp(x, y); },
+                          [this] { StaticTextBuild_MouseEnter(); }, [this] { StaticTextBuild_MouseExit(); }});
+    new ClickableControl(StaticTextNomProg,
+                         {[this](int x, int y) { return StaticTextNomProg_MouseDown(x, y); },
+                          [this](int x, int y) { StaticTextNomProg_MouseUp(x, y); },
+                          [this] { StaticTextNomProg_MouseEnter(); },
+                          [this] { StaticTextNomProg_MouseExit(); }});
+    new ClickableControl(CanCinetrove,
+                         {[this](int x, int y) { return CanCinetrove_MouseDown(x, y); },
+                          [this](int x, int y) { CanCinetrove_MouseUp(x, y); },
+                          [this] { CanCinetrove_MouseEnter(); }, [this] { CanCinetrove_MouseExit(); }});
+}
+
+// The version label starts the update check.
+bool WinMain::StaticTextVersion_MouseDown(int, int)
+{
+    return press(OnStxtVersion);
+}
+
+void WinMain::StaticTextVersion_MouseUp(int x, int y)
+{
+    if (releaseIsClick(this, StaticTextVersion, OnStxtVersion, x, y))
+        requestVersionFile();
+}
+
+void WinMain::StaticTextVersion_MouseEnter()
+{
+    pointAt(this, StaticTextVersion);
+}
+
+void WinMain::StaticTextVersion_MouseExit()
+{
+    leave(this);
+}
+
+// The build label opens the FAQ page.
+bool WinMain::StaticTextBuild_MouseDown(int, int)
+{
+    return press(OnStxtBuild);
+}
+
+void WinMain::StaticTextBuild_MouseUp(int x, int y)
+{
+    if (releaseIsClick(this, StaticTextBuild, OnStxtBuild, x, y))
+        openAddress(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl));
+}
+
+void WinMain::StaticTextBuild_MouseEnter()
+{
+    pointAt(this, StaticTextBuild);
+}
+
+void WinMain::StaticTextBuild_MouseExit()
+{
+    leave(this);
+}
+
+// The name label opens the maker's site, or with Alt held a new mail to the maker. The key is
+// read as it is at the release, not as the mouse event recorded it.
+bool WinMain::StaticTextNomProg_MouseDown(int, int)
+{
+    return press(OnStxtNomProg);
+}
+
+void WinMain::StaticTextNomProg_MouseUp(int x, int y)
+{
+    if (!releaseIsClick(this, StaticTextNomProg, OnStxtNomProg, x, y))
+        return;
+    const UpdateCheck::Settings& settings = UpdateCheck::settings();
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)
+        openAddress(InfoLinks::MailTo(settings.contactMail, StaticTextVersion->text(), Fncts::TypeCompil()));
+    else
+        openAddress(InfoLinks::HomePage(settings.siteUrl));
+}
+
+void WinMain::StaticTextNomProg_MouseEnter()
+{
+    pointAt(this, StaticTextNomProg);
+}
+
+void WinMain::StaticTextNomProg_MouseExit()
+{
+    leave(this);
+}
+
+// The logo opens the catalogue application's page on a download site.
+bool WinMain::CanCinetrove_MouseDown(int, int)
+{
+    return press(OnCanCinetrove);
+}
+
+void WinMain::CanCinetrove_MouseUp(int x, int y)
+{
+    if (releaseIsClick(this, CanCinetrove, OnCanCinetrove, x, y))
+        openAddress(InfoLinks::DownloadPage(UpdateCheck::settings().downloadSite));
+}
+
+void WinMain::CanCinetrove_MouseEnter()
+{
+    pointAt(this, CanCinetrove);
+}
+
+void WinMain::CanCinetrove_MouseExit()
+{
+    leave(this);
+}

@@ -1,0 +1,512 @@
+#include "AppTestMain.h"
+#include "CatalogueFixture.h"
+#include "ScriptedDialogHost.h"
+#include "dialogs/Fncts.h"
+#include "export/CoversCopyProgress.h"
+#include "pages/PageGenerator.h"
+#include "window/WinMain.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+// The export through the window: the three save dialogs, the checks, the files, the covers.
+class TestExportWindow : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void threeNamesInOneFolder();
+    void namesAndFolders_data();
+    void namesAndFolders();
+    void styleSheetInTheWay_data();
+    void styleSheetInTheWay();
+    void writeFailure_data();
+    void writeFailure();
+    void covers_data();
+    void covers();
+    void coversCopyCancelled();
+    void removeFileOrFolder_data();
+    void removeFileOrFolder();
+    void sauvFichierFailures();
+
+private:
+    void importFixture();
+    // Presses the export button with these answers to the save dialogs and boxes.
+    void exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes);
+    QByteArray expected(qint16 selector) const;
+    QString dest(const QString& name = QString()) const
+    {
+        return m_dir.path() + QStringLiteral("/site/") + name;
+    }
+
+    QTemporaryDir m_dir;
+    WinMain* m_window = nullptr;
+    ScriptedDialogHost* m_host = nullptr;
+    QString m_package;
+    QList<QUrl> m_opened;
+};
+
+namespace
+{
+
+const QList<FixtureFilm> Films2 = {
+    {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
+     QStringLiteral("140")},
+    {QStringLiteral("Nosferatu"), QStringLiteral("A0002.jpg"), QStringLiteral("Blu-ray"),
+     QStringLiteral("94")},
+};
+
+const QString CopyQuestion =
+    QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?");
+const QString WriteError = QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier.");
+const QString LinksWarning =
+    QStringLiteral("Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez "
+                   "modifié les noms de fichiers, les liens ne fonctionneront pas.");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names in a folder tree, relative to it, sorted.
+QStringList treeOf(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+std::optional<FileItem> item(const QString& path)
+{
+    return FileItem(path);
+}
+
+} // namespace
+
+void TestExportWindow::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(testConfigFolder()));
+    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
+                      "Nom Titre Page :@: Mes films\n"));
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dest()));
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/cat"), fixtureCatalogue(Films2), Films2);
+    QVERIFY(!m_package.isEmpty());
+    App::instance()->StartUp();
+    m_window = WinMain::existing();
+    QVERIFY(m_window);
+    m_host = new ScriptedDialogHost;
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    CoversCopyProgress::ShowAfterMs = 1000;
+}
+
+void TestExportWindow::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    delete m_window;
+    m_window = nullptr;
+    delete m_host;
+    m_host = nullptr;
+    QCoreApplication::sendPostedEvents();
+    Fncts::DrapMenu = true;
+}
+
+void TestExportWindow::importFixture()
+{
+    m_host->answerFile(FileItem(m_package));
+    m_host->answerBox(1);
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, 10000);
+    QCOMPARE(m_window->Films.NbFilms, 2);
+    m_host->events.clear();
+    m_host->boxes.clear();
+}
+
+void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes)
+{
+    for (const std::optional<FileItem>& file : files)
+        m_host->answerFile(file);
+    for (int answer : boxes)
+        m_host->answerBox(answer);
+    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+}
+
+QByteArray TestExportWindow::expected(qint16 selector) const
+{
+    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
+                                QStringLiteral("Liste")};
+    return RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {}).toUtf8();
+}
+
+// The three proposed names in one folder: no warning, the three files written afresh from the
+// films (not from the area), the covers question, the folder opened.
+void TestExportWindow::threeNamesInOneFolder()
+{
+    importFixture();
+    m_window->TextAreaResult->setPlainText(QStringLiteral("édité"));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+
+    QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "box"}));
+    const QString title = QStringLiteral("Sélectionnez le dossier\u00A0de sauvegarde :");
+    QCOMPARE(m_host->saves.at(0).title, title);
+    QCOMPARE(m_host->saves.at(0).filter, QStringLiteral("any"));
+    QCOMPARE(m_host->saves.at(0).proposedName, QStringLiteral("index.html"));
+    QCOMPARE(m_host->saves.at(0).startFolder,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(m_host->saves.at(1).startFolder, FileItem(dest()).path());
+    QCOMPARE(m_host->saves.at(1).proposedName, QStringLiteral("indexL.html"));
+    QCOMPARE(m_host->saves.at(2).startFolder, FileItem(dest()).path());
+    QCOMPARE(m_host->saves.at(2).proposedName, QStringLiteral("mef_films.css"));
+    const MessageBoxRequest& question = m_host->boxes.constFirst();
+    QCOMPARE(question.message, CopyQuestion);
+    QCOMPARE(question.btnAct, QStringLiteral("Copier"));
+    QCOMPARE(question.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(question.icon, qint16(1));
+
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+    QCOMPARE(readAll(dest("indexL.html")), expected(PageList));
+    QCOMPARE(readAll(dest("mef_films.css")), expected(PageStyleSheet));
+    QVERIFY(readAll(dest("index.html")).contains("<title>Mes films</title>\r"));
+    QCOMPARE(treeOf(dest()), (QStringList{"index.html", "indexL.html", "mef_films.css"}));
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(dest()).path())});
+}
+
+void TestExportWindow::namesAndFolders_data()
+{
+    QTest::addColumn<QStringList>("names"); // the three answers, relative to the test folder; "" cancels
+    QTest::addColumn<int>("warningAnswer"); // 0: no warning expected
+    QTest::addColumn<QStringList>("written");
+    // clang-format off
+    QTest::newRow("name differs in letter case") << QStringList{"site/INDEX.HTML", "site/indexL.html", "site/mef_films.css"}
+                                                 << 0 << QStringList{"site/INDEX.HTML", "site/indexL.html", "site/mef_films.css"};
+    QTest::newRow("third dialog cancelled")      << QStringList{"site/index.html", "site/indexL.html", ""}
+                                                 << 0 << QStringList{"site/index.html", "site/indexL.html"};
+    QTest::newRow("list page elsewhere, Annuler") << QStringList{"site/index.html", "other/indexL.html", "site/mef_films.css"}
+                                                 << 2 << QStringList{};
+    QTest::newRow("list page elsewhere, Continuer") << QStringList{"site/index.html", "other/indexL.html", "site/mef_films.css"}
+                                                 << 1 << QStringList{"site/index.html", "other/indexL.html", "site/mef_films.css"};
+    QTest::newRow("list page renamed")           << QStringList{"site/index.html", "site/liste.html", "site/mef_films.css"}
+                                                 << 2 << QStringList{};
+    QTest::newRow("style sheet renamed")         << QStringList{"site/index.html", "site/indexL.html", "site/style.css"}
+                                                 << 2 << QStringList{};
+    QTest::newRow("style sheet elsewhere")       << QStringList{"site/index.html", "site/indexL.html", "other/mef_films.css"}
+                                                 << 1 << QStringList{"site/index.html", "site/indexL.html", "other/mef_films.css"};
+    // clang-format on
+}
+
+// The set links only with its three names in one folder (letter case ignored); otherwise the
+// user is warned first, and "Annuler" writes nothing.
+void TestExportWindow::namesAndFolders()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, warningAnswer);
+    QFETCH(QStringList, written);
+    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    QList<std::optional<FileItem>> files;
+    for (const QString& name : names)
+        files << (name.isEmpty() ? std::nullopt : item(m_dir.path() + QLatin1Char('/') + name));
+    QList<int> boxes;
+    if (warningAnswer)
+        boxes << warningAnswer;
+    if (warningAnswer != 2)
+        boxes << 2; // the covers question
+    exportWith(files, boxes);
+
+    QStringList expectedEvents{"save", "save", "save"};
+    if (warningAnswer)
+        expectedEvents << "beep"
+                       << "box";
+    if (warningAnswer != 2)
+        expectedEvents << "box";
+    QCOMPARE(m_host->events, expectedEvents);
+    if (warningAnswer) {
+        const MessageBoxRequest& warning = m_host->boxes.constFirst();
+        QCOMPARE(warning.message, LinksWarning);
+        QCOMPARE(warning.btnAct, QStringLiteral("Continuer"));
+        QCOMPARE(warning.btnCancel, QStringLiteral("Annuler"));
+        QCOMPARE(warning.icon, qint16(0));
+    }
+    QStringList found = treeOf(m_dir.path());
+    found.removeIf(
+        [](const QString& name) { return name.startsWith(QLatin1String("cat")) || !name.contains('.'); });
+    written.sort();
+    QCOMPARE(found, written);
+    QCOMPARE(m_opened.size(), warningAnswer == 2 ? 0 : 1);
+}
+
+void TestExportWindow::styleSheetInTheWay_data()
+{
+    QTest::addColumn<QString>("inTheWay");
+    QTest::newRow("an older style sheet") << "file";
+    QTest::newRow("a folder with content") << "folder";
+    QTest::newRow("a link to a file outside") << "link";
+}
+
+// Whatever stands at the style sheet's name is replaced by the new file; a link is replaced,
+// not written through.
+void TestExportWindow::styleSheetInTheWay()
+{
+    QFETCH(QString, inTheWay);
+    const QString css = dest("mef_films.css");
+    const QString outside = m_dir.path() + QStringLiteral("/outside.css");
+    QVERIFY(writeFile(outside, "outside"));
+    if (inTheWay == QLatin1String("file"))
+        QVERIFY(writeFile(css, "old style"));
+    if (inTheWay == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(css + QStringLiteral("/deep/er")));
+        QVERIFY(writeFile(css + QStringLiteral("/deep/er/f.txt"), "x"));
+        QVERIFY(QFile::link(outside, css + QStringLiteral("/deep/link")));
+    }
+    if (inTheWay == QLatin1String("link"))
+        QVERIFY(QFile::link(outside, css));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(css)}, {2});
+    QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "box"}));
+    QVERIFY(QFileInfo(css).isFile() && !QFileInfo(css).isSymLink());
+    QCOMPARE(readAll(css), expected(PageStyleSheet));
+    QCOMPARE(readAll(outside), QByteArray("outside"));
+}
+
+void TestExportWindow::writeFailure_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("failedPath");
+    // The failing file lies in a folder that does not exist, so the user continues past the
+    // warning first.
+    QTest::newRow("style sheet") << QStringList{"site/index.html", "site/indexL.html", "gone/mef_films.css"}
+                                 << QStringList{} << "gone/mef_films.css";
+    QTest::newRow("list page") << QStringList{"site/index.html", "gone/indexL.html", "site/mef_films.css"}
+                               << QStringList{"site/index.html", "site/mef_films.css"} << "gone/indexL.html";
+}
+
+// A failed write stops the export: the files before it stay, those after it are not written,
+// the user is told with the caution icon, and no covers question follows.
+void TestExportWindow::writeFailure()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, written);
+    QFETCH(QString, failedPath);
+    QList<std::optional<FileItem>> files;
+    for (const QString& name : names)
+        files << item(m_dir.path() + QLatin1Char('/') + name);
+    exportWith(files, {1, 1});
+
+    QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "beep", "box", "beep", "box"}));
+    const MessageBoxRequest& error = m_host->boxes.last();
+    QCOMPARE(error.message, WriteError);
+    QCOMPARE(error.btnAct, QStringLiteral("Ok"));
+    QVERIFY(error.btnCancel.isEmpty());
+    QCOMPARE(error.icon, qint16(1));
+    QVERIFY2(error.explanation.contains(m_dir.path() + QLatin1Char('/') + failedPath),
+             qPrintable(error.explanation));
+    QStringList found = treeOf(dest());
+    for (QString& name : found)
+        name.prepend(QStringLiteral("site/"));
+    written.sort();
+    QCOMPARE(found, written);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestExportWindow::covers_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message"); // after the question; "" for none
+    QTest::addColumn<qint16>("icon");
+    const QString inPlace =
+        QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
+    // clang-format off
+    QTest::newRow("Copier replaces the older copy")   << "older"   << true  << 1 << QString() << qint16(0);
+    QTest::newRow("Annuler leaves the older copy")    << "older"   << true  << 2 << QString() << qint16(0);
+    QTest::newRow("Copier, nothing there yet")        << "none"    << true  << 1 << QString() << qint16(0);
+    QTest::newRow("a link there is replaced")         << "link"    << true  << 1 << QString() << qint16(0);
+    QTest::newRow("into the package itself")          << "package" << true  << 1 << inPlace   << qint16(0);
+    QTest::newRow("a link there to the source")       << "source link" << true << 1 << inPlace << qint16(0);
+    QTest::newRow("no catalogue chosen")              << "none"    << false << 1
+        << QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez d'abord le fichier Filmstash qui le contient.")
+        << qint16(1);
+    QTest::newRow("a link inside the source")         << "inner link" << true << 1
+        << QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.") << qint16(0);
+    // clang-format on
+}
+
+// The covers copy: a fresh copy of the catalogue's folder replaces the destination's, links are
+// never followed, the catalogue's own covers are never removed nor copied onto themselves; the
+// folder opens in every case.
+void TestExportWindow::covers()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, imported);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(qint16, icon);
+    if (imported)
+        importFixture();
+    const QString source = m_package + QStringLiteral("/Jaquettes");
+    const QString outside = m_dir.path() + QStringLiteral("/outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(writeFile(outside + QStringLiteral("/keep.jpg"), "keep"));
+    QString folder = dest();
+    if (setup == QLatin1String("older")) {
+        QVERIFY(QDir().mkpath(dest("Jaquettes/sub")));
+        QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
+    } else if (setup == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, dest("Jaquettes")));
+    } else if (setup == QLatin1String("source link")) {
+        QVERIFY(QFile::link(source, dest("Jaquettes")));
+    } else if (setup == QLatin1String("package")) {
+        folder = m_package + QLatin1Char('/');
+    } else if (setup == QLatin1String("inner link")) {
+        QVERIFY(QFile::link(outside + QStringLiteral("/keep.jpg"), source + QStringLiteral("/lien.jpg")));
+    }
+    const QStringList sourceBefore = treeOf(source);
+    const QStringList destBefore = treeOf(dest());
+    QList<int> boxes{answer};
+    if (!message.isEmpty())
+        boxes << 1;
+    exportWith({item(folder + QStringLiteral("index.html")), item(folder + QStringLiteral("indexL.html")),
+                item(folder + QStringLiteral("mef_films.css"))},
+               boxes);
+
+    QCOMPARE(m_host->boxes.constFirst().message, CopyQuestion);
+    QCOMPARE(m_host->boxes.size(), message.isEmpty() ? 1 : 2);
+    if (!message.isEmpty()) {
+        QCOMPARE(m_host->boxes.last().message, message);
+        QCOMPARE(m_host->boxes.last().icon, icon);
+    }
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(folder).path())});
+    QCOMPARE(treeOf(source), sourceBefore);
+    QCOMPARE(treeOf(outside), QStringList{"keep.jpg"});
+    QCOMPARE(readAll(outside + QStringLiteral("/keep.jpg")), QByteArray("keep"));
+    const QString copy = dest("Jaquettes");
+    if (answer == 2 || !imported || setup == QLatin1String("source link")) {
+        QStringList after = treeOf(dest());
+        after.removeIf([](const QString& name) {
+            return name.contains(QLatin1String(".htm")) || name.endsWith(".css");
+        });
+        QCOMPARE(after, destBefore);
+        QCOMPARE(QFileInfo(copy).isSymLink(), setup.endsWith(QLatin1String("link")));
+        return;
+    }
+    if (setup == QLatin1String("package"))
+        return; // the catalogue's own covers, checked above
+    QVERIFY(QFileInfo(copy).isDir() && !QFileInfo(copy).isSymLink());
+    QCOMPARE(treeOf(copy), (QStringList{"0002.jpg", "0042.jpg"}));
+    QCOMPARE(readAll(copy + QStringLiteral("/0042.jpg")), QByteArray("cover of Le Cercle rouge"));
+}
+
+// Cancelling the progress dialog of a covers copy leaves the older copy as it was.
+void TestExportWindow::coversCopyCancelled()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
+    // Enough covers that the copy lasts well beyond the press of the button.
+    const QByteArray cover(128 * 1024, 'c');
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
+    CoversCopyProgress::ShowAfterMs = 0;
+    bool pressed = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = widget->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
+            if (!dialog)
+                dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog && dialog->isVisible()) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+                pressed = true;
+                poll.stop();
+                return;
+            }
+        }
+    });
+    poll.start(0);
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1});
+    poll.stop();
+    QVERIFY(pressed);
+    QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"old.jpg"});
+    QCOMPARE(m_host->boxes.size(), 1); // no message after a cancel
+    QCOMPARE(m_opened.size(), 1);
+}
+
+void TestExportWindow::removeFileOrFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("nested folder tree") << "tree";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a folder with links inside") << "inner links";
+}
+
+// Removes everything, each folder after its content, and never follows a link: the places
+// links lead to stay untouched.
+void TestExportWindow::removeFileOrFolder()
+{
+    QFETCH(QString, kind);
+    const QString target = m_dir.path() + QStringLiteral("/target");
+    const QString outside = m_dir.path() + QStringLiteral("/outside");
+    QVERIFY(QDir().mkpath(outside + QStringLiteral("/sub")));
+    QVERIFY(writeFile(outside + QStringLiteral("/sub/keep.txt"), "keep"));
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeFile(target, "x"));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, target));
+    } else {
+        QVERIFY(QDir().mkpath(target + QStringLiteral("/a/b/c")));
+        QVERIFY(QDir().mkpath(target + QStringLiteral("/.hidden")));
+        QVERIFY(writeFile(target + QStringLiteral("/a/b/c/f.txt"), "x"));
+        QVERIFY(writeFile(target + QStringLiteral("/a/g.txt"), "x"));
+        QVERIFY(writeFile(target + QStringLiteral("/.hidden/h"), "x"));
+        if (kind == QLatin1String("inner links")) {
+            QVERIFY(QFile::link(outside, target + QStringLiteral("/a/dirlink")));
+            QVERIFY(
+                QFile::link(outside + QStringLiteral("/sub/keep.txt"), target + QStringLiteral("/filelink")));
+            QVERIFY(
+                QFile::link(m_dir.path() + QStringLiteral("/nowhere"), target + QStringLiteral("/dangling")));
+        }
+    }
+    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), false);
+    QVERIFY(!QFileInfo(target).exists() && !QFileInfo(target).isSymLink());
+    QCOMPARE(treeOf(outside), (QStringList{"sub", "sub/keep.txt"}));
+    QCOMPARE(m_window->RemoveFileOrFolder(std::nullopt), true);
+    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), true); // nothing there any more
+}
+
+// Writing to a folder, into a folder that does not exist, or to no file, fails, and an older
+// file stays as it was.
+void TestExportWindow::sauvFichierFailures()
+{
+    QVERIFY(QDir().mkpath(dest("folder.html")));
+    QCOMPARE(m_window->SauvFichier(FileItem(dest("folder.html")), PageTable), true);
+    QVERIFY(QFileInfo(dest("folder.html")).isDir());
+    QCOMPARE(m_window->SauvFichier(FileItem(dest("gone/index.html")), PageTable), true);
+    QVERIFY(m_window->ErreurEcritExport.contains(dest("gone/index.html")));
+    QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
+    QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+}
+
+FILMSTASH_APP_TEST_MAIN(TestExportWindow)
+#include "test_export_window.moc"

@@ -1,0 +1,427 @@
+#include "AppTestMain.h"
+#include "CatalogueFixture.h"
+#include "ScriptedDialogHost.h"
+#include "common/FileHelpers.h"
+#include "dialogs/Fncts.h"
+#include "pages/PageGenerator.h"
+#include "window/BusyWheel.h"
+#include "window/WinMain.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
+#include <sys/stat.h>
+
+// An import through the window: the open button, the worker, the stop and the end of the run.
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void importShowsPage();
+    void readingPathFailures_data();
+    void readingPathFailures();
+    void emptyCatalogue();
+    void stopDuringRun_data();
+    void stopDuringRun();
+    void stopAfterWorkerFinished_data();
+    void stopAfterWorkerFinished();
+    void endPostponedWhileDialogOpen();
+    void importStopCycles();
+
+private:
+    // Presses the open button with the package as the dialog's answer; true when the run
+    // started.
+    bool startImport(const QString& package);
+    // Lets the run end; the end message is answered unless an answer is waiting already.
+    bool waitForEnd(bool answer = true);
+    // The table page the window should show for these films.
+    QString expectedTable(const FilmList& films) const;
+    QString bigCataloguePackage();
+
+    QTemporaryDir m_dir;
+    WinMain* m_window = nullptr;
+    ScriptedDialogHost* m_host = nullptr;
+    QString m_package;
+};
+
+namespace
+{
+
+const QList<FixtureFilm> Films3 = {
+    {QStringLiteral("Le Voyage dans la Lune"), QStringLiteral("A1.jpg"), QStringLiteral("DVD"),
+     QStringLiteral("14")},
+    {QStringLiteral("Nosferatu"), QStringLiteral("A2.jpg"), QStringLiteral("Blu-ray"), QStringLiteral("94")},
+    {QStringLiteral("L'Atalante"), QStringLiteral("A3.jpg"), QStringLiteral("VHS"), QStringLiteral("89")},
+};
+
+// A catalogue whose third record is tens of megabytes long: finding its end takes the worker
+// a good while, and the search yields at every dictionary tag inside.
+QByteArray bigCatalogue()
+{
+    const QByteArray big = "\t<dict>\n\t\t<key>Titre</key>\n\t\t<string>Gros</string>\n\t\t<key>Notes</key>\n"
+                           "\t\t<array>" +
+                           QByteArray("<dict></dict>").repeated(3'000'000) + "</array>\n\t</dict>\n";
+    return fixtureCatalogue(Films3.mid(0, 2), big);
+}
+
+// The area shows a page's CR line ends as lines; it gives them back as line feeds.
+QString asShown(QString page)
+{
+    return page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QString endMessage(const QString& films)
+{
+    return QStringLiteral("Terminé.\nNombres de films : ") + films;
+}
+
+} // namespace
+
+void TestImportRun::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(testConfigFolder()));
+    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
+                      "Nom Titre Page :@: Mes films\n"));
+    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/one"), fixtureCatalogue(Films3));
+    QVERIFY(!m_package.isEmpty());
+    App::instance()->StartUp();
+    m_window = WinMain::existing();
+    QVERIFY(m_window);
+    m_host = new ScriptedDialogHost;
+}
+
+void TestImportRun::cleanup()
+{
+    delete m_window; // stops a run still going
+    m_window = nullptr;
+    delete m_host;
+    m_host = nullptr;
+    QCoreApplication::sendPostedEvents();
+    Fncts::DrapMenu = true;
+    Fncts::DrapDiagBox = false;
+}
+
+bool TestImportRun::startImport(const QString& package)
+{
+    m_host->answerFile(FileItem(package));
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    return !Fncts::DrapMenu;
+}
+
+bool TestImportRun::waitForEnd(bool answer)
+{
+    if (answer)
+        m_host->answerBox(1);
+    QElapsedTimer clock;
+    clock.start();
+    while (!Fncts::DrapMenu && clock.elapsed() < 20000)
+        QTest::qWait(5);
+    return Fncts::DrapMenu && !m_window->ThreadMouline->isRunning();
+}
+
+QString TestImportRun::expectedTable(const FilmList& films) const
+{
+    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
+                                QStringLiteral("Liste")};
+    return asShown(RetTextResultTL(films, settings, PageTable, [](const QString&) {}));
+}
+
+QString TestImportRun::bigCataloguePackage()
+{
+    return writeFixturePackage(m_dir.path() + QStringLiteral("/big"), bigCatalogue());
+}
+
+// A whole import: the run shows the stop button and the wheel, then the table page of the
+// films, the count and the package's colon path. A second run starts from an empty list.
+void TestImportRun::importShowsPage()
+{
+    QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
+    for (int run = 1; run <= 2; ++run) {
+        m_host->events.clear();
+        m_host->boxes.clear();
+        QVERIFY(startImport(m_package));
+        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Arrêter"));
+        QVERIFY(m_window->ProgWheelMoul->isVisible());
+        QVERIFY(!m_window->PushBtnSauv->isEnabled());
+        QVERIFY(!m_window->PopupMenuTextTL->isEnabled());
+        QVERIFY(waitForEnd());
+
+        QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
+        QCOMPARE(m_host->boxes.last().message, endMessage("3"));
+        QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("Ok"));
+        QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
+        QCOMPARE(m_host->boxes.last().icon, qint16(0));
+        QCOMPARE(m_window->Films.NbFilms, 3);
+        QCOMPARE(m_window->Films.NomFilm, fixtureFilmList(Films3).NomFilm);
+        const QString shown = m_window->TextAreaResult->toPlainText();
+        const QString expected = expectedTable(fixtureFilmList(Films3));
+        QCOMPARE(shown, expected);
+        QVERIFY(shown.contains(QStringLiteral("Nosferatu")));
+        QCOMPARE(m_window->TextFieldFich->text(), Fncts::AbsPath_f(FileItem(m_package)));
+        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
+        QVERIFY(!m_window->ProgWheelMoul->isVisible());
+        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+        QVERIFY(m_window->PushBtnSauv->isEnabled());
+        QVERIFY(!m_window->TimerFinProcess->isActive());
+        QCOMPARE(m_window->TimerFinProcess->interval(), 100);
+    }
+    // The dialog asks for the catalogue, and starts beside the package chosen last.
+    const FileDialogRequest& open = m_host->opens.last();
+    QCOMPARE(open.title, QStringLiteral("Sélectionnez le Fichier Filmstash :"));
+    QVERIFY(open.filter.isEmpty());
+    QCOMPARE(open.startFolder, QFileInfo(m_package).absolutePath());
+}
+
+void TestImportRun::readingPathFailures_data()
+{
+    QTest::addColumn<QString>("setup"); // what the chosen item is
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation"); // its start
+    QTest::addColumn<bool>("remembered");     // the choice becomes the catalogue package
+    QTest::addColumn<bool>("listKept");       // the previous films stay
+
+    const QString access = QStringLiteral("Impossible d'accéder au fichier.");
+    const QString read = QStringLiteral("Il y a eu une erreur pendant la lecture du fichier.");
+    const QStringList threeBeeps{"open", "beep", "beep", "beep", "box"};
+    // clang-format off
+    QTest::newRow("dialog cancelled")    << "cancel"   << QStringList{"open"}                << QString() << QString()         << false << true;
+    QTest::newRow("chosen item gone")    << "gone"     << QStringList{"open"}                << QString() << QString()         << false << true;
+    QTest::newRow("package without plist") << "noplist" << QStringList{"open", "beep", "box"} << access   << QString()         << true  << true;
+    QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "Error n°21 "     << true  << false;
+    QTest::newRow("plist is a pipe")     << "pipe"     << threeBeeps                         << read      << "Error n°"        << true  << false;
+    QTest::newRow("open dialog fails")   << "throw"    << QStringList{"open", "beep", "beep", "beep", "box"}
+                                                                                             << read      << "Error n°0 scripted dialog failure"
+                                                                                                                               << false << true;
+    // clang-format on
+}
+
+// Failures of the reading path: a cancel says nothing; a package without a catalogue is
+// remembered but read not; a read error tells the system's number and reason. The program
+// stays idle in every case.
+void TestImportRun::readingPathFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, events);
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    QFETCH(bool, remembered);
+    QFETCH(bool, listKept);
+
+    QVERIFY(startImport(m_package));
+    QVERIFY(waitForEnd());
+    const QString pageBefore = m_window->TextAreaResult->toPlainText();
+    const QString fieldBefore = m_window->TextFieldFich->text();
+    m_host->events.clear();
+
+    const QTemporaryDir rowDir;
+    const QString other = rowDir.path() + QStringLiteral("/Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(other));
+    if (setup == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(other + QStringLiteral("/DVD.plist")));
+    if (setup == QLatin1String("pipe")) // reading it would wait for a writer for ever
+        QCOMPARE(::mkfifo(QFile::encodeName(other + QStringLiteral("/DVD.plist")).constData(), 0600), 0);
+    if (setup == QLatin1String("cancel"))
+        m_host->answerFile(std::nullopt);
+    else if (setup == QLatin1String("gone"))
+        m_host->answerFile(FileItem(rowDir.path() + QStringLiteral("/nowhere.fsdb")));
+    else
+        m_host->answerFile(FileItem(other));
+    if (setup == QLatin1String("throw"))
+        m_host->failNextDialog();
+    if (!message.isEmpty())
+        m_host->answerBox(1);
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+
+    QCOMPARE(m_host->events, events);
+    if (!message.isEmpty()) {
+        const MessageBoxRequest& box = m_host->boxes.last();
+        QCOMPARE(box.message, message);
+        QVERIFY2(box.explanation.startsWith(explanation), qPrintable(box.explanation));
+        if (setup == QLatin1String("folder") || setup == QLatin1String("pipe"))
+            QVERIFY(box.explanation.contains(other + QStringLiteral("/DVD.plist")));
+        QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+        QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
+        QCOMPARE(box.icon, qint16(0));
+        QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+    } else {
+        QCOMPARE(m_window->TextFieldFich->text(), fieldBefore);
+    }
+    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(remembered ? other : m_package)));
+    QCOMPARE(m_window->Films.NbFilms, listKept ? 3 : 0);
+    QCOMPARE(m_window->Films.NomFilm.size(), listKept ? 3 : 0);
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
+    QVERIFY(Fncts::DrapMenu);
+    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QVERIFY(!m_window->ThreadMouline->isRunning());
+}
+
+void TestImportRun::emptyCatalogue()
+{
+    const QString package = writeFixturePackage(m_dir.path() + QStringLiteral("/empty"), QByteArray());
+    QVERIFY(!package.isEmpty());
+    QVERIFY(startImport(package));
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_host->boxes.last().message, endMessage("0"));
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
+}
+
+void TestImportRun::stopDuringRun_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("the sound plays first") << false;
+    QTest::newRow("no time spent on the sound") << true;
+}
+
+// The stop button: after the sound the worker ends at its next yield point, inside the very
+// large record it was measuring, and nothing of that record is kept. The end follows with
+// an empty list; the package stays chosen.
+void TestImportRun::stopDuringRun()
+{
+    QFETCH(bool, silent);
+    m_host->setSoundsSilent(silent);
+    const QString package = bigCataloguePackage();
+    QVERIFY(!package.isEmpty());
+    m_window->PopupMenuTextTL->setCurrentIndex(PageList);
+    m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
+    QVERIFY(startImport(package));
+    QVERIFY2(!m_window->MoulineFinie, "the catalogue was read before the stop could come");
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(!m_window->ThreadMouline->isRunning());
+    if (silent) {
+        QVERIFY(!m_window->MoulineFinie); // stopped, not finished
+        QVERIFY(!m_window->CeTexte.contains(QStringLiteral("Gros")));
+    }
+    QVERIFY(m_window->Films.NomFilm.isEmpty() && m_window->Films.MediaFilm.isEmpty());
+    QCOMPARE(m_window->Films.NbFilms, 0);
+    QVERIFY(m_window->TexteFichSrc.isEmpty());
+    QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+    QVERIFY(waitForEnd());
+
+    QCOMPARE(m_host->events, (QStringList{"open", "play", "beep", "box"}));
+    QCOMPARE(m_host->sounds.constFirst().name, QStringLiteral("Zoum.wav"));
+    QCOMPARE(m_host->boxes.last().message, endMessage("0"));
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
+    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(package)));
+}
+
+void TestImportRun::stopAfterWorkerFinished_data()
+{
+    QTest::addColumn<bool>("endArmed");
+    QTest::newRow("worker done, end not yet armed") << false;
+    QTest::newRow("end armed") << true;
+}
+
+// Once the worker is done the stop button changes nothing: no sound, the full result.
+void TestImportRun::stopAfterWorkerFinished()
+{
+    QFETCH(bool, endArmed);
+    QVERIFY(startImport(m_package));
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_window->MoulineFinie && clock.elapsed() < 10000)
+        QThread::msleep(1); // no events: the worker's "done" stays queued
+    QVERIFY(m_window->MoulineFinie);
+    while (endArmed && !m_window->TimerFinProcess->isActive() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCOMPARE(m_window->TimerFinProcess->isActive(), endArmed);
+
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
+    QCOMPARE(m_host->boxes.last().message, endMessage("3"));
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
+    QCOMPARE(m_window->TextFieldFich->text(), Fncts::AbsPath_f(FileItem(m_package)));
+}
+
+// While a dialog is up the end waits, retried every second, and runs once it has closed.
+void TestImportRun::endPostponedWhileDialogOpen()
+{
+    m_window->TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
+    QVERIFY(startImport(m_package));
+    Fncts::DrapDiagBox = true; // as while a box of the update check is up
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->TimerFinProcess->interval(), 1000, 5000);
+    QTest::qWait(300);
+    QVERIFY(m_host->boxes.isEmpty());
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
+    QVERIFY(m_window->ProgWheelMoul->isVisible());
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(m_window->TimerFinProcess->isActive());
+
+    QElapsedTimer closed;
+    closed.start();
+    Fncts::DrapDiagBox = false;
+    QVERIFY(waitForEnd());
+    QVERIFY(closed.elapsed() < 1500);
+    QCOMPARE(m_host->boxes.size(), 1);
+    QCOMPARE(m_host->boxes.last().message, endMessage("3"));
+    QCOMPARE(m_window->TimerFinProcess->interval(), 100);
+    QVERIFY(!m_window->TimerFinProcess->isActive());
+    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+}
+
+// Import and stop again and again, the stop at a random moment: before the worker is done,
+// while its end is on the way or after. Each run ends exactly once, with either the whole
+// catalogue or nothing. FILMSTASH_IMPORT_CYCLES sets the number of cycles (the thread checker
+// runs 200).
+void TestImportRun::importStopCycles()
+{
+    const int cycles = qEnvironmentVariableIsSet("FILMSTASH_IMPORT_CYCLES")
+                           ? qEnvironmentVariableIntValue("FILMSTASH_IMPORT_CYCLES")
+                           : 20;
+    m_host->setSoundsSilent(true);
+    QList<FixtureFilm> films;
+    for (int i = 0; i < 20000; ++i)
+        films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("A%1.jpg").arg(i),
+                             QStringLiteral("DVD"), QStringLiteral("90")};
+    const QString package =
+        writeFixturePackage(m_dir.path() + QStringLiteral("/cycles"), fixtureCatalogue(films));
+    QVERIFY(!package.isEmpty());
+    // A whole run first, to learn how long the worker takes on this machine: the stops then
+    // fall before, around and after its end.
+    QElapsedTimer whole;
+    whole.start();
+    QVERIFY(startImport(package));
+    while (!m_window->MoulineFinie && whole.elapsed() < 20000)
+        QThread::yieldCurrentThread();
+    const qint64 runUs = qMax<qint64>(whole.nsecsElapsed() / 1000, 1000);
+    QVERIFY(waitForEnd());
+    int stopped = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        m_host->boxes.clear();
+        QVERIFY(startImport(package));
+        m_host->answerBox(1); // the end may come during the wait below
+        const qint64 delayUs = QRandomGenerator::global()->bounded(runUs * 3 / 2);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.nsecsElapsed() / 1000 < delayUs)
+            QCoreApplication::processEvents();
+        if (!Fncts::DrapMenu)
+            QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+        QVERIFY(waitForEnd(false));
+        QTest::qWait(120); // a late second end would come now
+        QCOMPARE(m_host->boxes.size(), 1);
+        const int count = m_window->Films.NbFilms;
+        QVERIFY2(count == 0 || count == films.size(), qPrintable(QString::number(count)));
+        QCOMPARE(m_host->boxes.last().message, endMessage(count ? "20 000" : "0"));
+        QCOMPARE(m_window->Films.NomFilm.size(), count);
+        stopped += count == 0;
+    }
+    qInfo("%d of %d runs stopped", stopped, cycles);
+}
+
+FILMSTASH_APP_TEST_MAIN(TestImportRun)
+#include "test_import_run.moc"

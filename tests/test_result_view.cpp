@@ -1,0 +1,259 @@
+#include "AppTestMain.h"
+#include "CatalogueFixture.h"
+#include "ScriptedDialogHost.h"
+#include "dialogs/Fncts.h"
+#include "pages/PageGenerator.h"
+#include "window/WinMain.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+// The result area: which page it shows and when, and the copy to the clipboard.
+class TestResultView : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void pagesBeforeAnyImport();
+    void popupSwitchesPages();
+    void refreshTakesFieldEdits();
+    void largePageShownWhole();
+    void copyToClipboard_data();
+    void copyToClipboard();
+    void clipboardHoldsThePageExactly();
+
+private:
+    void importFixture();
+    QString page(qint16 selector, const FilmList& films) const;
+
+    QTemporaryDir m_dir;
+    WinMain* m_window = nullptr;
+    ScriptedDialogHost* m_host = nullptr;
+    QString m_package;
+    QList<QUrl> m_opened;
+};
+
+namespace
+{
+
+const QList<FixtureFilm> Films2 = {
+    {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
+     QStringLiteral("140")},
+    {QStringLiteral("Nosferatu"), QStringLiteral("A0002.jpg"), QStringLiteral("Blu-ray"),
+     QStringLiteral("94")},
+};
+
+} // namespace
+
+void TestResultView::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(testConfigFolder()));
+    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
+                      "Nom Titre Page :@: Mes films\n"));
+    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/one"), fixtureCatalogue(Films2), Films2);
+    QVERIFY(!m_package.isEmpty());
+    App::instance()->StartUp();
+    m_window = WinMain::existing();
+    QVERIFY(m_window);
+    m_host = new ScriptedDialogHost;
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+}
+
+void TestResultView::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    delete m_window;
+    m_window = nullptr;
+    delete m_host;
+    m_host = nullptr;
+    QCoreApplication::sendPostedEvents();
+    Fncts::DrapMenu = true;
+}
+
+void TestResultView::importFixture()
+{
+    m_host->answerFile(FileItem(m_package));
+    m_host->answerBox(1);
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, 10000);
+    QCOMPARE(m_window->Films.NbFilms, 2);
+    m_host->events.clear();
+    m_host->boxes.clear();
+}
+
+// The page the area should show, in the area's line ends.
+QString TestResultView::page(qint16 selector, const FilmList& films) const
+{
+    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
+                                QStringLiteral("Liste")};
+    return RetTextResultTL(films, settings, selector, [](const QString&) {})
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Nothing is shown until asked; refresh shows the empty table page, "CSS" the style sheet.
+void TestResultView::pagesBeforeAnyImport()
+{
+    QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
+    QCOMPARE(m_window->PopupMenuTextTL->currentIndex(), 0);
+    QTest::mouseClick(m_window->PushBtnRafraich, Qt::LeftButton);
+    const QString table = m_window->TextAreaResult->toPlainText();
+    QCOMPARE(table, page(PageTable, FilmList()));
+    QVERIFY(table.contains(
+        QStringLiteral("<td width=\"200\" align=\"right\">Nombres de films : 0&nbsp;&nbsp;&nbsp;</td>\n")));
+
+    m_window->PopupMenuTextTL->setCurrentIndex(PageStyleSheet);
+    const QString css = m_window->TextAreaResult->toPlainText();
+    const QStringList lines = css.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 54); // the 54th line, one tab, has no line end
+    QCOMPARE(lines.at(1), QStringLiteral("/* Mise en Forme Pages */"));
+    QCOMPARE(lines.last(), QStringLiteral("\t"));
+    QVERIFY(m_host->events.isEmpty());
+}
+
+// After an import the popup shows each page of the same films, rebuilt at every change.
+void TestResultView::popupSwitchesPages()
+{
+    importFixture();
+    const FilmList films = fixtureFilmList(Films2);
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), page(PageTable, films));
+    m_window->PopupMenuTextTL->setCurrentIndex(PageList);
+    const QString list = m_window->TextAreaResult->toPlainText();
+    QCOMPARE(list, page(PageList, films));
+    QVERIFY(list.contains(QStringLiteral(
+        "<td valign=\"middle\" align=\"center\"><a href=\"http://www.google.com/search?q=Le+Cercle+rouge\" "
+        "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a></td>\n")));
+    QVERIFY(list.contains(QStringLiteral("<td valign=\"middle\" align=\"center\">140 mn</td>\n")));
+    m_window->TextAreaResult->setPlainText(QStringLiteral("modifié"));
+    m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
+    QCOMPARE(m_window->TextAreaResult->toPlainText(), page(PageTable, films));
+}
+
+// Field edits show only after refresh, which also discards edits made in the area.
+void TestResultView::refreshTakesFieldEdits()
+{
+    importFixture();
+    m_window->TextFieldTitre->setText(QStringLiteral("Ma vidéothèque"));
+    QVERIFY(!m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Ma vidéothèque")));
+    QTest::keyClicks(m_window->TextAreaResult, QStringLiteral("retouche"));
+    QTest::mouseClick(m_window->PushBtnRafraich, Qt::LeftButton);
+    const QString shown = m_window->TextAreaResult->toPlainText();
+    QVERIFY(shown.contains(QStringLiteral("<title>Ma vidéothèque</title>\n")));
+    QVERIFY(!shown.contains(QStringLiteral("retouche")));
+    QCOMPARE(shown, page(PageTable, fixtureFilmList(Films2)));
+}
+
+// A page too long to show at once goes in piece by piece; it arrives whole, once, with no
+// undo step that would bring back the previous page.
+void TestResultView::largePageShownWhole()
+{
+    QList<FixtureFilm> films;
+    for (int i = 0; i < 5000; ++i)
+        films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("A%1.jpg").arg(i),
+                             QStringLiteral("DVD"), QStringLiteral("90")};
+    m_window->Films = fixtureFilmList(films);
+    m_window->TextAreaResult->setPlainText(QStringLiteral("avant"));
+    for (qint16 selector : {PageList, PageTable}) {
+        m_window->PopupMenuTextTL->setCurrentIndex(selector);
+        const QString expected = page(selector, m_window->Films);
+        QVERIFY(expected.size() > 300'000);
+        QCOMPARE(m_window->TextAreaResult->toPlainText(), expected);
+        QVERIFY(!m_window->TextAreaResult->document()->isUndoAvailable());
+        QCOMPARE(m_window->TextAreaResult->textCursor().position(), 0);
+        // The area's own copy gives the same lines.
+        m_window->TextAreaResult->selectAll();
+        m_window->TextAreaResult->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+}
+
+// The clipboard gets the shown text as the page has it: the pages' CR line ends, the style
+// sheet's LFs and a title's no-break space stay as they are, on a page long enough to be put
+// into the area in pieces.
+void TestResultView::clipboardHoldsThePageExactly()
+{
+    QList<FixtureFilm> films;
+    for (int i = 0; i < 3000; ++i)
+        films << FixtureFilm{QStringLiteral("Film\u00a0: n°%1").arg(i), QStringLiteral("A%1.jpg").arg(i),
+                             QStringLiteral("DVD"), QStringLiteral("90")};
+    m_window->Films = fixtureFilmList(films);
+    m_window->TextFieldTitre->setText(QStringLiteral("Mes films\u00a0: à voir"));
+    for (qint16 selector : {PageList, PageTable, PageStyleSheet}) {
+        m_window->PopupMenuTextTL->setCurrentIndex(selector);
+        m_host->answerBox(1);
+        QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+        const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                    m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
+                                    QStringLiteral("Liste")};
+        const QString expected = RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {});
+        QVERIFY(expected.size() > (selector == PageStyleSheet ? 1000 : 300'000));
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+}
+
+void TestResultView::copyToClipboard_data()
+{
+    QTest::addColumn<QString>("catalogue"); // "none", "covers" or "no covers"
+    QTest::addColumn<bool>("emptyArea");
+    QTest::addColumn<bool>("coversOpened");
+    QTest::newRow("edited page, covers folder") << "covers" << false << true;
+    QTest::newRow("empty area, covers folder") << "covers" << true << true;
+    QTest::newRow("no catalogue chosen") << "none" << false << false;
+    QTest::newRow("package without covers") << "no covers" << false << false;
+}
+
+// The clipboard receives the area's text as it stands, edits included; the message follows,
+// then the catalogue's covers folder (not the package) opens when there is one.
+void TestResultView::copyToClipboard()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(bool, emptyArea);
+    QFETCH(bool, coversOpened);
+    if (catalogue != QLatin1String("none"))
+        importFixture();
+    if (catalogue == QLatin1String("no covers"))
+        QVERIFY(QDir(m_package + QStringLiteral("/Jaquettes")).removeRecursively());
+    QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
+    if (emptyArea) {
+        m_window->TextAreaResult->clear();
+    } else {
+        m_window->TextAreaResult->setPlainText(QStringLiteral("<p>page</p>\n"));
+        m_window->TextAreaResult->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_window->TextAreaResult, QStringLiteral("ajout a la main"));
+    }
+
+    m_host->answerBox(1);
+    QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             emptyArea ? QString() : QStringLiteral("<p>page</p>\rajout a la main"));
+    QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
+    const MessageBoxRequest& box = m_host->boxes.constFirst();
+    QCOMPARE(box.message,
+             QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
+                            "“Jaquettes” dans le même dossier que le ficher html.\r \rCe dossier va "
+                            "s'ouvrir dans le Finder."));
+    QVERIFY(box.explanation.isEmpty() && box.btnCancel.isEmpty());
+    QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+    QCOMPARE(box.icon, qint16(0));
+    if (coversOpened)
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_package + QStringLiteral("/Jaquettes"))});
+    else
+        QVERIFY(m_opened.isEmpty());
+}
+
+FILMSTASH_APP_TEST_MAIN(TestResultView)
+#include "test_result_view.moc"
