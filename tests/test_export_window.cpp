@@ -1,6 +1,7 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
+#include "WindowFlowFixture.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
 #include "pages/PageGenerator.h"
@@ -102,16 +103,12 @@ std::optional<FileItem> item(const QString& path)
 void TestExportWindow::init()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir().mkpath(testConfigFolder()));
-    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
-                      "Nom Titre Page :@: Mes films\n"));
     QDir(m_dir.path()).removeRecursively();
     QVERIFY(QDir().mkpath(dest()));
     QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/cat"), fixtureCatalogue(Films2), Films2);
     QVERIFY(!m_package.isEmpty());
-    App::instance()->StartUp();
-    m_window = WinMain::existing();
+    m_window = startWindowForFlows();
     QVERIFY(m_window);
     m_host = new ScriptedDialogHost;
     m_opened.clear();
@@ -121,24 +118,13 @@ void TestExportWindow::init()
 
 void TestExportWindow::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    delete m_window;
-    m_window = nullptr;
-    delete m_host;
-    m_host = nullptr;
-    QCoreApplication::sendPostedEvents();
-    Fncts::DrapMenu = true;
+    endWindowForFlows(m_window, m_host);
 }
 
 void TestExportWindow::importFixture()
 {
-    m_host->answerFile(FileItem(m_package));
-    m_host->answerBox(1);
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, 10000);
+    importThroughOpenButton(*m_window, *m_host, m_package);
     QCOMPARE(m_window->Films.NbFilms, 2);
-    m_host->events.clear();
-    m_host->boxes.clear();
 }
 
 void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes)

@@ -1,6 +1,7 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
+#include "WindowFlowFixture.h"
 #include "dialogs/Fncts.h"
 #include "pages/PageGenerator.h"
 #include "window/WinMain.h"
@@ -59,13 +60,9 @@ const QList<FixtureFilm> Films2 = {
 void TestResultView::init()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir().mkpath(testConfigFolder()));
-    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
-                      "Nom Titre Page :@: Mes films\n"));
     m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/one"), fixtureCatalogue(Films2), Films2);
     QVERIFY(!m_package.isEmpty());
-    App::instance()->StartUp();
-    m_window = WinMain::existing();
+    m_window = startWindowForFlows();
     QVERIFY(m_window);
     m_host = new ScriptedDialogHost;
     m_opened.clear();
@@ -74,24 +71,13 @@ void TestResultView::init()
 
 void TestResultView::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    delete m_window;
-    m_window = nullptr;
-    delete m_host;
-    m_host = nullptr;
-    QCoreApplication::sendPostedEvents();
-    Fncts::DrapMenu = true;
+    endWindowForFlows(m_window, m_host);
 }
 
 void TestResultView::importFixture()
 {
-    m_host->answerFile(FileItem(m_package));
-    m_host->answerBox(1);
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, 10000);
+    importThroughOpenButton(*m_window, *m_host, m_package);
     QCOMPARE(m_window->Films.NbFilms, 2);
-    m_host->events.clear();
-    m_host->boxes.clear();
 }
 
 // The page the area should show, in the area's line ends.

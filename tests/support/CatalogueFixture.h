@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFiles.h"
 #include "catalogue/FilmList.h"
 
 #include <QByteArray>
@@ -45,12 +46,6 @@ inline FilmList fixtureFilmList(const QList<FixtureFilm>& films)
     }
     list.NbFilms = qint32(films.size());
     return list;
-}
-
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
 }
 
 // folder/Filmstash.fsdb with its DVD.plist and, when covers is true, a Jaquettes folder with one
