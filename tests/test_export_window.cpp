@@ -32,6 +32,8 @@ private slots:
     void namesAndFolders();
     void styleSheetInTheWay_data();
     void styleSheetInTheWay();
+    void catalogueNeverWritten_data();
+    void catalogueNeverWritten();
     void writeFailure_data();
     void writeFailure();
     void covers_data();
@@ -270,6 +272,41 @@ void TestExportWindow::styleSheetInTheWay()
     QVERIFY(QFileInfo(css).isFile() && !QFileInfo(css).isSymLink());
     QCOMPARE(readAll(css), expected(PageStyleSheet));
     QCOMPARE(readAll(outside), QByteArray("outside"));
+}
+
+void TestExportWindow::catalogueNeverWritten_data()
+{
+    QTest::addColumn<QStringList>("names"); // in the package: style sheet, table page, list page
+    QTest::newRow("style sheet named as the covers folder")
+        << QStringList{"index.html", "indexL.html", "Jaquettes"};
+    QTest::newRow("table page named as the catalogue")
+        << QStringList{"DVD.plist", "indexL.html", "mef_films.css"};
+    QTest::newRow("list page inside the covers")
+        << QStringList{"index.html", "Jaquettes/l.html", "mef_films.css"};
+}
+
+// Names typed into the save dialogs can stand for the catalogue itself: nothing is then
+// removed or written, and the user is told.
+void TestExportWindow::catalogueNeverWritten()
+{
+    QFETCH(QStringList, names);
+    importFixture();
+    const QByteArray catalogue = readAll(m_package + QStringLiteral("/DVD.plist"));
+    const QStringList covers = treeOf(m_package + QStringLiteral("/Jaquettes"));
+    QVERIFY(!covers.isEmpty());
+    QList<std::optional<FileItem>> files;
+    for (const QString& name : names)
+        files << item(m_package + QLatin1Char('/') + name);
+    exportWith(files, {1, 1});
+
+    QCOMPARE(m_host->boxes.last().message, WriteError);
+    QCOMPARE(m_host->boxes.last().icon, qint16(1));
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(readAll(m_package + QStringLiteral("/DVD.plist")), catalogue);
+    QCOMPARE(treeOf(m_package + QStringLiteral("/Jaquettes")), covers);
+    QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/index.html")));
+    QVERIFY(m_opened.isEmpty());
 }
 
 void TestExportWindow::writeFailure_data()

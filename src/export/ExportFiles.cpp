@@ -576,6 +576,17 @@ bool RemoveExportLeftovers(const QString& folder, QString* error)
     return ok;
 }
 
+bool TouchesCatalogue(const QString& target, const QString& package)
+{
+    if (package.isEmpty())
+        return false;
+    const QString targetReal = resolvedPath(target);
+    const QString packageReal = resolvedPath(package);
+    return targetReal == packageReal ||
+           targetReal == resolvedPath(QDir(package).filePath(CatalogueFileName)) ||
+           isInside(targetReal, resolvedPath(QDir(package).filePath(CoversFolderName)));
+}
+
 bool CheckExportDestination(const QString& destFolder, const QString& package, bool withCovers,
                             QString* error)
 {

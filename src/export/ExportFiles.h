@@ -127,6 +127,11 @@ bool RemoveExportLeftovers(const QString& folder, QString* error);
 bool CheckExportDestination(const QString& destFolder, const QString& package, bool withCovers,
                             QString* error);
 
+// Whether writing or removing target would change the catalogue itself: target is the package,
+// its "DVD.plist", its covers folder or something inside it (following links, also when target
+// does not exist yet). A file chosen by name in a save dialog is checked with it.
+bool TouchesCatalogue(const QString& target, const QString& package);
+
 // The films whose cover is not a file in the covers folder (or have no cover name).
 struct MissingCovers {
     qint64 count = 0;

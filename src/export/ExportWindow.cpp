@@ -111,12 +111,19 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
                                const FileItem& list)
 {
     ErreurEcritExport.clear();
-    // Nothing is written inside the catalogue's covers folder.
+    // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
+    // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
          {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
-        if (file && FichFilmstash &&
-            !CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
+        if (!file || !FichFilmstash)
+            continue;
+        if (!CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
             return false;
+        if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
+            ErreurEcritExport =
+                QStringLiteral("%1: belongs to the catalogue %2").arg(file->path(), FichFilmstash->path());
+            return false;
+        }
     }
     // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
     RemoveExportLeftovers(table.parent()->path(), nullptr);
