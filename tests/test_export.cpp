@@ -179,9 +179,11 @@ void TestExport::missingCovers()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("a.jpg"), "a"));
     QVERIFY(QDir().mkpath(dir.filePath("folder.jpg")));
+    // A link is skipped by the copy, so the site would miss that cover.
+    QVERIFY(QFile::link(dir.filePath("a.jpg"), dir.filePath("link.jpg")));
     FilmList films;
-    const QStringList titles{"A", "B", "C", "D", "E", "F", "G", "H"};
-    const QStringList covers{"a.jpg", "", "missing.jpg", "folder.jpg", "x", "y", "a.jpg", "z"};
+    const QStringList titles{"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    const QStringList covers{"a.jpg", "", "missing.jpg", "folder.jpg", "x", "y", "a.jpg", "z", "link.jpg"};
     for (int i = 0; i < titles.size(); ++i) {
         films.NomFilm << titles[i];
         films.NoJacquet << covers[i];
@@ -190,10 +192,10 @@ void TestExport::missingCovers()
     }
     films.NbFilms = qint32(titles.size());
     const MissingCovers missing = CountMissingCovers(films, dir.path());
-    QCOMPARE(missing.count, 6);
+    QCOMPARE(missing.count, 7);
     QCOMPARE(missing.firstTitles, (QStringList{"B", "C", "D", "E", "F"}));
     QCOMPARE(MissingCoversWarning(missing, dir.path()),
-             "6 films have no cover file in " + dir.path() + ": \"B\", \"C\", \"D\", \"E\", \"F\", …");
+             "7 films have no cover file in " + dir.path() + ": \"B\", \"C\", \"D\", \"E\", \"F\", …");
     QCOMPARE(MissingCoversWarning({}, dir.path()), QString());
 }
 

@@ -631,8 +631,9 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
             if (files.contains(cover)) {
                 present = true;
             } else if (others.contains(cover) || cover.contains(u'/')) {
+                // A link is not copied with the covers, so a cover that is one is missing on the site.
                 struct stat st;
-                present = ::stat((folder + native(cover)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+                present = ::lstat((folder + native(cover)).constData(), &st) == 0 && S_ISREG(st.st_mode);
             }
         }
         if (present)
