@@ -144,6 +144,10 @@ void TestUpdate::check_data()
         LoopbackHttpServer::response(302, "", "Location: " + VersionPath.toUtf8() + "\r\n");
     const QByteArray huge =
         LoopbackHttpServer::response(200, versionFile("v.9.0.0") + QByteArray(1536 * 1024, 'x'));
+    // Without a length the reply runs until the server closes: only the bytes received tell.
+    const QByteArray hugeUnannounced =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + versionFile("v.9.0.0") +
+        QByteArray(3 * 1024 * 1024, 'x');
 
     // clang-format off
     QTest::newRow("up to date, Ok")         << good    << false << 1 << UpToDate   << OwnVersion << upToDate   << false << "" << 1;
@@ -154,6 +158,7 @@ void TestUpdate::check_data()
     QTest::newRow("404 page")               << QByteArray() << false << 1 << CannotCheck << "" << ok << true << "" << 1;
     QTest::newRow("refused connection")     << QByteArray() << true  << 1 << CannotCheck << "Server Error 1" << ok << true << "" << 0;
     QTest::newRow("reply over 1 MB")        << huge    << false << 1 << CannotCheck << "" << ok << true << "" << 1;
+    QTest::newRow("over 1 MB, no length")   << hugeUnannounced << false << 1 << CannotCheck << "" << ok << true << "" << 1;
     QTest::newRow("redirect, history is the address asked") << toMoved << false << 3 << NewVersion << "v.9.0.0" + notes << newVersion << false << history << 2;
     QTest::newRow("endless redirects")      << toItself << false << 1 << CannotCheck << "Server Error 10" << ok << true << "" << 6;
     // clang-format on

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace
 {
@@ -62,21 +63,35 @@ void WinMain::requestVersionFile()
     request.setMaximumRedirectsAllowed(settings.maxRedirects);
     QNetworkReply* reply = SocketVerMaJ->get(request);
     ReplyVerMaJ = reply;
+    // Never more than one byte past the limit is held, however fast the server sends, and a
+    // reply that announces more is stopped at once.
+    reply->setReadBufferSize(VersionFile::MaxReplyBytes + 1);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > VersionFile::MaxReplyBytes)
+            abortMarked(reply, TooLarge);
+    });
 
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, [reply] { abortMarked(reply, TimedOut); });
     deadline->start(settings.noAnswerLimitMs);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > VersionFile::MaxReplyBytes)
+    // What arrives is taken out of the reply as it comes, so that the reply keeps reading, and
+    // kept up to one byte past the limit.
+    auto received = std::make_shared<QByteArray>();
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, received] {
+        received->append(reply->read(VersionFile::MaxReplyBytes + 1 - received->size()));
+        if (received->size() > VersionFile::MaxReplyBytes)
             abortMarked(reply, TooLarge);
     });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, address] { versionReplyFinished(reply, address); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address, received] {
+        received->append(reply->read(VersionFile::MaxReplyBytes + 1 - received->size()));
+        versionReplyFinished(reply, address,
+                             received->size() > VersionFile::MaxReplyBytes ? QByteArray() : *received);
+    });
 }
 
 // The history address is the address we asked for, wherever a redirect led.
-void WinMain::versionReplyFinished(QNetworkReply* reply, const QString& requested)
+void WinMain::versionReplyFinished(QNetworkReply* reply, const QString& requested, const QByteArray& content)
 {
     reply->deleteLater();
     ReplyVerMaJ = nullptr;
@@ -86,8 +101,7 @@ void WinMain::versionReplyFinished(QNetworkReply* reply, const QString& requeste
     else if (reply->property(TimedOut).toBool())
         SocketVerMaJ_Error(QNetworkReply::TimeoutError);
     else if (serverAnswered(reply->error()))
-        SocketVerMaJ_PageReceived(requested, status, reply->rawHeaderPairs(),
-                                  QString::fromUtf8(reply->readAll()));
+        SocketVerMaJ_PageReceived(requested, status, reply->rawHeaderPairs(), QString::fromUtf8(content));
     else
         SocketVerMaJ_Error(reply->error());
 }

@@ -136,7 +136,7 @@ private:
     // The update check and the footer links.
     void attachInfoLabels();
     void requestVersionFile();
-    void versionReplyFinished(QNetworkReply* reply, const QString& requested);
+    void versionReplyFinished(QNetworkReply* reply, const QString& requested, const QByteArray& content);
     void SocketVerMaJ_PageReceived(const QString& url, int httpStatus,
                                    const QList<QPair<QByteArray, QByteArray>>& headers,
                                    const QString& content);
