@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -147,6 +149,7 @@ private slots:
     void exportIntoCoversIsRefused_data();
     void exportIntoCoversIsRefused();
     void missingCoversAreTold();
+    void catalogueShrunkWhileRead();
     void interruptedExportLeavesNothingBehind();
 };
 
@@ -536,6 +539,42 @@ void TestCli::interruptedExportLeavesNothingBehind()
     QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as without the tool's handler
     QCOMPARE(entriesOf(out), ExpectedExport);
     QCOMPARE(contentsOf(out), older);
+}
+
+// The catalogue application may rewrite "DVD.plist" in place while the tool reads it. Once the
+// tool has the file mapped, the test shortens it: the tool must say so and end with status 1,
+// not die of a bus error.
+void TestCli::catalogueShrunkWhileRead()
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath("Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(package));
+    const QString plist = package + "/DVD.plist";
+    {
+        QByteArray records;
+        for (int i = 0; i < 4000; ++i)
+            records += "<dict><key>Titre</key><string>Film " + QByteArray::number(i) +
+                       "</string><key>Jaquette</key><string>A" + QByteArray::number(i) +
+                       ".jpg</string><key>Media</key><string>DVD</string></dict>\n";
+        QFile file(plist);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        while (file.size() < 160 * 1024 * 1024)
+            QCOMPARE(file.write(records), records.size());
+        QVERIFY(file.flush());
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--page", "css", package});
+    QVERIFY(tool.waitForStarted());
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(tool.processId());
+    QElapsedTimer clock;
+    clock.start();
+    while (!readFile(maps).contains(plist.toUtf8()) && clock.elapsed() < 20000)
+        QThread::usleep(200);
+    QVERIFY2(::truncate(QFile::encodeName(plist).constData(), 0) == 0, std::strerror(errno));
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(tool.readAllStandardError().contains("changed while it was read"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -297,6 +298,39 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     Localisation::installQtTranslation(app, QLocale());
 }
 
+// The catalogue is read through a map of its file. Should the catalogue application shorten the
+// file in place while it is read, the pages past its new end are gone and reading them raises
+// SIGBUS: the tool then says so and ends as for an unreadable catalogue. Nothing is written
+// before the catalogue is read, so nothing is left behind.
+QByteArray busMessage;
+
+extern "C" void onCatalogueShrunk(int)
+{
+    const ssize_t written = ::write(STDERR_FILENO, busMessage.constData(), size_t(busMessage.size()));
+    (void)written;
+    std::_Exit(CatalogueUnreadable);
+}
+
+class CatalogueShrinkGuard
+{
+public:
+    explicit CatalogueShrinkGuard(const QString& package)
+    {
+        busMessage = "filmstashhtml-export: cannot read the catalogue " +
+                     QDir(package).filePath(CatalogueFileName).toUtf8() + ": it changed while it was read\n";
+        struct sigaction action = {};
+        action.sa_handler = onCatalogueShrunk;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &m_previous);
+    }
+    ~CatalogueShrinkGuard() { sigaction(SIGBUS, &m_previous, nullptr); }
+    CatalogueShrinkGuard(const CatalogueShrinkGuard&) = delete;
+    CatalogueShrinkGuard& operator=(const CatalogueShrinkGuard&) = delete;
+
+private:
+    struct sigaction m_previous;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -322,6 +356,7 @@ int main(int argc, char* argv[])
     CatalogueReadError readError;
     FilmList films;
     {
+        const CatalogueShrinkGuard shrinkGuard(package);
         MappedCatalogue catalogue;
         if (!catalogue.open(package, readError)) {
             printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
