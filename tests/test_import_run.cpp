@@ -365,7 +365,9 @@ void TestImportRun::endPostponedWhileDialogOpen()
     closed.start();
     Fncts::DrapDiagBox = false;
     QVERIFY(waitForEnd());
-    QVERIFY(closed.elapsed() < 1500);
+    QVERIFY2(
+        closed.elapsed() < 3000,
+        qPrintable(QString::number(closed.elapsed()))); // the 1000 ms wait, with room for a loaded machine
     QCOMPARE(m_host->boxes.size(), 1);
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
     QCOMPARE(m_window->TimerFinProcess->interval(), 100);

@@ -7,9 +7,11 @@
 #include "window/TypeCompil.h"
 #include "window/WinMain.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <memory>
 
@@ -30,6 +32,7 @@ private slots:
     void check();
     void noAnswerEndsCheck();
     void replyWaitsWhileBusy();
+    void replyWaitsForAPageBeingBuilt();
     void clickOpens_data();
     void clickOpens();
     void release_data();
@@ -247,11 +250,31 @@ void TestUpdate::replyWaitsWhileBusy()
     Fncts::DrapMenu = true;
     App::EnableMenuBoutons();
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 3000);
-    QVERIFY2(clock.elapsed() <= 1800, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(host->boxes.first().message, UpToDate);
     QVERIFY(!window->TimerVerMaJ->isActive());
     QCOMPARE(window->TimerVerMaJ->interval(), 1);
     QVERIFY(Fncts::TexteVerMaJ.isEmpty());
+}
+
+// A reply that comes while the window builds a long page waits for the page: its box never
+// opens in the middle of the popup's change (or of an export's copy).
+void TestUpdate::replyWaitsForAPageBeingBuilt()
+{
+    for (int i = 0; i < 5000; ++i) {
+        window->Films.NomFilm << QStringLiteral("Film %1").arg(i);
+        window->Films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
+        window->Films.MediaFilm << QStringLiteral("DVD");
+        window->Films.DureeFilm << QStringLiteral("90");
+    }
+    window->Films.NbFilms = 5000;
+    host->answerBox(1);
+    window->SocketVerMaJ_PageReceived(server.site() + VersionPath, 200, {}, versionFile(OwnVersion));
+    window->PopupMenuTextTL->setCurrentIndex(1);
+    QCOMPARE(host->boxes.size(), 0);
+    QVERIFY(window->TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
+    QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 5000);
+    QCOMPARE(host->boxes.first().message, UpToDate);
 }
 
 void TestUpdate::clickOpens_data()

@@ -57,4 +57,20 @@ void PressPapTxt(const QString& text);
 // Opens the folder in the desktop's file manager.
 void ShowInFileManager(const FileItem& folder);
 
+// Marks the program busy, without changing what the window shows, while a handler runs an
+// event loop of its own (a page built beside the window, a long copy): the timers that wait for
+// idle, such as the update check's, then wait for the handler's end instead of putting a box up
+// in its middle.
+class BusyScope
+{
+public:
+    BusyScope() : m_drapMenu(DrapMenu) { DrapMenu = false; }
+    ~BusyScope() { DrapMenu = m_drapMenu; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const bool m_drapMenu;
+};
+
 } // namespace Fncts

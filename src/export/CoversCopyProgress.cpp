@@ -1,6 +1,7 @@
 #include "export/CoversCopyProgress.h"
 
 #include "common/Localisation.h"
+#include "dialogs/Fncts.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -65,6 +66,7 @@ CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(co
     m_dialog->setValue(0); // starts the clock of the minimum duration
     if (ShowAfterMs <= 0)
         m_dialog->show();
+    const Fncts::BusyScope busy;
     copier->start();
     follow.start();
     while (!copier->isFinished()) {

@@ -82,6 +82,7 @@ QString WinMain::RetTextResultTL(qint16 selector)
         page =
             ::RetTextResultTL(Films, settings, selector, [&alerts](const QString& text) { alerts << text; });
     }));
+    const Fncts::BusyScope busy;
     QEventLoop waiting;
     connect(builder.get(), &QThread::finished, &waiting, &QEventLoop::quit);
     builder->start();
@@ -104,6 +105,7 @@ void WinMain::setResultText(const QString& text)
     QTextDocument* document = TextAreaResult->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
+    const Fncts::BusyScope busy;
     qint64 lines = 0;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype to = pieceEnd(text, from);
