@@ -514,28 +514,30 @@ void TestCli::interruptedExportLeavesNothingBehind()
     const QString out = f.dir.filePath("out");
     QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
     const QMap<QString, QByteArray> older = contentsOf(out);
-    // Large covers (sparse, so quick to make), so that the copy lasts long enough to be stopped.
-    for (int i = 0; i < 4; ++i) {
+    // Large covers (sparse, so quick to make), so that the copy lasts long enough to be caught
+    // in its middle: the tool is frozen as soon as its staged copy appears, the signal is sent,
+    // and only then does the tool go on, so the signal always lands during the copy.
+    for (int i = 0; i < 2; ++i) {
         QFile big(f.cover(QStringLiteral("big%1.jpg").arg(i)));
-        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(128 * 1024 * 1024));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(32 * 1024 * 1024));
     }
     QProcess process;
     process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
     QVERIFY(process.waitForStarted());
+    const pid_t pid = pid_t(process.processId());
     QElapsedTimer clock;
     clock.start();
     bool copying = false;
     while (!copying && process.state() == QProcess::Running && clock.elapsed() < 20000) {
         copying = !QDir(out).entryList({".Jaquettes.new-*"}, QDir::AllEntries | QDir::Hidden).isEmpty();
         if (!copying)
-            QThread::usleep(200);
+            QThread::usleep(100);
     }
-    if (!copying)
-        QSKIP("the copy ended before it could be interrupted");
-    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY2(copying, "the copy was not seen under way");
+    ::kill(pid, SIGSTOP);
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
     QVERIFY(process.waitForFinished(20000));
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        QSKIP("the copy ended before the signal came");
     QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as without the tool's handler
     QCOMPARE(entriesOf(out), ExpectedExport);
     QCOMPARE(contentsOf(out), older);
