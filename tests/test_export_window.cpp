@@ -63,13 +63,6 @@ private:
 namespace
 {
 
-const QList<FixtureFilm> Films2 = {
-    {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
-     QStringLiteral("140")},
-    {QStringLiteral("Nosferatu"), QStringLiteral("A0002.jpg"), QStringLiteral("Blu-ray"),
-     QStringLiteral("94")},
-};
-
 const QString CopyQuestion =
     QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?");
 const QString WriteError = QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier.");

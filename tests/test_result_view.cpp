@@ -48,13 +48,6 @@ private:
 namespace
 {
 
-const QList<FixtureFilm> Films2 = {
-    {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
-     QStringLiteral("140")},
-    {QStringLiteral("Nosferatu"), QStringLiteral("A0002.jpg"), QStringLiteral("Blu-ray"),
-     QStringLiteral("94")},
-};
-
 } // namespace
 
 void TestResultView::init()

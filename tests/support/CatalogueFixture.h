@@ -16,6 +16,14 @@ struct FixtureFilm {
     QString duration;
 };
 
+// The two films of the window tests' small catalogue.
+inline const QList<FixtureFilm> Films2 = {
+    {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
+     QStringLiteral("140")},
+    {QStringLiteral("Nosferatu"), QStringLiteral("A0002.jpg"), QStringLiteral("Blu-ray"),
+     QStringLiteral("94")},
+};
+
 // One film record as the catalogue application writes it.
 inline QByteArray fixtureRecord(const FixtureFilm& film)
 {
