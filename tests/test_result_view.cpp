@@ -45,11 +45,6 @@ private:
     QList<QUrl> m_opened;
 };
 
-namespace
-{
-
-} // namespace
-
 void TestResultView::init()
 {
     QVERIFY(m_dir.isValid());
