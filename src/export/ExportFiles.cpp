@@ -576,6 +576,11 @@ bool RemoveExportLeftovers(const QString& folder, QString* error)
     return ok;
 }
 
+bool LiesWithin(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && isInside(resolvedPath(path), resolvedPath(folder));
+}
+
 bool TouchesCatalogue(const QString& target, const QString& package)
 {
     if (package.isEmpty())

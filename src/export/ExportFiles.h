@@ -127,6 +127,10 @@ bool RemoveExportLeftovers(const QString& folder, QString* error);
 bool CheckExportDestination(const QString& destFolder, const QString& package, bool withCovers,
                             QString* error);
 
+// Whether path is folder or lies inside it, following links (also when the last names of path or
+// folder do not exist yet).
+bool LiesWithin(const QString& path, const QString& folder);
+
 // Whether writing or removing target would change the catalogue itself: target is the package,
 // its "DVD.plist", its covers folder or something inside it (following links, also when target
 // does not exist yet). A file chosen by name in a save dialog is checked with it.

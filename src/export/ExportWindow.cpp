@@ -43,22 +43,6 @@ bool isNamedIn(const FileItem& file, const FileItem& folder, const QString& name
     return parent && sameText(parent->url(), folder.url()) && sameText(file.name(), name);
 }
 
-bool isInside(const QString& path, const QString& folder)
-{
-    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
-}
-
-// The place a path designates once every link is followed, also when its last names do not
-// exist yet.
-QString realPath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return parent.isEmpty() ? info.absoluteFilePath() : parent + QLatin1Char('/') + info.fileName();
-}
-
 qint16 tellCaution(const QString& message, const QString& explanation)
 {
     Fncts::BeepNbT(1);
@@ -148,7 +132,7 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
 // Whether removing the folder would remove the catalogue package or its covers.
 bool WinMain::holdsCatalogue(const FileItem& folder) const
 {
-    return FichFilmstash && isInside(realPath(FichFilmstash->path()), realPath(folder.path()));
+    return FichFilmstash && LiesWithin(FichFilmstash->path(), folder.path());
 }
 
 // A fresh copy of the catalogue's covers replaces the one in the destination once it is whole;
@@ -161,14 +145,13 @@ void WinMain::copyCovers(const FileItem& dest)
         tellCaution(NoCoversToCopy, QString());
         return;
     }
-    const QString sourceReal = realPath(source->path());
-    const QString destCovers = realPath(dest.path() + QLatin1Char('/') + CoversFolderName);
-    if (isInside(destCovers, sourceReal)) {
+    const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
+    if (LiesWithin(destCovers, source->path())) {
         Fncts::MyDialogBox(CoversAlreadyThere, QString(), Localisation::Btn_Ok(), QString(), QString(),
                            Fncts::IconNote);
         return;
     }
-    if (isInside(sourceReal, destCovers)) {
+    if (LiesWithin(source->path(), destCovers)) {
         tellCaution(CoversHoldCatalogue, destCovers);
         return;
     }
