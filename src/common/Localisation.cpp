@@ -103,9 +103,7 @@ bool installTranslation(QTranslator& translator)
            QCoreApplication::installTranslator(&translator);
 }
 
-} // namespace Localisation
-
-bool Localisation::installQtTranslation(QCoreApplication& app, const QLocale& language)
+bool installQtTranslation(QCoreApplication& app, const QLocale& language)
 {
     auto* translator = new QTranslator(&app);
     if (translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -114,3 +112,5 @@ bool Localisation::installQtTranslation(QCoreApplication& app, const QLocale& la
     delete translator;
     return false;
 }
+
+} // namespace Localisation
