@@ -81,7 +81,7 @@ enum class CopyOutcome { Copied, Skipped, Failed, Cancelled };
 // may cancel. Errors about the written file name shownTo, where the file will stand once the
 // copy is in place, rather than the hidden folder.
 CopyOutcome copyFile(const QByteArray& from, const QByteArray& to, const QString& shownTo, qint64& done,
-                     qint64 total, const CopyProgressFn& progress, ExportError* error)
+                     qint64 total, const CopyProgressFn& progress, bool syncNow, ExportError* error)
 {
     const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
@@ -139,6 +139,11 @@ CopyOutcome copyFile(const QByteArray& from, const QByteArray& to, const QString
         failErrno(error, shownTo, errno);
         outcome = CopyOutcome::Failed;
     }
+    int syncError = 0;
+    if (outcome == CopyOutcome::Copied && syncNow && !syncData(out, syncError)) {
+        failErrno(error, shownTo, syncError);
+        outcome = CopyOutcome::Failed;
+    }
     if (::close(out) != 0 && outcome == CopyOutcome::Copied) {
         failErrno(error, shownTo, errno);
         outcome = CopyOutcome::Failed;
@@ -155,6 +160,27 @@ bool reuseOlderFile(const QByteArray& older, const QByteArray& to, const Entry& 
         st.st_mtim.tv_sec != entry.modified.tv_sec || st.st_mtim.tv_nsec != entry.modified.tv_nsec)
         return false;
     return ::link(older.constData(), to.constData()) == 0;
+}
+
+// A few copied files are flushed one by one as they are written; past that many, the whole file
+// system is flushed once at the end, which costs less than thousands of single flushes.
+constexpr qint64 FilesSyncedOneByOne = 64;
+
+// Puts the new copy on disk: its files (unless flushed one by one already) and its folders'
+// entries, the reused files included. Answers 0 or the errno.
+int syncCopy(const QByteArray& fresh, const std::vector<Entry>& entries, qint64 written)
+{
+    if (written > FilesSyncedOneByOne)
+        return syncFileSystem(fresh);
+    if (const int e = syncFolder(fresh); e != 0)
+        return e;
+    for (const Entry& entry : entries) {
+        if (entry.folder) {
+            if (const int e = syncFolder(fresh + '/' + entry.relative); e != 0)
+                return e;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -225,6 +251,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     // Only a real folder of an earlier export lends its files, never one reached through a link.
     const bool olderCopy = destExists && S_ISDIR(destStat.st_mode);
     qint64 done = 0;
+    qint64 written = 0;
     if (progress && !progress(0, total)) {
         discard();
         result.cancelled = true;
@@ -252,10 +279,11 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             }
             continue;
         }
-        switch (
-            copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress, &result.error)) {
+        switch (copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress,
+                         written < FilesSyncedOneByOne, &result.error)) {
         case CopyOutcome::Copied:
             ++result.files;
+            ++written;
             break;
         case CopyOutcome::Skipped:
             result.skipped << fromNative(entry.relative);
@@ -271,7 +299,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     }
     result.bytes = done;
     // The new copy is on disk before it replaces the old one.
-    if (const int e = syncFileSystem(fresh); e != 0) {
+    if (const int e = syncCopy(fresh, entries, written); e != 0) {
         failErrno(&result.error, dest, e);
         discard();
         return result;
