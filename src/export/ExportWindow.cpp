@@ -8,6 +8,7 @@
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
 #include "export/ExportFiles.h"
+#include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 
 #include <QDir>
@@ -79,6 +80,10 @@ void WinMain::PushBtnSauv_Action()
             return;
     }
 
+    // Another export into the same folder (a script's, say) finishes first.
+    ExportFolderLock folderLock;
+    if (!ExportLockPrompt::acquire(folderLock, dest->path()))
+        return;
     if (!writeExportFiles(css, *table, *list)) {
         tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
         return;
