@@ -183,6 +183,10 @@ Outcome rollForward(const QByteArray& folder, const QString& tag, const Journal&
     if (stepMayRun(CommitStep::RemoveJournal))
         ::unlink(journalPath(folder, tag).constData());
     // After a swap the older covers stand under the staged name; after two renames, under "old".
+    // Should "Jaquettes" be missing, they are the only covers left: they stay, to be put back.
+    struct stat st;
+    if (journal.covers.valid && ::lstat((folder + '/' + native(CoversFolderName)).constData(), &st) != 0)
+        return Outcome::Done;
     int removeError = stepMayRun(CommitStep::RemoveOlderCopy) ? 0 : EIO;
     for (const QByteArray& older : {stagedName(folder, CoversFolderName, "new", tag),
                                     stagedName(folder, CoversFolderName, "old", tag)}) {
