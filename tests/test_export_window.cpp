@@ -48,6 +48,7 @@ private slots:
     void folderHeldByAnotherExport();
     void leftoversOfKilledExportsAreRemoved();
     void styleSheetFolderHoldingTheCatalogueIsKept();
+    void coversHoldingTheCatalogueAreKept();
 
 private:
     void importFixture();
@@ -597,6 +598,24 @@ void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
              qPrintable(m_host->boxes.last().explanation));
     QCOMPARE(treeOf(css), before);
     QVERIFY(!QFileInfo::exists(dest("index.html")));
+}
+
+// The catalogue file is a link into the destination's "Jaquettes": the copy would remove it.
+void TestExportWindow::coversHoldingTheCatalogueAreKept()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(QFile::rename(m_package + QStringLiteral("/DVD.plist"), dest("Jaquettes/DVD.plist")));
+    QVERIFY(QFile::link(dest("Jaquettes/DVD.plist"), m_package + QStringLiteral("/DVD.plist")));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
+    QCOMPARE(
+        m_host->boxes.last().message,
+        QStringLiteral("Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été "
+                       "remplacé."));
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("holds the catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"DVD.plist"});
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
 }
 
 FILMSTASH_APP_TEST_MAIN(TestExportWindow)

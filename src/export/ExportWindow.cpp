@@ -156,8 +156,10 @@ void WinMain::copyCovers(const FileItem& dest)
                            Fncts::IconNote);
         return;
     }
-    if (LiesWithin(source->path(), destCovers)) {
-        tellCaution(CoversHoldCatalogue, destCovers);
+    QString held;
+    if (LiesWithin(source->path(), destCovers) ||
+        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        tellCaution(CoversHoldCatalogue, held.isEmpty() ? destCovers : held);
         return;
     }
     CoversCopyProgress progress(this);
