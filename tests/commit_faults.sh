@@ -48,7 +48,9 @@ run_case() { # name, then strace options
   local site="$work/site"
   rm -rf "$site"
   "$tool" --title A --output "$site" "$work/A/Filmstash.fsdb" 2>/dev/null || { echo "setup failed"; exit 1; }
-  (strace -f -o /dev/null "$@" "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" >/dev/null 2>&1) 2>/dev/null
+  # (A subshell of its own, so that the shell's word about the killed process goes nowhere.)
+  (strace -f -o /dev/null "$@" "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" >/dev/null 2>&1
+   exit $?) 2>/dev/null
   local killed=$? after next nextState
   after=$(state "$site")
   "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" > /dev/null 2> "$work/err"
@@ -76,7 +78,7 @@ calls() {
   awk -v s="$1" '$NF == s { print ($4 ~ /^[0-9]+$/) ? $4 : $5 }' "$work/count" | head -1
 }
 
-for syscall in rename renameat2 fsync unlink rmdir; do
+for syscall in rename renameat2 fsync unlink unlinkat; do
   count=$(calls "$syscall")
   for n in $(seq 1 "${count:-0}"); do
     run_case "kill at $syscall #$n" -e trace="$syscall" -e inject="$syscall":signal=KILL:when="$n"
