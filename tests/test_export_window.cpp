@@ -558,7 +558,7 @@ void TestExportWindow::folderHeldByAnotherExport()
     const MessageBoxRequest& held = m_host->boxes.constFirst();
     QCOMPARE(
         held.message,
-        QStringLiteral("Un autre export est en cours dans le dossier « %1 ».").arg(FileItem(dest()).path()));
+        QStringLiteral("Un autre export est en cours dans le dossier “%1”.").arg(FileItem(dest()).path()));
     QCOMPARE(held.btnAct, QStringLiteral("Attendre"));
     QCOMPARE(held.btnCancel, QStringLiteral("Annuler"));
     QCOMPARE(held.icon, qint16(1));

@@ -276,7 +276,7 @@
 <context>
     <name>ExportLockPrompt</name>
     <message>
-        <source>Un autre export est en cours dans le dossier « %1 ».</source>
+        <source>Un autre export est en cours dans le dossier “%1”.</source>
         <translation>Another export is under way in the folder “%1”.</translation>
     </message>
     <message>

@@ -40,7 +40,7 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder)
     while (!taken && error.kind == ExportError::Locked) {
         Fncts::BeepNbT(1);
         const QString message =
-            text("Un autre export est en cours dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder));
+            text("Un autre export est en cours dans le dossier “%1”.").arg(QDir::toNativeSeparators(folder));
         if (Fncts::MyDialogBox(message, text("Attendez qu'il se termine, ou annulez cet export."),
                                text("Attendre"), Localisation::Btn_Annuler(), QString(),
                                Fncts::IconCaution) != 1)
