@@ -5,6 +5,8 @@
 
 #include "common/Localisation.h"
 #include "window/AnchorPane.h"
+#include "window/KeyboardAccess.h"
+#include "window/Mnemonics.h"
 #include "window/TextFit.h"
 
 #include <QApplication>
@@ -83,12 +85,16 @@ void WinMain::fitFonts()
         int pixels; // 0: the desktop's size
         bool bold;
     } controls[] = {
-        {LabelInfo, {LabelInfo->text()}, 0, false},
-        {LabelTitre, {LabelTitre->text()}, 0, false},
-        {LabelRech, {LabelRech->text()}, 0, false},
-        {PushBtnOuvFich, {Localisation::Btn_OuvFich(), Localisation::Btn_Arreter()}, 0, false},
-        {PushBtnSauv, {PushBtnSauv->text()}, 0, false},
-        {PushBtnPressPap, {PushBtnPressPap->text()}, 0, false},
+        {LabelInfo, {Mnemonics::plain(LabelInfo->text())}, 0, false},
+        {LabelTitre, {Mnemonics::plain(LabelTitre->text())}, 0, false},
+        {LabelRech, {Mnemonics::plain(LabelRech->text())}, 0, false},
+        {PushBtnOuvFich,
+         {Mnemonics::plain(KeyboardAccess::openButtonCaption(true)),
+          Mnemonics::plain(KeyboardAccess::openButtonCaption(false))},
+         0,
+         false},
+        {PushBtnSauv, {Mnemonics::plain(PushBtnSauv->text())}, 0, false},
+        {PushBtnPressPap, {Mnemonics::plain(PushBtnPressPap->text())}, 0, false},
         {PopupMenuTextTL, itemsOf(PopupMenuTextTL), 0, false},
         {StaticTextVersion, {StaticTextVersion->text()}, 10, true},
         {StaticTextBuild, {StaticTextBuild->text()}, 10, true},
