@@ -73,11 +73,9 @@ Request parse(const QStringList& arguments)
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (isOption && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
-            request.action = Action::Help;
-            return request;
+            return {Action::Help, {}, {}, {}};
         } else if (isOption && (argument == QLatin1String("--version") || argument == QLatin1String("-v"))) {
-            request.action = Action::Version;
-            return request;
+            return {Action::Version, {}, {}, {}};
         } else if (isOption) {
             const QString name = optionName(argument);
             const qsizetype equals = argument.indexOf(QLatin1Char('='));
