@@ -4,7 +4,8 @@
 <!-- The program's English texts, edited with Qt Linguist. Each source is the key of a text of
      src/common/LocalisationEntries.h, whose French text shows as the comment; lupdate cannot find
      these keys, so a new text is added here by hand. Line breaks inside a text are carriage
-     returns, written &#xd;. -->
+     returns, written &#xd;. The other contexts hold the window's later texts (menus, names for
+     screen readers, about box, preview) by their French source text. -->
 <context>
     <name>Localisation</name>
     <message>
