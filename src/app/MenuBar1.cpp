@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: its menus, their items and shortcuts, and the window commands of the File menu.
 
 #include "app/MenuBar1.h"
