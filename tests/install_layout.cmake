@@ -32,10 +32,11 @@ foreach(program filmstashhtml filmstashhtml-export)
   endif()
 endforeach()
 
-# The menu entry starts the installed program and names the installed icon.
+# The menu entry starts the installed program with the file it is given, and names the installed
+# icon.
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop icon REGEX "^Icon=")
-if(NOT exec STREQUAL "Exec=filmstashhtml" OR NOT icon STREQUAL "Icon=filmstashhtml")
+if(NOT exec STREQUAL "Exec=filmstashhtml %f" OR NOT icon STREQUAL "Icon=filmstashhtml")
   message(FATAL_ERROR "menu entry: ${exec} ${icon}")
 endif()
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/App.h"
 
-#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "window/KeyboardAccess.h"
 #include "window/WinMain.h"

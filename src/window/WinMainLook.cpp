@@ -4,7 +4,6 @@
 
 #include "window/WinMain.h"
 
-#include "common/Localisation.h"
 #include "window/AnchorPane.h"
 #include "window/KeyboardAccess.h"
 #include "window/Mnemonics.h"
@@ -86,7 +85,7 @@ void WinMain::fitFonts()
         int pixels; // 0: the desktop's size
         bool bold;
     } controls[] = {
-        {LabelInfo, {Mnemonics::plain(LabelInfo->text())}, 0, false},
+        {LabelInfo, {LabelInfo->text()}, 0, false},
         {LabelTitre, {Mnemonics::plain(LabelTitre->text())}, 0, false},
         {LabelRech, {Mnemonics::plain(LabelRech->text())}, 0, false},
         {PushBtnOuvFich,
