@@ -35,6 +35,7 @@ void TestCommandLine::parse_data()
 
     const int run = int(Action::Run), help = int(Action::Help), version = int(Action::Version),
               usage = int(Action::UsageError);
+    // clang-format off
     QTest::newRow("nothing") << QStringList{} << run << "" << "";
     QTest::newRow("a package") << QStringList{"/f/Filmstash.fsdb"} << run << "/f/Filmstash.fsdb" << "";
     QTest::newRow("--help") << QStringList{"--help"} << help << "" << "";
@@ -51,6 +52,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << run << "-" << "";
     QTest::newRow("two catalogues") << QStringList{"/f/a", "/f/b"} << usage << "/f/a" << "";
     QTest::newRow("an empty path") << QStringList{""} << usage << "" << "";
+    // clang-format on
 }
 
 void TestCommandLine::parse()
@@ -75,6 +77,7 @@ void TestCommandLine::hasDisplay_data()
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("expected");
 
+    // clang-format off
     QTest::newRow("nothing at all") << "" << "" << "" << "" << false;
     QTest::newRow("X11") << "" << "" << ":0" << "" << true;
     QTest::newRow("Wayland") << "" << "" << "" << "wayland-0" << true;
@@ -86,6 +89,7 @@ void TestCommandLine::hasDisplay_data()
     QTest::newRow("a list, the second fits") << "" << "wayland;xcb" << ":0" << "" << true;
     QTest::newRow("the argument wins") << "offscreen" << "xcb" << "" << "" << true;
     QTest::newRow("the argument needs X11") << "xcb" << "offscreen" << "" << "" << false;
+    // clang-format on
 }
 
 void TestCommandLine::hasDisplay()
@@ -126,12 +130,14 @@ void TestCommandLine::programWithoutDisplay_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
+    // clang-format off
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "filmstashhtml 1.0.0\n" << "";
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: filmstashhtml [options] [CATALOGUE]" << "";
     QTest::newRow("no display") << QStringList{"/nowhere/Filmstash.fsdb"} << 1 << ""
                                 << "filmstashhtml: no display to open the window on";
     QTest::newRow("two catalogues") << QStringList{"a", "b"} << 2 << ""
                                     << "filmstashhtml: give one catalogue only\nTry 'filmstashhtml --help'.\n";
+    // clang-format on
 }
 
 // The program itself, with neither a display nor a platform given: it answers and ends, where

@@ -201,7 +201,8 @@ void TestDesktop::fileCommands()
         QCOMPARE(m_host->boxes.size(), 1);
         break;
     case PageRebuilt:
-        QVERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("<title>Titre neuf</title>")));
+        QVERIFY(
+            m_window->TextAreaResult->toPlainText().contains(QStringLiteral("<title>Titre neuf</title>")));
         break;
     case Preview:
         QCOMPARE(openedUrls.size(), 1);
@@ -357,8 +358,8 @@ void TestDesktop::footerLinks()
     }
     QCOMPARE(openedUrls.size(), 1);
     const QString url = openedUrls.first().toString();
-    QVERIFY2(opened.endsWith(QLatin1Char(':')) ? url.startsWith(opened) : url == opened ||
-                                                                               url == opened + QLatin1Char('/'),
+    QVERIFY2(opened.endsWith(QLatin1Char(':')) ? url.startsWith(opened)
+                                               : url == opened || url == opened + QLatin1Char('/'),
              qPrintable(url));
 }
 
@@ -431,7 +432,8 @@ void TestDesktop::dropCatalogue()
     QApplication::sendEvent(widget, &enter);
     if (taken) {
         QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
         QApplication::sendEvent(widget, &drop);
         QVERIFY(drop.isAccepted());
         m_host->answerBox(1);
@@ -456,10 +458,12 @@ void TestDesktop::aboutBoxes_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("holds");
-    QTest::newRow("the program")
-        << "AideAPropos" << "À propos de FilmstashHTML"
-        << QStringList{"v.1.0.0", "GPL-3.0-or-later", "GNU", SiteUrl, Fncts::TypeCompil().toHtmlEscaped()};
-    QTest::newRow("Qt") << "AideAProposQt" << "À propos de Qt" << QStringList{"Qt"};
+    QTest::newRow("the program") << "AideAPropos"
+                                 << "À propos de FilmstashHTML"
+                                 << QStringList{"v.1.0.0", "GPL-3.0-or-later", "GNU", SiteUrl,
+                                                Fncts::TypeCompil().toHtmlEscaped()};
+    QTest::newRow("Qt") << "AideAProposQt"
+                        << "À propos de Qt" << QStringList{"Qt"};
 }
 
 // The Help menu's boxes say which program and version this is, under which licence, where it

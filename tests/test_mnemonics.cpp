@@ -22,6 +22,7 @@ void TestMnemonics::assign_data()
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QStringList>("expected");
 
+    // clang-format off
     QTest::newRow("first letters") << QStringList{"Ouvrir", "Copier"} << "" << QStringList{"&Ouvrir", "&Copier"};
     QTest::newRow("a letter is used once") << QStringList{"Copier", "Coller", "Couper"} << ""
                                            << QStringList{"&Copier", "C&oller", "Co&uper"};
@@ -34,6 +35,7 @@ void TestMnemonics::assign_data()
     QTest::newRow("a third with none left") << QStringList{"ab", "ba", "ab"} << ""
                                             << QStringList{"&ab", "&ba", "ab"};
     QTest::newRow("an ampersand shows as itself") << QStringList{"R&D"} << "r" << QStringList{"R&&&D"};
+    // clang-format on
 }
 
 void TestMnemonics::assign()
@@ -50,12 +52,14 @@ void TestMnemonics::readBack_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("letter");
 
+    // clang-format off
     QTest::newRow("marked") << "A&rrêter" << "Arrêter" << "r";
     QTest::newRow("upper case letter") << "&Ouvrir" << "Ouvrir" << "o";
     QTest::newRow("unmarked") << "Ouvrir" << "Ouvrir" << "";
     QTest::newRow("ampersand and mark") << "R&&&D" << "R&D" << "d";
     QTest::newRow("ampersand only") << "R&&D" << "R&D" << "";
     QTest::newRow("trailing mark sign") << "R&" << "R&" << "";
+    // clang-format on
 }
 
 void TestMnemonics::readBack()
