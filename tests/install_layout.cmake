@@ -17,7 +17,8 @@ set(expected
     share/icons/hicolor/scalable/apps/filmstashhtml.svg
     share/man/man1/filmstashhtml.1.gz
     share/man/man1/filmstashhtml-export.1.gz
-    share/doc/filmstashhtml/changelog.gz)
+    share/doc/filmstashhtml/changelog.gz
+    share/doc/filmstashhtml/copyright)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/filmstashhtml.png)
 endforeach()
@@ -37,6 +38,18 @@ file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop exec REGEX "^E
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop icon REGEX "^Icon=")
 if(NOT exec STREQUAL "Exec=filmstashhtml" OR NOT icon STREQUAL "Icon=filmstashhtml")
   message(FATAL_ERROR "menu entry: ${exec} ${icon}")
+endif()
+
+# The licence in Debian's machine-readable form: the format line first, and every file under the
+# GPL, whose terms the file holds in a paragraph of their own.
+set(copyright ${WORK_DIR}/usr/share/doc/filmstashhtml/copyright)
+file(STRINGS ${copyright} format LIMIT_COUNT 1)
+file(STRINGS ${copyright} all_files REGEX "^Files: \\*$")
+file(STRINGS ${copyright} licence REGEX "^License: GPL-3\\+$")
+list(LENGTH licence licence_lines)
+if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+   OR NOT all_files OR NOT licence_lines EQUAL 2)
+  message(FATAL_ERROR "copyright: '${format}' '${all_files}' '${licence}'")
 endif()
 
 # AppStream's view of the whole installation: the description finds its menu entry and icon.
