@@ -337,12 +337,12 @@ void TestLocalisation::refreshKeepsEveryTranslation()
     QVERIFY(updateTranslations(ts));
     const QList<TsMessage> after = readTs(ts);
     QVERIFY(!after.isEmpty());
-    QCOMPARE(after.size(), before.size());
     for (const TsMessage& message : after) {
         const QByteArray name = (message.context + QLatin1String(": ") + message.source).toUtf8();
         QVERIFY2(message.type.isEmpty(), (message.type.toUtf8() + " " + name).constData());
         QVERIFY2(!message.translation.isEmpty(), name.constData());
     }
+    QCOMPARE(after.size(), before.size());
 }
 
 QTEST_GUILESS_MAIN(TestLocalisation)
