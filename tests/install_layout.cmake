@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks that every file a desktop installation needs
 # is there. Run by ctest:
-#   cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/usr
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -51,6 +51,25 @@ if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/cop
    OR NOT all_files OR NOT licence_lines EQUAL 2)
   message(FATAL_ERROR "copyright: '${format}' '${all_files}' '${licence}'")
 endif()
+
+# The AppStream description: the program's licence, and screenshots that are the repository's
+# own pictures.
+set(metainfo ${WORK_DIR}/usr/share/metainfo/${APP_ID}.metainfo.xml)
+file(STRINGS ${metainfo} project_license REGEX "<project_license>")
+file(STRINGS ${metainfo} images REGEX "<image>")
+if(NOT project_license MATCHES "<project_license>GPL-3.0-or-later</project_license>" OR NOT images)
+  message(FATAL_ERROR "metainfo: '${project_license}' '${images}'")
+endif()
+foreach(image IN LISTS images)
+  # CMAKE_MATCH_1 is set by the match, after the arguments of that if() were read.
+  set(picture "")
+  if(image MATCHES "/(docs/[^/<]+)</image>")
+    set(picture ${CMAKE_MATCH_1})
+  endif()
+  if(NOT picture OR NOT EXISTS ${SOURCE_DIR}/${picture})
+    message(FATAL_ERROR "metainfo: a screenshot that is not a picture of the repository: ${image}")
+  endif()
+endforeach()
 
 # AppStream's view of the whole installation: the description finds its menu entry and icon.
 if(APPSTREAMCLI)
