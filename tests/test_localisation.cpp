@@ -338,9 +338,13 @@ void TestLocalisation::refreshKeepsEveryTranslation()
     const QList<TsMessage> after = readTs(ts);
     QVERIFY(!after.isEmpty());
     for (const TsMessage& message : after) {
-        const QByteArray name = (message.context + QLatin1String(": ") + message.source).toUtf8();
-        QVERIFY2(message.type.isEmpty(), (message.type.toUtf8() + " " + name).constData());
-        QVERIFY2(!message.translation.isEmpty(), name.constData());
+        const QString name = message.context + QLatin1String(": ") + message.source;
+        if (message.type == QLatin1String("vanished") || message.type == QLatin1String("obsolete"))
+            QFAIL(qPrintable(QStringLiteral("lupdate finds no such text in the code (call tr() or "
+                                            "QCoreApplication::translate with the literal text): ") +
+                             name));
+        QVERIFY2(message.type.isEmpty() && !message.translation.isEmpty(),
+                 qPrintable(QStringLiteral("no English translation: ") + name));
     }
     QCOMPARE(after.size(), before.size());
 }
