@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>AboutBoxes</name>
+    <message>
+        <source>À propos de FilmstashHTML</source>
+        <translation>About FilmstashHTML</translation>
+    </message>
+    <message>
+        <source>À propos de Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message>
+        <source>Publie le catalogue de films de Cinetrove en pages web.</source>
+        <translation>Publishes the Cinetrove film catalogue as web pages.</translation>
+    </message>
+    <message>
+        <source>Logiciel libre, sous la licence publique générale GNU, version 3 ou ultérieure (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</source>
+        <translation>Free software, under the GNU General Public License, version 3 or later (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</translation>
+    </message>
+    <message>
+        <source>Compilation : %1</source>
+        <translation>Build: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Catalogue lu</source>
+        <translation>Catalogue read</translation>
+    </message>
+    <message>
+        <source>Texte de la page</source>
+        <translation>Page text</translation>
+    </message>
+    <message>
+        <source>La page choisie, telle que « Copier le texte » et « Enregistrer sous… » la prennent</source>
+        <translation>The chosen page, as “Copy Text” and “Save As…” take it</translation>
+    </message>
+    <message>
+        <source>Page affichée</source>
+        <translation>Page shown</translation>
+    </message>
+    <message>
+        <source>Reconstruit la page affichée avec le titre, le lien de recherche et le remplacement des espaces (%1, F5)</source>
+        <translation>Rebuilds the page shown with the title, the search link and the space replacement (%1, F5)</translation>
+    </message>
+    <message>
+        <source>Le début de l&apos;adresse de recherche de chaque film</source>
+        <translation>The start of every film’s search address</translation>
+    </message>
+    <message>
+        <source>Remplacement des espaces</source>
+        <translation>Space replacement</translation>
+    </message>
+    <message>
+        <source>Lecture du catalogue en cours</source>
+        <translation>Reading the catalogue</translation>
+    </message>
+    <message>
+        <source>Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement</source>
+        <translation>Cinetrove logo: opens Cinetrove’s page on a download site</translation>
+    </message>
+    <message>
+        <source>Ouvre le site web de l&apos;auteur ; avec Ctrl ou Alt, écrit un e-mail à l&apos;auteur</source>
+        <translation>Opens the maker’s web site; with Ctrl or Alt, writes an email to the maker</translation>
+    </message>
+</context>
+<context>
     <name>Localisation</name>
     <message>
         <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>
@@ -313,75 +379,9 @@
     </message>
 </context>
 <context>
-    <name>AboutBoxes</name>
-    <message>
-        <source>À propos de FilmstashHTML</source>
-        <translation>About FilmstashHTML</translation>
-    </message>
-    <message>
-        <source>À propos de Qt</source>
-        <translation>About Qt</translation>
-    </message>
-    <message>
-        <source>Publie le catalogue de films de Cinetrove en pages web.</source>
-        <translation>Publishes the Cinetrove film catalogue as web pages.</translation>
-    </message>
-    <message>
-        <source>Logiciel libre, sous la licence publique générale GNU, version 3 ou ultérieure (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</source>
-        <translation>Free software, under the GNU General Public License, version 3 or later (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</translation>
-    </message>
-    <message>
-        <source>Compilation : %1</source>
-        <translation>Build: %1</translation>
-    </message>
-</context>
-<context>
-    <name>AccessibleNames</name>
-    <message>
-        <source>Catalogue lu</source>
-        <translation>Catalogue read</translation>
-    </message>
-    <message>
-        <source>Texte de la page</source>
-        <translation>Page text</translation>
-    </message>
-    <message>
-        <source>La page choisie, telle que « Copier le texte » et « Enregistrer sous… » la prennent</source>
-        <translation>The chosen page, as “Copy Text” and “Save As…” take it</translation>
-    </message>
-    <message>
-        <source>Page affichée</source>
-        <translation>Page shown</translation>
-    </message>
-    <message>
-        <source>Reconstruit la page affichée avec le titre, le lien de recherche et le remplacement des espaces (%1, F5)</source>
-        <translation>Rebuilds the page shown with the title, the search link and the space replacement (%1, F5)</translation>
-    </message>
-    <message>
-        <source>Le début de l'adresse de recherche de chaque film</source>
-        <translation>The start of every film’s search address</translation>
-    </message>
-    <message>
-        <source>Remplacement des espaces</source>
-        <translation>Space replacement</translation>
-    </message>
-    <message>
-        <source>Lecture du catalogue en cours</source>
-        <translation>Reading the catalogue</translation>
-    </message>
-    <message>
-        <source>Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement</source>
-        <translation>Cinetrove logo: opens Cinetrove’s page on a download site</translation>
-    </message>
-    <message>
-        <source>Ouvre le site web de l'auteur ; avec Ctrl ou Alt, écrit un e-mail à l'auteur</source>
-        <translation>Opens the maker’s web site; with Ctrl or Alt, writes an email to the maker</translation>
-    </message>
-</context>
-<context>
     <name>PreviewInBrowser</name>
     <message>
-        <source>L'aperçu n'a pas pu être écrit.</source>
+        <source>L&apos;aperçu n&apos;a pas pu être écrit.</source>
         <translation>The preview could not be written.</translation>
     </message>
 </context>
