@@ -7,17 +7,12 @@
 #include "dialogs/Fncts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 
 namespace
 {
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("ExportLockPrompt", source);
-}
 
 // One wait, with the busy pointer, handling the window's events so that it keeps drawing.
 bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
@@ -39,18 +34,21 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder)
     bool taken = lock.tryAcquire(folder, &error);
     while (!taken && error.kind == ExportError::Locked) {
         Fncts::BeepNbT(1);
-        const QString message =
-            text("Un autre export est en cours dans le dossier “%1”.").arg(QDir::toNativeSeparators(folder));
-        if (Fncts::MyDialogBox(message, text("Attendez qu'il se termine, ou annulez cet export."),
-                               text("Attendre"), Localisation::Btn_Annuler(), QString(),
-                               Fncts::IconCaution) != 1)
+        const QString message = QCoreApplication::translate(
+                                    "ExportLockPrompt", "Un autre export est en cours dans le dossier “%1”.")
+                                    .arg(QDir::toNativeSeparators(folder));
+        if (Fncts::MyDialogBox(message,
+                               QCoreApplication::translate(
+                                   "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
+                               QCoreApplication::translate("ExportLockPrompt", "Attendre"),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
             return false;
         taken = waitOnce(lock, folder, error);
     }
     if (!taken) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), error.text(), Localisation::Btn_Ok(), QString(),
-                           QString(), Fncts::IconCaution);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), error.text(), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconCaution);
     }
     return taken;
 }
