@@ -273,4 +273,15 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>Prefs</name>
+    <message>
+        <source>Les réglages n'ont pas pu être enregistrés dans « %1 ».</source>
+        <translation>The settings could not be saved in “%1”.</translation>
+    </message>
+    <message>
+        <source>Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.</source>
+        <translation>The settings could not be saved in “%1”: %2.</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,7 @@
 #include "window/BusyWheel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -91,7 +92,8 @@ void WinMain::readCatalogue()
         TextFieldFich->setText(Localisation::Txt_Attente());
         return;
     }
-    TextFieldFich->setText(Fncts::AbsPath_f(*plist->parent()));
+    // The ordinary path: names may hold ":" here, which a colon path would garble.
+    TextFieldFich->setText(QDir::toNativeSeparators(plist->parent()->path()));
     CatalogueReadError error;
     if (!LoadCatalogueText(chosen->path(), Films, TexteFichSrc, error))
         throw ReadFailure{error.number, error.message};

@@ -1,13 +1,16 @@
 #include "window/WinMain.h"
 
 #include "common/FileHelpers.h"
+#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "export/ExportFiles.h"
 #include "prefs/PrefsFormat.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -96,7 +99,9 @@ bool WinMain::PrefsCharger()
         }
         const Prefs::Values values = Prefs::parse(Prefs::splitLines(text));
         if (values.catalogue)
-            FichFilmstash = Fncts::GetFitemAbsPath(*values.catalogue, false);
+            FichFilmstash = Fncts::ItemFromSavedPath(*values.catalogue, false);
+        if (values.exportFolder)
+            DossierExport = Fncts::ItemFromSavedPath(*values.exportFolder, false);
         if (values.title)
             TextFieldTitre->setText(*values.title);
         if (values.searchPrefix)
@@ -114,16 +119,14 @@ bool WinMain::PrefsCharger()
     return firstRun;
 }
 
-// Writes the preferences file. The new text replaces the old file only once it is wholly
-// written, so a failed write leaves the previous preferences as they were.
+// Writes the preferences file.
 void WinMain::PrefsSauver()
 {
     if (!Fncts::PasNil_Existe_Alias(DossierPref, true))
         return;
     const std::optional<FileItem> file = DossierPref->child(Prefs::FileName);
-    const QString failure = QStringLiteral("PrefsSauver, problem while writing file!");
     if (!file) {
-        reportFailure(failure);
+        reportSaveFailure(DossierPref->path(), QString());
         return;
     }
 
@@ -131,24 +134,44 @@ void WinMain::PrefsSauver()
     // A maximised or full-screen window is remembered at its normal place and size.
     const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
-    QString catalogue;
-    if (Fncts::PasNil_Existe_Alias(FichFilmstash, false)) {
-        catalogue = Fncts::AbsPath_f(*FichFilmstash);
-        if (catalogue.endsWith(QLatin1Char(':')))
-            catalogue.chop(1);
-    }
-    values.catalogue = catalogue;
+    // Ordinary paths, which keep every name as it is, ":" included.
+    values.catalogue =
+        Fncts::PasNil_Existe_Alias(FichFilmstash, false) ? Fncts::SavedPath_f(*FichFilmstash) : QString();
+    if (DossierExport && DossierExport->isFolder())
+        values.exportFolder = Fncts::SavedPath_f(*DossierExport);
     values.title = TextFieldTitre->text();
     values.searchPrefix = TextFieldRech->text();
     values.replacement = TextFieldRempl->text();
 
     QStringEncoder encoder(Fncts::DefAppEncod);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
-    // The explicit flush matters: commit() does not notice when the last buffered bytes fail to
-    // reach the disk and would put a cut-off file in place of the good one. Without a commit the
-    // temporary file is dropped and the previous preferences stay.
-    QSaveFile output(file->path());
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.flush() ||
-        !output.commit())
-        reportFailure(failure);
+    // Written beside the file and put in its place only once whole and on the disk, so a failed
+    // write leaves the previous preferences as they were.
+    QString error;
+    if (!WriteBytesFile(file->path(), bytes, &error)) {
+        const QString prefix = QDir::toNativeSeparators(file->path()) + QStringLiteral(": ");
+        reportSaveFailure(file->path(), error.startsWith(prefix) ? error.mid(prefix.size()) : error);
+    }
+}
+
+// A configuration folder the user cannot write to is the user's to mend, not a fault of the
+// program: it is told in the user's language, with the place and the system's reason, and only
+// once in a run.
+void WinMain::reportSaveFailure(const QString& path, const QString& reason)
+{
+    if (PrefsEchecDit)
+        return;
+    PrefsEchecDit = true;
+    QString why = reason.trimmed();
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    const QString message =
+        why.isEmpty()
+            ? QCoreApplication::translate("Prefs", "Les réglages n'ont pas pu être enregistrés dans « %1 ».")
+                  .arg(QDir::toNativeSeparators(path))
+            : QCoreApplication::translate("Prefs",
+                                          "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
+                  .arg(QDir::toNativeSeparators(path), why);
+    Fncts::BeepNbT(3);
+    Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
 }

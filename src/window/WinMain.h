@@ -102,6 +102,7 @@ private:
 
     bool PrefsCharger();
     void PrefsSauver();
+    void reportSaveFailure(const QString& path, const QString& reason);
 
     // Each subsystem wires its own controls, beside its handlers.
     void connectHandlers();
@@ -168,6 +169,10 @@ private:
     bool OnStxtBuild = false;
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
+    // Where the last export went; the save dialogs start there.
+    std::optional<FileItem> DossierExport;
+    // The settings could not be saved, and the user has been told.
+    bool PrefsEchecDit = false;
     bool OnCanCinetrove = false;
     bool m_restyling = false;
     // The version file's request while it is under way.
