@@ -4,6 +4,7 @@
 #include "WindowFlowFixture.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportFiles.h"
 #include "pages/PageGenerator.h"
 #include "window/WinMain.h"
 
@@ -28,6 +29,10 @@ private slots:
     void init();
     void cleanup();
     void threeNamesInOneFolder();
+    void intoThePackage();
+    void startsWhereLastExportWent();
+    void readFirst_data();
+    void readFirst();
     void namesAndFolders_data();
     void namesAndFolders();
     void styleSheetInTheWay_data();
@@ -172,6 +177,114 @@ void TestExportWindow::threeNamesInOneFolder()
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(dest()).path())});
 }
 
+// Saved into the catalogue package, the next two dialogs start inside it with their own names,
+// not beside it proposing the package's name.
+void TestExportWindow::intoThePackage()
+{
+    importFixture();
+    const QString table = m_package + QStringLiteral("/index.html");
+    exportWith({item(table), item(m_package + QStringLiteral("/indexL.html")),
+                item(m_package + QStringLiteral("/mef_films.css"))},
+               {2});
+    QCOMPARE(m_host->saves.size(), 3);
+    for (int i : {1, 2}) {
+        QCOMPARE(m_host->saves.at(i).startFolder, m_package);
+        QCOMPARE(m_host->saves.at(i).proposedName, i == 1 ? ListPageFileName : StyleSheetFileName);
+    }
+    QCOMPARE(readAll(m_package + QStringLiteral("/indexL.html")), expected(PageList));
+    QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/Filmstash.fsdb")));
+
+    // The next export starts there too, proposing the table page's name.
+    m_host->saves.clear();
+    exportWith({std::nullopt}, {});
+    QCOMPARE(m_host->saves.size(), 1);
+    QCOMPARE(m_host->saves.at(0).startFolder, m_package);
+    QCOMPARE(m_host->saves.at(0).proposedName, TablePageFileName);
+}
+
+// The first dialog starts where the last export went, in this run or, through the preferences,
+// in an earlier one; a cancelled export or a failed one moves nothing.
+void TestExportWindow::startsWhereLastExportWent()
+{
+    importFixture();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    exportWith({item(m_dir.path() + QStringLiteral("/other/index.html")), std::nullopt}, {});
+    exportWith({std::nullopt}, {});
+    QCOMPARE(m_host->saves.size(), 6);
+    QCOMPARE(m_host->saves.at(0).startFolder, documents);
+    for (int i : {3, 5}) {
+        QCOMPARE(m_host->saves.at(i).startFolder, FileItem(dest()).path());
+        QCOMPARE(m_host->saves.at(i).proposedName, TablePageFileName);
+    }
+
+    // Remembered in the preferences for the next start.
+    m_window->PrefsSauver();
+    QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QVERIFY(prefs.readAll().endsWith(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
+}
+
+void TestExportWindow::readFirst_data()
+{
+    QTest::addColumn<bool>("remembered"); // the last catalogue comes from the preferences
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("button");
+    const QString readLast =
+        QStringLiteral("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?");
+    const QString chooseFirst =
+        QStringLiteral("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?");
+    QTest::newRow("remembered, read first") << true << 1 << readLast << "Lire le catalogue";
+    QTest::newRow("remembered, cancel") << true << 2 << readLast << "Lire le catalogue";
+    QTest::newRow("nothing known, choose first") << false << 1 << chooseFirst << "Choisir…";
+    QTest::newRow("nothing known, cancel") << false << 2 << chooseFirst << "Choisir…";
+}
+
+// After a restart the catalogue is remembered but not read: the export offers to read it first
+// and then goes on with its films, or writes nothing.
+void TestExportWindow::readFirst()
+{
+    QFETCH(bool, remembered);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, button);
+    if (remembered)
+        m_window->FichFilmstash = FileItem(m_package);
+    m_host->answerBox(answer);
+    if (answer == 1) {
+        if (!remembered)
+            m_host->answerFile(FileItem(m_package));
+        m_host->answerBox(1); // the end of the import
+    }
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+
+    const MessageBoxRequest& asked = m_host->boxes.constFirst();
+    QCOMPARE(asked.message, question);
+    QCOMPARE(asked.btnAct, button);
+    QCOMPARE(asked.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(asked.explanation, remembered ? m_package : QString());
+    if (answer != 1) {
+        QVERIFY(m_host->saves.isEmpty());
+        QVERIFY(treeOf(dest()).isEmpty());
+        QVERIFY(m_opened.isEmpty());
+        return;
+    }
+    QCOMPARE(m_host->opens.size(), remembered ? 0 : 1);
+    QCOMPARE(m_host->boxes.at(1).message, QStringLiteral("Terminé.\nNombres de films : 2"));
+    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_host->saves.size(), 3);
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+    QVERIFY(readAll(dest("indexL.html")).contains("Nosferatu"));
+    QCOMPARE(m_opened.size(), 1);
+
+    // Read now: the next export asks nothing first.
+    m_host->boxes.clear();
+    exportWith({std::nullopt}, {});
+    QVERIFY(m_host->boxes.isEmpty());
+}
+
 void TestExportWindow::namesAndFolders_data()
 {
     QTest::addColumn<QStringList>("names"); // the three answers, relative to the test folder; "" cancels
@@ -202,6 +315,7 @@ void TestExportWindow::namesAndFolders()
     QFETCH(QStringList, names);
     QFETCH(int, warningAnswer);
     QFETCH(QStringList, written);
+    importFixture();
     QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
     QList<std::optional<FileItem>> files;
     for (const QString& name : names)
@@ -248,6 +362,7 @@ void TestExportWindow::styleSheetInTheWay_data()
 void TestExportWindow::styleSheetInTheWay()
 {
     QFETCH(QString, inTheWay);
+    importFixture();
     const QString css = dest("mef_films.css");
     const QString outside = m_dir.path() + QStringLiteral("/outside.css");
     QVERIFY(writeFile(outside, "outside"));
@@ -322,6 +437,7 @@ void TestExportWindow::writeFailure()
     QFETCH(QStringList, names);
     QFETCH(QStringList, written);
     QFETCH(QString, failedPath);
+    importFixture();
     QList<std::optional<FileItem>> files;
     for (const QString& name : names)
         files << item(m_dir.path() + QLatin1Char('/') + name);
@@ -346,23 +462,22 @@ void TestExportWindow::writeFailure()
 void TestExportWindow::covers_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<bool>("imported");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("message"); // after the question; "" for none
     QTest::addColumn<qint16>("icon");
     const QString inPlace =
         QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
     // clang-format off
-    QTest::newRow("Copier replaces the older copy")   << "older"   << true  << 1 << QString() << qint16(0);
-    QTest::newRow("Annuler leaves the older copy")    << "older"   << true  << 2 << QString() << qint16(0);
-    QTest::newRow("Copier, nothing there yet")        << "none"    << true  << 1 << QString() << qint16(0);
-    QTest::newRow("a link there is replaced")         << "link"    << true  << 1 << QString() << qint16(0);
-    QTest::newRow("into the package itself")          << "package" << true  << 1 << inPlace   << qint16(0);
-    QTest::newRow("a link there to the source")       << "source link" << true << 1 << inPlace << qint16(0);
-    QTest::newRow("no catalogue chosen")              << "none"    << false << 1
-        << QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez d'abord le fichier Filmstash qui le contient.")
+    QTest::newRow("Copier replaces the older copy")   << "older"       << 1 << QString() << qint16(0);
+    QTest::newRow("Annuler leaves the older copy")    << "older"       << 2 << QString() << qint16(0);
+    QTest::newRow("Copier, nothing there yet")        << "none"        << 1 << QString() << qint16(0);
+    QTest::newRow("a link there is replaced")         << "link"        << 1 << QString() << qint16(0);
+    QTest::newRow("into the package itself")          << "package"     << 1 << inPlace   << qint16(0);
+    QTest::newRow("a link there to the source")       << "source link" << 1 << inPlace   << qint16(0);
+    QTest::newRow("catalogue without covers")         << "no covers"   << 1
+        << QStringLiteral("Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a pas de jaquettes à copier.")
         << qint16(1);
-    QTest::newRow("a link inside the source")         << "inner link" << true << 1
+    QTest::newRow("a link inside the source")         << "inner link"  << 1
         << QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.") << qint16(0);
     // clang-format on
 }
@@ -373,13 +488,13 @@ void TestExportWindow::covers_data()
 void TestExportWindow::covers()
 {
     QFETCH(QString, setup);
-    QFETCH(bool, imported);
     QFETCH(int, answer);
     QFETCH(QString, message);
     QFETCH(qint16, icon);
-    if (imported)
-        importFixture();
+    importFixture();
     const QString source = m_package + QStringLiteral("/Jaquettes");
+    if (setup == QLatin1String("no covers"))
+        QVERIFY(QDir(source).removeRecursively());
     const QString outside = m_dir.path() + QStringLiteral("/outside");
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(writeFile(outside + QStringLiteral("/keep.jpg"), "keep"));
@@ -411,12 +526,14 @@ void TestExportWindow::covers()
         QCOMPARE(m_host->boxes.last().message, message);
         QCOMPARE(m_host->boxes.last().icon, icon);
     }
+    if (setup == QLatin1String("no covers"))
+        QCOMPARE(m_host->boxes.last().explanation, m_package);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(folder).path())});
     QCOMPARE(treeOf(source), sourceBefore);
     QCOMPARE(treeOf(outside), QStringList{"keep.jpg"});
     QCOMPARE(readAll(outside + QStringLiteral("/keep.jpg")), QByteArray("keep"));
     const QString copy = dest("Jaquettes");
-    if (answer == 2 || !imported || setup == QLatin1String("source link")) {
+    if (answer == 2 || setup == QLatin1String("no covers") || setup == QLatin1String("source link")) {
         QStringList after = treeOf(dest());
         after.removeIf([](const QString& name) {
             return name.contains(QLatin1String(".htm")) || name.endsWith(".css");

@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Localisation.Txt_PressPapCopie</source>
-        <extracomment>Texte copiée dans le presse-papiers.&#xd;Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.&#xd; &#xd;Ce dossier va s'ouvrir dans le Finder.</extracomment>
+        <extracomment>Texte copiée dans le presse-papiers.&#xd;Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.&#xd; &#xd;Ce dossier va s'ouvrir dans le gestionnaire de fichiers.</extracomment>
         <translation>Text copied to the clipboard.&#xd;Do not forget to copy the folder “Jaquettes” into the same folder as the HTML file.&#xd; &#xd;That folder will now open in the file manager.</translation>
     </message>
     <message>
@@ -214,7 +214,7 @@
     </message>
     <message>
         <source>Localisation.StTextNomProg_HT</source>
-        <extracomment>Cliquer pour aller sur le Site Web&#xd;⌥ - clic pour envoyer un email</extracomment>
+        <extracomment>Cliquer pour aller sur le Site Web&#xd;Alt - clic pour envoyer un email</extracomment>
         <translation>Click to go to the Web Site&#xd;Alt-click to send an email</translation>
     </message>
     <message>
@@ -282,6 +282,52 @@
     <message>
         <source>Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.</source>
         <translation>The settings could not be saved in “%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <source>Il n'y a pas de dossier “Jaquettes” à copier : choisissez d'abord le fichier Filmstash qui le contient.</source>
+        <translation>There is no folder “Jaquettes” to copy: first choose the Filmstash file that holds it.</translation>
+    </message>
+    <message>
+        <source>Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a pas de jaquettes à copier.</source>
+        <translation>This catalogue has no covers folder “Jaquettes”: there are no covers to copy.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.</source>
+        <translation>The folder “Jaquettes” is already in place: it is the Filmstash file's own.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.</source>
+        <translation>The folder “Jaquettes” in this folder holds the Filmstash file: it has not been replaced.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.</source>
+        <translation>The folder “Jaquettes” could not be copied; the older folder has been left as it was.</translation>
+    </message>
+    <message>
+        <source>Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.</source>
+        <translation>Some links or special files of the folder “Jaquettes” have not been copied.</translation>
+    </message>
+</context>
+<context>
+    <name>WinMain</name>
+    <message>
+        <source>Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?</source>
+        <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>
+    </message>
+    <message>
+        <source>Lire le catalogue</source>
+        <translation>Read the catalogue</translation>
+    </message>
+    <message>
+        <source>Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?</source>
+        <translation>No catalogue has been read yet: choose the Filmstash file first?</translation>
+    </message>
+    <message>
+        <source>Choisir…</source>
+        <translation>Choose…</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <exception>
+#include <functional>
 
 namespace
 {
@@ -58,12 +59,19 @@ void WinMain::connectImportRun()
 // path are told with the system's error number and reason.
 void WinMain::PushBtnOuvFich_Action()
 {
-    QString failure;
-    try {
+    tellReadFailure([this] {
         if (Fncts::DrapMenu)
             readCatalogue();
         else
             stopImport();
+    });
+}
+
+void WinMain::tellReadFailure(const std::function<void()>& reading)
+{
+    QString failure;
+    try {
+        reading();
         return;
     } catch (const ReadFailure& error) {
         failure = QStringLiteral("Error n°%1 %2").arg(error.number).arg(error.message);
@@ -80,8 +88,13 @@ void WinMain::readCatalogue()
 {
     const std::optional<FileItem> chosen =
         Fncts::MyDialogLoad(FichFilmstash, Localisation::Txt_SelectFichierFilmstash(), QString());
-    if (!Fncts::PasNil_Existe_Alias(chosen, true))
-        return;
+    if (Fncts::PasNil_Existe_Alias(chosen, true))
+        readCatalogueAt(*chosen);
+}
+
+void WinMain::readCatalogueAt(const FileItem& package)
+{
+    const std::optional<FileItem> chosen = package;
     // Remembered even when it turns out to hold no catalogue: the next dialog starts beside it.
     FichFilmstash = chosen;
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);

@@ -10,6 +10,7 @@
 #include "export/ExportFiles.h"
 #include "pages/PageGenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,17 +20,50 @@
 namespace
 {
 
-// The French sentences of the covers step: the catalogue's texts have none for these cases.
-const QString NoCoversToCopy = QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
-                                              "d'abord le fichier Filmstash qui le contient.");
-const QString CoversAlreadyThere =
-    QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
-const QString CoversHoldCatalogue = QStringLiteral(
-    "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
-const QString CoversCopyFailed =
-    QStringLiteral("Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
-const QString CoversPartlyCopied =
-    QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+// The sentences of the covers step: the catalogue's texts have none for these cases.
+QString noCatalogueChosen()
+{
+    return QCoreApplication::translate("Export", "Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
+                                                 "d'abord le fichier Filmstash qui le contient.");
+}
+QString catalogueWithoutCovers()
+{
+    return QCoreApplication::translate("Export", "Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a "
+                                                 "pas de jaquettes à copier.");
+}
+QString coversAlreadyThere()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
+}
+QString coversHoldCatalogue()
+{
+    return QCoreApplication::translate(
+        "Export",
+        "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
+}
+QString coversCopyFailed()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
+}
+QString coversPartlyCopied()
+{
+    return QCoreApplication::translate(
+        "Export", "Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+}
+
+// What a save dialog is handed to start in the folder, proposing the name there. A plain folder
+// does that by itself; a package would have the dialog start beside it, proposing the package's
+// own name, so the file inside it is handed instead.
+std::optional<FileItem> fileIn(const std::optional<FileItem>& folder, const QString& name)
+{
+    if (!folder || !folder->isFolder())
+        return std::nullopt;
+    if (Fncts::DossPasPack_f(*folder))
+        return folder;
+    return folder->child(name);
+}
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -59,17 +93,26 @@ void WinMain::connectExport()
 
 void WinMain::PushBtnSauv_Action()
 {
+    if (!catalogueReadFirst())
+        return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
-    const std::optional<FileItem> table = Fncts::MyDialogSave(std::nullopt, title, any, TablePageFileName);
+    // The first dialog starts where the last export went; the next two where the first file
+    // goes, even when that is the catalogue package.
+    const std::optional<FileItem> table =
+        Fncts::MyDialogSave(fileIn(DossierExport, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
-    const std::optional<FileItem> list = Fncts::MyDialogSave(dest, title, any, ListPageFileName);
-    if (!list || !dest)
+    if (!dest)
+        return;
+    const std::optional<FileItem> list =
+        Fncts::MyDialogSave(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+    if (!list)
         return;
     bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
-    const std::optional<FileItem> css = Fncts::MyDialogSave(dest, title, any, StyleSheetFileName);
+    const std::optional<FileItem> css =
+        Fncts::MyDialogSave(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
@@ -83,6 +126,7 @@ void WinMain::PushBtnSauv_Action()
         tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
         return;
     }
+    DossierExport = dest;
     if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
                            Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
@@ -142,17 +186,20 @@ void WinMain::copyCovers(const FileItem& dest)
     const std::optional<FileItem> source =
         FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
     if (!source || !source->isFolder()) {
-        tellCaution(NoCoversToCopy, QString());
+        if (FichFilmstash)
+            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(FichFilmstash->path()));
+        else
+            tellCaution(noCatalogueChosen(), QString());
         return;
     }
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
-        Fncts::MyDialogBox(CoversAlreadyThere, QString(), Localisation::Btn_Ok(), QString(), QString(),
+        Fncts::MyDialogBox(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
                            Fncts::IconNote);
         return;
     }
     if (LiesWithin(source->path(), destCovers)) {
-        tellCaution(CoversHoldCatalogue, destCovers);
+        tellCaution(coversHoldCatalogue(), destCovers);
         return;
     }
     CoversCopyProgress progress(this);
@@ -163,9 +210,9 @@ void WinMain::copyCovers(const FileItem& dest)
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
     if (!result.ok)
-        tellCaution(CoversCopyFailed, result.error);
+        tellCaution(coversCopyFailed(), result.error);
     else if (!result.skipped.isEmpty())
-        Fncts::MyDialogBox(CoversPartlyCopied, SkippedEntriesWarning(result.skipped, source->path()),
+        Fncts::MyDialogBox(coversPartlyCopied(), SkippedEntriesWarning(result.skipped, source->path()),
                            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class AnchorPane;
@@ -115,6 +116,12 @@ private:
     void ThreadMouline_Run();
     void TimerFinProcess_Action();
     void readCatalogue();
+    void readCatalogueAt(const FileItem& package);
+    // Runs a reading step and tells its failure the way the open button does.
+    void tellReadFailure(const std::function<void()>& reading);
+    // Whether a catalogue was read in this run; if not, offers to read it first and waits for
+    // the end of that import (catalogue/ReadBeforeUse.cpp).
+    bool catalogueReadFirst();
     void stopImport();
     void armEndTimer(quint64 run);
 
