@@ -143,28 +143,32 @@ void WinMain::ThreadMouline_Run()
 // end was processed; it then changes nothing, so the end runs once per run.
 void WinMain::armEndTimer(quint64 run)
 {
-    if (run != RunMouline || FinMoulineFaite)
+    // A stopped run is ended by the stop itself, once its sound is over.
+    if (run != RunMouline || FinMoulineFaite || StopMouline)
         return;
     TimerFinProcess->start();
 }
 
 // The stop button. Once the worker is done, or the end is on its way, there is nothing to
-// stop: the end follows as usual.
+// stop: the end follows as usual. The worker is stopped first, at its next yield point, so the
+// sound plays over a run that has already ended, and the end follows the sound.
 void WinMain::stopImport()
 {
     if (TimerFinProcess->isActive() || MoulineFinie || FinMoulineFaite)
         return;
+    StopMouline = true;
+    ThreadMouline->wait();
+    MoulineFinie = false; // a worker done just now read a catalogue that is dropped all the same
+    TexteFichSrc.clear();
+    Films.clear();
+    TextFieldFich->setText(Localisation::Txt_Attente());
     // The sound is a courtesy: without it (no sound file, no audio) the stop goes on silently.
     if (Sound* zoum = Fncts::Zoum()) {
         Fncts::PlayT(*zoum);
         Fncts::WaitSoundEnd(*zoum);
     }
-    StopMouline = true;
-    ThreadMouline->wait();
-    TexteFichSrc.clear();
-    Films.clear();
-    TextFieldFich->setText(Localisation::Txt_Attente());
-    TimerFinProcess->start();
+    if (!FinMoulineFaite)
+        TimerFinProcess->start();
 }
 
 void WinMain::TimerFinProcess_Action()
