@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of an import: the open button (choosing and reading the catalogue, or
 // stopping the run), the worker thread that parses it, and the end of the run back on the
 // user-interface thread.
@@ -65,6 +66,23 @@ void WinMain::PushBtnOuvFich_Action()
         else
             stopImport();
     });
+}
+
+// A catalogue named from outside the window (the command line, a drop): read as if chosen in
+// the open dialog. While a run lasts the window is busy, and the request is turned down.
+bool WinMain::OpenCatalogue(const FileItem& package)
+{
+    if (!Fncts::DrapMenu)
+        return false;
+    if (!Fncts::PasNil_Existe_Alias(package, true)) {
+        // The dialog offers only what is there; a path named from outside may lead nowhere.
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
+        return true;
+    }
+    tellReadFailure([this, &package] { readCatalogueAt(package); });
+    return true;
 }
 
 void WinMain::tellReadFailure(const std::function<void()>& reading)

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WinMain.h"
 
 #include "common/Localisation.h"
 #include "pages/PageSettings.h"
+#include "window/AccessibleNames.h"
 #include "window/AnchorPane.h"
 #include "window/BusyWheel.h"
+#include "window/CatalogueDrop.h"
+#include "window/KeyboardAccess.h"
 #include "window/LogoCanvas.h"
 
 #include <QComboBox>
@@ -91,6 +95,9 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    KeyboardAccess::apply(*this);
+    describeForScreenReaders(*this);
+    new CatalogueDrop(*this);
     applyTextColours();
     fitFonts();
     attachInfoLabels();

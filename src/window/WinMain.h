@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "catalogue/FilmList.h"
@@ -51,6 +52,10 @@ public:
 
     // The window's event of the start of the program.
     void Open();
+
+    // Reads the catalogue of that package as the open button would once it is chosen; false,
+    // and nothing done, while the window is busy.
+    bool OpenCatalogue(const FileItem& package);
 
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
     QAction* MenuItem(const QString& name) const;
@@ -201,4 +206,6 @@ private:
     friend class TestResultView;
     friend class TestExportWindow;
     friend class TestUpdate;
+    friend class TestDesktop;
+    friend class PreviewInBrowser;
 };
