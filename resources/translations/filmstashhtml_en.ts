@@ -68,6 +68,33 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Il n&apos;y a pas de dossier “Jaquettes” à copier : choisissez d&apos;abord le fichier Filmstash qui le contient.</source>
+        <translation>There is no folder “Jaquettes” to copy: first choose the Filmstash file that holds it.</translation>
+    </message>
+    <message>
+        <source>Ce catalogue n&apos;a pas de dossier “Jaquettes” : il n&apos;y a pas de jaquettes à copier.</source>
+        <translation>This catalogue has no covers folder “Jaquettes”: there are no covers to copy.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” est déjà en place : c&apos;est celui du fichier Filmstash.</source>
+        <translation>The folder “Jaquettes” is already in place: it is the Filmstash file&apos;s own.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n&apos;a pas été remplacé.</source>
+        <translation>The folder “Jaquettes” in this folder holds the Filmstash file: it has not been replaced.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” n&apos;a pas pu être copié ; l&apos;ancien dossier a été laissé tel quel.</source>
+        <translation>The folder “Jaquettes” could not be copied; the older folder has been left as it was.</translation>
+    </message>
+    <message>
+        <source>Des liens ou fichiers spéciaux du dossier “Jaquettes” n&apos;ont pas été copiés.</source>
+        <translation>Some links or special files of the folder “Jaquettes” have not been copied.</translation>
+    </message>
+</context>
+<context>
     <name>Localisation</name>
     <message>
         <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>
@@ -379,10 +406,40 @@
     </message>
 </context>
 <context>
+    <name>Prefs</name>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 ».</source>
+        <translation>The settings could not be saved in “%1”.</translation>
+    </message>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 » : %2.</source>
+        <translation>The settings could not be saved in “%1”: %2.</translation>
+    </message>
+</context>
+<context>
     <name>PreviewInBrowser</name>
     <message>
         <source>L&apos;aperçu n&apos;a pas pu être écrit.</source>
         <translation>The preview could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>WinMain</name>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : lire d&apos;abord le dernier catalogue choisi ?</source>
+        <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>
+    </message>
+    <message>
+        <source>Lire le catalogue</source>
+        <translation>Read the catalogue</translation>
+    </message>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : choisir d&apos;abord le fichier Filmstash ?</source>
+        <translation>No catalogue has been read yet: choose the Filmstash file first?</translation>
+    </message>
+    <message>
+        <source>Choisir…</source>
+        <translation>Choose…</translation>
     </message>
 </context>
 </TS>
