@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace
@@ -42,6 +44,10 @@ private slots:
     void copyRefusesDestinationInsideSource();
     void makeFolderPathNamesReason();
     void destinationCheck();
+    void liesWithin_data();
+    void liesWithin();
+    void catalogueReachedThroughLinksOrMounts_data();
+    void catalogueReachedThroughLinksOrMounts();
     void missingCovers();
 };
 
@@ -64,11 +70,14 @@ void TestExport::writeRefusesFolderAndNamesReason()
 {
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("index.html")));
-    QString error;
+    ExportError error;
     QVERIFY(!WriteBytesFile(dir.filePath("index.html"), "x", &error));
-    QCOMPARE(error, dir.filePath("index.html") + ": is a folder");
+    QCOMPARE(error.kind, ExportError::IsFolder);
+    QCOMPARE(error.text(), dir.filePath("index.html") + ": is a folder");
     QVERIFY(!WriteBytesFile(dir.filePath("missing/index.html"), "x", &error));
-    QCOMPARE(error, dir.filePath("missing/index.html") + ": No such file or directory");
+    QCOMPARE(error.kind, ExportError::System);
+    QCOMPARE(error.errorNumber, ENOENT);
+    QCOMPARE(error.text(), dir.filePath("missing/index.html") + ": No such file or directory");
     QCOMPARE(entriesOf(dir.path()), QStringList{"index.html"});
 }
 
@@ -77,7 +86,7 @@ void TestExport::stagedFileIsRemovedUnlessCommitted()
     QTemporaryDir dir;
     const QString path = dir.filePath("mef_films.css");
     QVERIFY(writeFile(path, "old"));
-    QString error;
+    ExportError error;
     {
         StagedFile staged;
         QVERIFY(staged.write(path, "new", &error));
@@ -116,7 +125,7 @@ void TestExport::copyReportsProgressAndCancels()
         calls.append({done, total});
         return true;
     });
-    QVERIFY2(copied.ok, qPrintable(copied.error));
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
     QCOMPARE(copied.files, 2);
     QCOMPARE(copied.bytes, 300100);
     QCOMPARE(copied.skipped, QStringList{"link.jpg"});
@@ -137,7 +146,7 @@ void TestExport::copyRefusesDestinationInsideSource()
     QVERIFY(writeFile(source + "/a.jpg", "a"));
     const CoversCopyResult result = CopyCoversFolder(source, source + "/site");
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains("inside the catalogue's covers folder"), qPrintable(result.error));
+    QCOMPARE(result.error.kind, ExportError::DestinationInsideCovers);
     QCOMPARE(entriesOf(source), (QStringList{"a.jpg", "site"}));
     // Into the folder that holds it: nothing to do.
     const CoversCopyResult same = CopyCoversFolder(source, dir.path());
@@ -149,11 +158,11 @@ void TestExport::makeFolderPathNamesReason()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("file"), "x"));
-    QString error;
+    ExportError error;
     QVERIFY(MakeFolderPath(dir.filePath("a/b/c"), &error));
     QVERIFY(QFileInfo(dir.filePath("a/b/c")).isDir());
     QVERIFY(!MakeFolderPath(dir.filePath("file/site"), &error));
-    QCOMPARE(error, dir.filePath("file") + ": Not a directory");
+    QCOMPARE(error.text(), dir.filePath("file") + ": Not a directory");
 }
 
 void TestExport::destinationCheck()
@@ -161,12 +170,12 @@ void TestExport::destinationCheck()
     QTemporaryDir dir;
     const QString package = dir.filePath("Filmstash.fsdb");
     QVERIFY(QDir().mkpath(package + "/Jaquettes"));
-    QString error;
+    ExportError error;
     QVERIFY(CheckExportDestination(package, package, true, &error));
     QVERIFY(CheckExportDestination(dir.filePath("site"), package, true, &error));
     QVERIFY(!CheckExportDestination(package + "/Jaquettes", package, false, &error));
     QVERIFY(!CheckExportDestination(package + "/Jaquettes/new/deeper", package, true, &error));
-    QVERIFY2(error.contains("covers folder"), qPrintable(error));
+    QCOMPARE(error.kind, ExportError::DestinationInsideCovers);
     // The catalogue lies inside the covers folder that the copy would replace.
     const QString outer = dir.filePath("out");
     QVERIFY(QDir().mkpath(outer + "/Jaquettes"));
@@ -198,6 +207,90 @@ void TestExport::missingCovers()
     QCOMPARE(MissingCoversWarning(missing, dir.path()),
              "7 films have no cover file in " + dir.path() + ": \"B\", \"C\", \"D\", \"E\", \"F\", …");
     QCOMPARE(MissingCoversWarning({}, dir.path()), QString());
+}
+
+void TestExport::liesWithin_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("within");
+    QTest::newRow("the folder itself") << "pkg/Jaquettes"
+                                       << "pkg/Jaquettes" << true;
+    QTest::newRow("inside") << "pkg/Jaquettes/a.jpg"
+                            << "pkg/Jaquettes" << true;
+    QTest::newRow("not yet made, inside") << "pkg/Jaquettes/new/deeper"
+                                          << "pkg/Jaquettes" << true;
+    QTest::newRow("sibling sharing a prefix") << "pkg/Jaquettes2"
+                                              << "pkg/Jaquettes" << false;
+    QTest::newRow("package sharing a prefix") << "Filmstash.fsdb2/DVD.plist"
+                                              << "Filmstash.fsdb" << false;
+    QTest::newRow("through a link") << "link/a.jpg"
+                                    << "pkg/Jaquettes" << true;
+    QTest::newRow("the parent") << "pkg"
+                                << "pkg/Jaquettes" << false;
+}
+
+void TestExport::liesWithin()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(bool, within);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("pkg/Jaquettes")));
+    QVERIFY(QDir().mkpath(dir.filePath("pkg/Jaquettes2")));
+    QVERIFY(QDir().mkpath(dir.filePath("Filmstash.fsdb")));
+    QVERIFY(QDir().mkpath(dir.filePath("Filmstash.fsdb2")));
+    QVERIFY(writeFile(dir.filePath("pkg/Jaquettes/a.jpg"), "a"));
+    QVERIFY(QFile::link(dir.filePath("pkg/Jaquettes"), dir.filePath("link")));
+    QCOMPARE(LiesWithin(dir.filePath(path), dir.filePath(folder)), within);
+}
+
+void TestExport::catalogueReachedThroughLinksOrMounts_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("withCovers");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("catalogue file a link into site/Jaquettes")
+        << "plist link" << true << int(ExportError::ReplacesCatalogue);
+    QTest::newRow("the same, covers not copied") << "plist link" << false << int(ExportError::None);
+    QTest::newRow("catalogue file a link to site/index.html")
+        << "page link" << false << int(ExportError::ReplacesCatalogue);
+    QTest::newRow("covers folder a bind mount of the site")
+        << "bind" << true << int(ExportError::DestinationInsideCovers);
+    QTest::newRow("package bind-mounted inside site/Jaquettes")
+        << "bind package" << true << int(ExportError::ReplacesCatalogue);
+}
+
+// The catalogue is compared as files, whatever path leads to them.
+void TestExport::catalogueReachedThroughLinksOrMounts()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, withCovers);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString package = dir.filePath("Filmstash.fsdb");
+    const QString site = dir.filePath("site");
+    QVERIFY(QDir().mkpath(package + "/Jaquettes"));
+    QVERIFY(QDir().mkpath(site + "/Jaquettes"));
+    QString mounted;
+    if (setup == "plist link" || setup == "page link") {
+        const QString target = setup == "plist link" ? site + "/Jaquettes/DVD.plist" : site + "/index.html";
+        QVERIFY(writeFile(target, "<plist/>"));
+        QVERIFY(QFile::link(target, package + "/DVD.plist"));
+    } else {
+        QVERIFY(writeFile(package + "/DVD.plist", "<plist/>"));
+        const QString from = setup == "bind" ? site : package;
+        mounted = setup == "bind" ? package + "/Jaquettes" : site + "/Jaquettes";
+        if (::mount(QFile::encodeName(from).constData(), QFile::encodeName(mounted).constData(), nullptr,
+                    MS_BIND, nullptr) != 0)
+            QSKIP("bind mounts need privileges this run does not have");
+    }
+    ExportError error;
+    const bool allowed = CheckExportDestination(site, package, withCovers, &error);
+    if (!mounted.isEmpty())
+        ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+    QCOMPARE(allowed, kind == ExportError::None);
+    QCOMPARE(int(error.kind), kind);
 }
 
 QTEST_GUILESS_MAIN(TestExport)

@@ -3,9 +3,13 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
+#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportErrorText.h"
 #include "export/ExportFiles.h"
+#include "export/ExportLock.h"
+#include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 #include "window/WinMain.h"
 
@@ -17,6 +21,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+#include <cerrno>
+#include <cstring>
+
+Q_DECLARE_METATYPE(ExportError)
 
 // The export through the window: the three save dialogs, the checks, the files, the covers.
 class TestExportWindow : public QObject
@@ -48,6 +57,13 @@ private slots:
     void removeFileOrFolder_data();
     void removeFileOrFolder();
     void sauvFichierFailures();
+    void failureSentences_data();
+    void failureSentences();
+    void folderHeldByAnotherExport_data();
+    void folderHeldByAnotherExport();
+    void leftoversOfKilledExportsAreRemoved();
+    void styleSheetFolderHoldingTheCatalogueIsKept();
+    void coversHoldingTheCatalogueAreKept();
 
 private:
     void importFixture();
@@ -83,13 +99,17 @@ QByteArray readAll(const QString& path)
 }
 
 // The names in a folder tree, relative to it, sorted.
+// The lock file that every export leaves in its folder is not listed.
 QStringList treeOf(const QString& folder)
 {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(folder).relativeFilePath(it.next());
+    while (it.hasNext()) {
+        const QString name = QDir(folder).relativeFilePath(it.next());
+        if (QFileInfo(name).fileName() != ExportLockFileName)
+            names << name;
+    }
     names.sort();
     return names;
 }
@@ -450,7 +470,9 @@ void TestExportWindow::writeFailure()
     QCOMPARE(error.btnAct, QStringLiteral("Ok"));
     QVERIFY(error.btnCancel.isEmpty());
     QCOMPARE(error.icon, qint16(1));
-    QVERIFY2(error.explanation.contains(m_dir.path() + QLatin1Char('/') + failedPath),
+    // Said in French, naming the file and the system's reason.
+    QVERIFY2(error.explanation.startsWith(QStringLiteral("« ")) &&
+                 error.explanation.contains(m_dir.path() + QLatin1Char('/') + failedPath),
              qPrintable(error.explanation));
     QStringList found = treeOf(dest());
     for (QString& name : found)
@@ -636,10 +658,145 @@ void TestExportWindow::sauvFichierFailures()
     QCOMPARE(m_window->SauvFichier(FileItem(dest("folder.html")), PageTable), true);
     QVERIFY(QFileInfo(dest("folder.html")).isDir());
     QCOMPARE(m_window->SauvFichier(FileItem(dest("gone/index.html")), PageTable), true);
-    QVERIFY(m_window->ErreurEcritExport.contains(dest("gone/index.html")));
+    QCOMPARE(m_window->ErreurEcritExport.path, dest("gone/index.html"));
     QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
     QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+}
+
+void TestExportWindow::folderHeldByAnotherExport_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Annuler") << 2;
+    QTest::newRow("Attendre, and the other export ends") << 1;
+}
+
+// Another export (a script's) holds the folder: the window says so and waits again or cancels.
+void TestExportWindow::folderHeldByAnotherExport()
+{
+    QFETCH(int, answer);
+    importFixture();
+    ExportFolderLock other;
+    ExportError error;
+    QVERIFY(other.tryAcquire(dest(), &error));
+    ExportLockPrompt::WaitSeconds = 10;
+    if (answer == 1)
+        QTimer::singleShot(200, [&other] { other.release(); });
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))},
+               {answer, 2});
+    const MessageBoxRequest& held = m_host->boxes.constFirst();
+    QCOMPARE(
+        held.message,
+        QStringLiteral("Un autre export est en cours dans le dossier “%1”.").arg(FileItem(dest()).path()));
+    QCOMPARE(held.btnAct, QStringLiteral("Attendre"));
+    QCOMPARE(held.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(held.icon, qint16(1));
+    if (answer == 2) {
+        QCOMPARE(m_host->boxes.size(), 1);
+        QCOMPARE(treeOf(dest()), QStringList());
+        QVERIFY(m_opened.isEmpty());
+    } else {
+        QCOMPARE(m_host->boxes.last().message, CopyQuestion);
+        QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+    }
+}
+
+// What a killed export left in the folder is removed by the window's export, and nothing else.
+void TestExportWindow::leftoversOfKilledExportsAreRemoved()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(QDir().mkpath(dest(".Jaquettes.old-0123abcd/sub")));
+    QVERIFY(writeFile(dest(".index.html.new-89abcdef"), "half a page"));
+    QVERIFY(writeFile(dest(".htaccess"), "mine"));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+    QCOMPARE(treeOf(dest()),
+             (QStringList{".htaccess", "Jaquettes", "index.html", "indexL.html", "mef_films.css"}));
+}
+
+// A folder standing at the style sheet's name is removed first, unless the catalogue lies in it.
+void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
+{
+    const QString css = dest("mef_films.css");
+    m_package = writeFixturePackage(css, fixtureCatalogue(Films2), Films2);
+    QVERIFY(!m_package.isEmpty());
+    importFixture();
+    const QStringList before = treeOf(css);
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(css)}, {1});
+    QCOMPARE(m_host->boxes.last().message, WriteError);
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("et avec lui le catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(treeOf(css), before);
+    QVERIFY(!QFileInfo::exists(dest("index.html")));
+}
+
+// The catalogue file is a link into the destination's "Jaquettes": the copy would remove it.
+void TestExportWindow::coversHoldingTheCatalogueAreKept()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(QFile::rename(m_package + QStringLiteral("/DVD.plist"), dest("Jaquettes/DVD.plist")));
+    QVERIFY(QFile::link(dest("Jaquettes/DVD.plist"), m_package + QStringLiteral("/DVD.plist")));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
+    QCOMPARE(
+        m_host->boxes.last().message,
+        QStringLiteral("Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été "
+                       "remplacé."));
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("et avec lui le catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"DVD.plist"});
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+}
+
+void TestExportWindow::failureSentences_data()
+{
+    QTest::addColumn<ExportError>("error");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("english");
+    ExportError locked = ExportError::of(ExportError::Locked, "/site");
+    locked.waitedSeconds = 30;
+    // clang-format off
+    QTest::newRow("system") << ExportError::system("/site/index.html", ENOSPC)
+        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)))
+        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)));
+    QTest::newRow("is a folder") << ExportError::of(ExportError::IsFolder, "/site/index.html")
+        << "« /site/index.html » est un dossier, pas un fichier." << "“/site/index.html” is a folder, not a file.";
+    QTest::newRow("not written whole") << ExportError::of(ExportError::NotWrittenWhole, "/site/index.html")
+        << "« /site/index.html » n'a pas été écrit en entier." << "“/site/index.html” was not written whole.";
+    QTest::newRow("inside the covers")
+        << ExportError::of(ExportError::DestinationInsideCovers, "/c/Filmstash.fsdb/Jaquettes/x", "/c/Filmstash.fsdb/Jaquettes")
+        << "« /c/Filmstash.fsdb/Jaquettes/x » se trouve dans le dossier des jaquettes du catalogue, "
+           "« /c/Filmstash.fsdb/Jaquettes » : choisissez un autre dossier."
+        << "“/c/Filmstash.fsdb/Jaquettes/x” lies inside the catalogue's covers folder, "
+           "“/c/Filmstash.fsdb/Jaquettes”: choose another folder.";
+    QTest::newRow("replaces the catalogue")
+        << ExportError::of(ExportError::ReplacesCatalogue, "/site/mef_films.css", "/site/mef_films.css/Filmstash.fsdb")
+        << "L'export remplacerait ou supprimerait « /site/mef_films.css », et avec lui le catalogue "
+           "« /site/mef_films.css/Filmstash.fsdb » : choisissez un autre dossier."
+        << "The export would replace or remove “/site/mef_films.css”, and the catalogue "
+           "“/site/mef_films.css/Filmstash.fsdb” with it: choose another folder.";
+    QTest::newRow("locked") << locked
+        << "Un autre export dans le dossier « /site » est toujours en cours (attendu 30 s)."
+        << "Another export into the folder “/site” is still under way (waited 30 s).";
+    QTest::newRow("no failure") << ExportError() << "" << "";
+    // clang-format on
+}
+
+// The window says each kind of failure in its user's language, French or English, with the
+// paths; the export tool keeps its English lines.
+void TestExportWindow::failureSentences()
+{
+    QFETCH(ExportError, error);
+    QFETCH(QString, french);
+    QFETCH(QString, english);
+    QCOMPARE(ExportErrorSentence(error), french);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("filmstashhtml_en"), Localisation::translationFolder()));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString translated = ExportErrorSentence(error);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, english);
+    QVERIFY(error.text().isEmpty() == french.isEmpty());
 }
 
 FILMSTASH_APP_TEST_MAIN(TestExportWindow)

@@ -391,7 +391,7 @@ void TestPrefs::saveFailureToldOnce_data()
 {
     QTest::addColumn<bool>("nameTakenByFolder"); // else the disk fills up during the write
     QTest::addColumn<QString>("reason");
-    QTest::newRow("name taken by a folder") << true << "is a folder";
+    QTest::newRow("name taken by a folder") << true << "un dossier porte ce nom";
     QTest::newRow("file size limit") << false << "File too large";
 }
 

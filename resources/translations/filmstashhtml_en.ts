@@ -95,6 +95,48 @@
     </message>
 </context>
 <context>
+    <name>ExportErrorText</name>
+    <message>
+        <source>« %1 » : %2.</source>
+        <translation>“%1”: %2.</translation>
+    </message>
+    <message>
+        <source>« %1 » est un dossier, pas un fichier.</source>
+        <translation>“%1” is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;a pas été écrit en entier.</source>
+        <translation>“%1” was not written whole.</translation>
+    </message>
+    <message>
+        <source>« %1 » se trouve dans le dossier des jaquettes du catalogue, « %2 » : choisissez un autre dossier.</source>
+        <translation>“%1” lies inside the catalogue&apos;s covers folder, “%2”: choose another folder.</translation>
+    </message>
+    <message>
+        <source>L&apos;export remplacerait ou supprimerait « %1 », et avec lui le catalogue « %2 » : choisissez un autre dossier.</source>
+        <translation>The export would replace or remove “%1”, and the catalogue “%2” with it: choose another folder.</translation>
+    </message>
+    <message>
+        <source>Un autre export dans le dossier « %1 » est toujours en cours (attendu %2 s).</source>
+        <translation>Another export into the folder “%1” is still under way (waited %2 s).</translation>
+    </message>
+</context>
+<context>
+    <name>ExportLockPrompt</name>
+    <message>
+        <source>Un autre export est en cours dans le dossier “%1”.</source>
+        <translation>Another export is under way in the folder “%1”.</translation>
+    </message>
+    <message>
+        <source>Attendez qu&apos;il se termine, ou annulez cet export.</source>
+        <translation>Wait for it to end, or cancel this export.</translation>
+    </message>
+    <message>
+        <source>Attendre</source>
+        <translation>Wait</translation>
+    </message>
+</context>
+<context>
     <name>Localisation</name>
     <message>
         <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>
@@ -414,6 +456,14 @@
     <message>
         <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 » : %2.</source>
         <translation>The settings could not be saved in “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>un dossier porte ce nom</source>
+        <translation>a folder has that name</translation>
+    </message>
+    <message>
+        <source>le fichier n&apos;a pas été écrit en entier</source>
+        <translation>the file was not written whole</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,9 @@
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportErrorText.h"
 #include "export/ExportFiles.h"
+#include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QThread>
+#include <cerrno>
 
 namespace
 {
@@ -52,6 +55,17 @@ QString coversPartlyCopied()
 {
     return QCoreApplication::translate(
         "Export", "Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+}
+
+// The entries a covers copy left out, by their names inside the covers folder: the first few,
+// one a line.
+QString skippedNames(const QStringList& skipped)
+{
+    constexpr int Shown = 5;
+    QStringList lines = skipped.mid(0, Shown);
+    if (skipped.size() > Shown)
+        lines << QStringLiteral("…");
+    return lines.join(QLatin1Char('\n'));
 }
 
 // What a save dialog is handed to start in the folder, proposing the name there. A plain folder
@@ -123,8 +137,12 @@ void WinMain::PushBtnSauv_Action()
             return;
     }
 
+    // Another export into the same folder (a script's, say) finishes first.
+    ExportFolderLock folderLock;
+    if (!ExportLockPrompt::acquire(folderLock, dest->path()))
+        return;
     if (!writeExportFiles(css, *table, *list)) {
-        tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
         return;
     }
     DossierExport = dest;
@@ -139,7 +157,7 @@ void WinMain::PushBtnSauv_Action()
 bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
                                const FileItem& list)
 {
-    ErreurEcritExport.clear();
+    ErreurEcritExport = ExportError();
     // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
     // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
@@ -150,22 +168,24 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
             return false;
         if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
             ErreurEcritExport =
-                QStringLiteral("%1: belongs to the catalogue %2").arg(file->path(), FichFilmstash->path());
+                ExportError::of(ExportError::ReplacesCatalogue, file->path(), FichFilmstash->path());
             return false;
         }
     }
     // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
-    RemoveExportLeftovers(table.parent()->path(), nullptr);
+    RecoverExportFolder(table.parent()->path(), nullptr, nullptr);
     if (css) {
         // A folder in the way is removed first; a file or a link there is replaced by the
         // write itself, so that a failed write leaves the older style sheet in place.
         const bool folderInTheWay = css->isFolder() && !css->isLink();
         if (folderInTheWay && holdsCatalogue(*css)) {
-            ErreurEcritExport = QStringLiteral("%1: holds the catalogue").arg(css->path());
+            ErreurEcritExport =
+                ExportError::of(ExportError::ReplacesCatalogue, css->path(), FichFilmstash->path());
             return false;
         }
         if (folderInTheWay && RemoveFileOrFolder(css)) {
-            ErreurEcritExport = QStringLiteral("%1: cannot remove the folder").arg(css->path());
+            // The folder that stands where the style sheet goes could not be removed.
+            ErreurEcritExport = ExportError::of(ExportError::IsFolder, css->path());
             return false;
         }
         if (SauvFichier(css, PageStyleSheet))
@@ -199,8 +219,10 @@ void WinMain::copyCovers(const FileItem& dest)
                            Fncts::IconNote);
         return;
     }
-    if (LiesWithin(source->path(), destCovers)) {
-        tellCaution(coversHoldCatalogue(), destCovers);
+    ExportError held;
+    if (LiesWithin(source->path(), destCovers) ||
+        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
         return;
     }
     CoversCopyProgress progress(this);
@@ -211,10 +233,10 @@ void WinMain::copyCovers(const FileItem& dest)
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
     if (!result.ok)
-        tellCaution(coversCopyFailed(), result.error);
+        tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
-        Fncts::MyDialogBox(coversPartlyCopied(), SkippedEntriesWarning(result.skipped, source->path()),
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+        Fncts::MyDialogBox(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
 }
 
 // Writes the text of the kind, built afresh from the film list, as a whole: a failed write
@@ -222,10 +244,10 @@ void WinMain::copyCovers(const FileItem& dest)
 bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
 {
     if (!target) {
-        ErreurEcritExport = QStringLiteral("no file");
+        ErreurEcritExport = ExportError::system(QString(), ENOENT);
         return true;
     }
-    QString error;
+    ExportError error;
     if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
         return false;
     ErreurEcritExport = error;

@@ -127,7 +127,7 @@ void WinMain::PrefsSauver()
         return;
     const std::optional<FileItem> file = DossierPref->child(Prefs::FileName);
     if (!file) {
-        reportSaveFailure(DossierPref->path(), QString());
+        reportSaveFailure(DossierPref->path(), ExportError());
         return;
     }
 
@@ -148,31 +148,34 @@ void WinMain::PrefsSauver()
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
     // Written beside the file and put in its place only once whole and on the disk, so a failed
     // write leaves the previous preferences as they were.
-    QString error;
-    if (!WriteBytesFile(file->path(), bytes, &error)) {
-        const QString prefix = QDir::toNativeSeparators(file->path()) + QStringLiteral(": ");
-        reportSaveFailure(file->path(), error.startsWith(prefix) ? error.mid(prefix.size()) : error);
-    }
+    ExportError error;
+    if (!WriteBytesFile(file->path(), bytes, &error))
+        reportSaveFailure(file->path(), error);
 }
 
 // A configuration folder the user cannot write to is the user's to mend, not a fault of the
 // program: it is told in the user's language, with the place and the system's reason, and only
 // once in a run.
-void WinMain::reportSaveFailure(const QString& path, const QString& reason)
+void WinMain::reportSaveFailure(const QString& path, const ExportError& error)
 {
     if (PrefsEchecDit)
         return;
     PrefsEchecDit = true;
-    QString why = reason.trimmed();
-    if (why.endsWith(QLatin1Char('.')))
-        why.chop(1);
+    QString reason;
+    if (error.kind == ExportError::System)
+        reason = error.reason;
+    else if (error.kind == ExportError::IsFolder)
+        reason = QCoreApplication::translate("Prefs", "un dossier porte ce nom");
+    else if (error.failed())
+        reason = QCoreApplication::translate("Prefs", "le fichier n'a pas été écrit en entier");
+    const QString shown = QDir::toNativeSeparators(path);
     const QString message =
-        why.isEmpty()
+        reason.isEmpty()
             ? QCoreApplication::translate("Prefs", "Les réglages n'ont pas pu être enregistrés dans « %1 ».")
-                  .arg(QDir::toNativeSeparators(path))
+                  .arg(shown)
             : QCoreApplication::translate("Prefs",
                                           "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
-                  .arg(QDir::toNativeSeparators(path), why);
+                  .arg(shown, reason);
     Fncts::BeepNbT(3);
     Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
 }

@@ -3,6 +3,7 @@
 
 #include "catalogue/FilmList.h"
 #include "common/FileItem.h"
+#include "export/ExportError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -108,7 +109,7 @@ private:
 
     bool PrefsCharger();
     void PrefsSauver();
-    void reportSaveFailure(const QString& path, const QString& reason);
+    void reportSaveFailure(const QString& path, const ExportError& error);
 
     // Each subsystem wires its own controls, beside its handlers.
     void connectHandlers();
@@ -197,7 +198,7 @@ private:
     quint64 RunMouline = 0;
     bool FinMoulineFaite = true;
     // Why the last write of the export failed: path and reason.
-    QString ErreurEcritExport;
+    ExportError ErreurEcritExport;
 
     friend class TestWindow;
     friend class TestPrefs;

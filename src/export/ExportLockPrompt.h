@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The window's side of the export folder's lock: while another export (the export tool run by
+// a script, say) writes into the chosen folder, the window says so and offers to wait again or
+// to cancel.
+
+#include "export/ExportLock.h"
+
+#include <QString>
+
+class ExportLockPrompt
+{
+public:
+    // Takes the lock of folder for the window's export. Answers false when the user cancelled or
+    // the lock could not be taken (then told).
+    static bool acquire(ExportFolderLock& lock, const QString& folder);
+
+    // How long one wait lasts before the question comes back; the window keeps drawing meanwhile.
+    static inline double WaitSeconds = 10;
+};
