@@ -23,6 +23,9 @@ for label in A B; do
   done
   printf '</array></plist>\n' >> "$work/$label/Filmstash.fsdb/DVD.plist"
 done
+# Covers of the same size are told apart by their time, as an export tells them.
+touch -d '2001-01-01 00:00:00' "$work"/A/Filmstash.fsdb/Jaquettes/*.jpg
+touch -d '2002-02-02 00:00:00' "$work"/B/Filmstash.fsdb/Jaquettes/*.jpg
 
 # One word for what the folder holds: covers, then css, index and list page, then hidden entries.
 state() {

@@ -29,8 +29,12 @@ QString makeCovers(const QTemporaryDir& dir, const QString& catalogue)
 {
     const QString covers = dir.filePath(catalogue + "/Jaquettes");
     QDir().mkpath(covers);
-    for (const QString& name : CoverNames)
+    // Covers of the same size are told apart by their time, as an export tells them.
+    const struct timeval times[2] = {{0, 0}, {1000000000 + catalogue.at(0).unicode() * 1000, 0}};
+    for (const QString& name : CoverNames) {
         writeFile(covers + "/" + name, (catalogue + " cover " + name).toUtf8());
+        ::utimes(QFile::encodeName(covers + "/" + name).constData(), times);
+    }
     return covers;
 }
 
