@@ -43,6 +43,7 @@ private slots:
     void startsWhereLastExportWent();
     void readFirst_data();
     void readFirst();
+    void readFirstAfterFailedRead();
     void namesAndFolders_data();
     void namesAndFolders();
     void styleSheetInTheWay_data();
@@ -304,6 +305,26 @@ void TestExportWindow::readFirst()
     m_host->boxes.clear();
     exportWith({std::nullopt}, {});
     QVERIFY(m_host->boxes.isEmpty());
+}
+
+// A package chosen after a read, which turns out to hold no catalogue, leaves films that are not
+// its own: the export asks again instead of publishing them beside that package's covers.
+void TestExportWindow::readFirstAfterFailedRead()
+{
+    importFixture();
+    const QString empty = m_dir.path() + QStringLiteral("/vide/Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(empty));
+    m_host->answerFile(FileItem(empty));
+    m_host->answerBox(1); // the catalogue cannot be reached
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QCOMPARE(m_host->boxes.size(), 1);
+    m_host->boxes.clear();
+    m_host->answerBox(2);
+    exportWith({}, {});
+    QCOMPARE(m_host->boxes.size(), 1);
+    QVERIFY(
+        m_host->boxes.constFirst().message.startsWith(QStringLiteral("Aucun catalogue n'a encore été lu")));
+    QVERIFY(m_host->saves.isEmpty());
 }
 
 void TestExportWindow::namesAndFolders_data()

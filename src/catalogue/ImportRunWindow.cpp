@@ -115,6 +115,8 @@ void WinMain::readCatalogueAt(const FileItem& package)
     const std::optional<FileItem> chosen = package;
     // Remembered even when it turns out to hold no catalogue: the next dialog starts beside it.
     FichFilmstash = chosen;
+    // Whatever the film list holds now is not this catalogue's, until it has been read.
+    MoulineFinie = false;
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
     if (!Fncts::PasNil_Existe_Alias(plist, true)) {
         Fncts::BeepNbT(1);
