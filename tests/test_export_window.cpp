@@ -65,6 +65,7 @@ private slots:
     void leftoversOfKilledExportsAreRemoved();
     void styleSheetFolderHoldingTheCatalogueIsKept();
     void coversHoldingTheCatalogueAreKept();
+    void nothingWrittenInsideTheCovers();
 
 private:
     void importFixture();
@@ -749,6 +750,20 @@ void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
              qPrintable(m_host->boxes.last().explanation));
     QCOMPARE(treeOf(css), before);
     QVERIFY(!QFileInfo::exists(dest("index.html")));
+}
+
+// Pages chosen inside the catalogue's covers are refused before anything is written there, the
+// export's lock file included.
+void TestExportWindow::nothingWrittenInsideTheCovers()
+{
+    importFixture();
+    const QString covers = m_package + QStringLiteral("/Jaquettes/");
+    const QStringList before = QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    exportWith({item(covers + QStringLiteral("index.html")), item(covers + QStringLiteral("indexL.html")),
+                item(covers + QStringLiteral("mef_films.css"))},
+               {1});
+    QCOMPARE(m_host->boxes.last().message, WriteError);
+    QCOMPARE(QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 // The catalogue file is a link into the destination's "Jaquettes": the copy would remove it.

@@ -3,8 +3,10 @@
 
 #include "export/ExportLockPrompt.h"
 
+#include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "export/DestinationRules.h"
 #include "export/ExportErrorText.h"
 
 #include <QCoreApplication>
@@ -29,8 +31,10 @@ bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
 
 } // namespace
 
-bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder)
+bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, const QString& package)
 {
+    if (!package.isEmpty() && LiesWithin(folder, QDir(package).filePath(CoversFolderName)))
+        return true;
     ExportError error;
     bool taken = lock.tryAcquire(folder, &error);
     while (!taken && error.kind == ExportError::Locked) {

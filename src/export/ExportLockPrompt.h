@@ -13,8 +13,9 @@ class ExportLockPrompt
 {
 public:
     // Takes the lock of folder for the window's export. Answers false when the user cancelled or
-    // the lock could not be taken (then told).
-    static bool acquire(ExportFolderLock& lock, const QString& folder);
+    // the lock could not be taken (then told). Inside the covers folder of package, where the
+    // export writes nothing (it refuses), no lock file is made either, and the answer is true.
+    static bool acquire(ExportFolderLock& lock, const QString& folder, const QString& package);
 
     // How long one wait lasts before the question comes back; the window keeps drawing meanwhile.
     static inline double WaitSeconds = 10;

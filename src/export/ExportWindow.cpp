@@ -139,7 +139,8 @@ void WinMain::PushBtnSauv_Action()
 
     // Another export into the same folder (a script's, say) finishes first.
     ExportFolderLock folderLock;
-    if (!ExportLockPrompt::acquire(folderLock, dest->path()))
+    if (!ExportLockPrompt::acquire(folderLock, dest->path(),
+                                   FichFilmstash ? FichFilmstash->path() : QString()))
         return;
     if (!writeExportFiles(css, *table, *list)) {
         tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
