@@ -44,6 +44,7 @@ private slots:
     void quitWhileBusy_data();
     void quitWhileBusy();
     void quitCommandWhileBusy();
+    void quitDuringRunStopsItAtOnce();
     void quitPaths_data();
     void quitPaths();
 
@@ -444,6 +445,36 @@ void TestApp::quitCommandWhileBusy()
     QVERIFY(!Fncts::DrapMenu);
     QVERIFY(!App::DrapOkQuit);
     QVERIFY(!QFileInfo::exists(prefsFile()));
+}
+
+// "Stopper et quitter" stops the run's worker while the window closes, not once the event loop
+// has ended: nothing of the run holds the program up after its window is gone.
+void TestApp::quitDuringRunStopsItAtOnce()
+{
+    WinMain* window = start(true);
+    QTemporaryDir dir;
+    const QString package = dir.path() + QStringLiteral("/Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(package));
+    QFile plist(package + QStringLiteral("/DVD.plist"));
+    QVERIFY(plist.open(QIODevice::WriteOnly));
+    // One record whose nested dictionaries take the parser a long while.
+    plist.write(
+        "<plist version=\"1.0\">\n<array>\n\t<dict>\n\t\t<key>Titre</key>\n\t\t<string>Gros</string>\n"
+        "\t\t<key>Notes</key>\n\t\t<array>" +
+        QByteArray("<dict></dict>").repeated(6'000'000) + "</array>\n\t</dict>\n</array>\n</plist>\n");
+    plist.close();
+
+    ScriptedDialogHost host;
+    host.answerFile(FileItem(package));
+    QTest::mouseClick(window->PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(window->ThreadMouline->isRunning());
+    host.answerBox(1);
+    QVERIFY(window->close());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window->ThreadMouline->wait(5000));
+    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestApp::quitPaths_data()

@@ -249,6 +249,8 @@ void TestDesktop::underlinedLetters()
     QFETCH(QString, focused);
 
     startWindow();
+    if (focused == QLatin1String("save"))
+        QVERIFY(readCatalogue(m_package)); // else the export first offers to read one
     m_window->TextAreaResult->setFocus();
     m_window->TextFieldTitre->setText(QStringLiteral("Par clavier"));
     m_host->answerFile(std::nullopt);

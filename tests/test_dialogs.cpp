@@ -647,14 +647,28 @@ void TestDialogs::stuckSoundWaitIsBounded()
     ScriptedDialogHost host;
     host.setSoundsStuck(true);
     Sound sound{"Court.wav", QUrl("qrc:/Court.wav"), 200, {}};
+    // The window keeps drawing during the wait: a 10 ms timer keeps ticking.
     QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+        ++ticks;
+    });
+    ticker.start(10);
     clock.start();
     Fncts::PlayT(sound);
     Fncts::WaitSoundEnd(sound);
     const qint64 waited = clock.elapsed();
+    ticker.stop();
     // The sound never says it ended: the wait ends at its length plus the margin.
     QVERIFY2(waited >= 200 + kSoundEndMarginMs && waited < 200 + kSoundEndMarginMs + 200,
              qPrintable(QString::number(waited)));
+    QVERIFY2(ticks >= 20 && longestGap < 100,
+             qPrintable(QStringLiteral("%1 ticks, longest gap %2 ms").arg(ticks).arg(longestGap)));
 }
 
 void TestDialogs::realSoundWaitIsBounded()

@@ -3,8 +3,11 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
+#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportErrorText.h"
+#include "export/ExportFiles.h"
 #include "export/ExportLock.h"
 #include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
@@ -18,6 +21,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+#include <cerrno>
+#include <cstring>
+
+Q_DECLARE_METATYPE(ExportError)
 
 // The export through the window: the three save dialogs, the checks, the files, the covers.
 class TestExportWindow : public QObject
@@ -31,6 +39,11 @@ private slots:
     void init();
     void cleanup();
     void threeNamesInOneFolder();
+    void intoThePackage();
+    void startsWhereLastExportWent();
+    void readFirst_data();
+    void readFirst();
+    void readFirstAfterFailedRead();
     void namesAndFolders_data();
     void namesAndFolders();
     void styleSheetInTheWay_data();
@@ -45,6 +58,8 @@ private slots:
     void removeFileOrFolder_data();
     void removeFileOrFolder();
     void sauvFichierFailures();
+    void failureSentences_data();
+    void failureSentences();
     void folderHeldByAnotherExport_data();
     void folderHeldByAnotherExport();
     void leftoversOfKilledExportsAreRemoved();
@@ -185,6 +200,134 @@ void TestExportWindow::threeNamesInOneFolder()
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(dest()).path())});
 }
 
+// Saved into the catalogue package, the next two dialogs start inside it with their own names,
+// not beside it proposing the package's name.
+void TestExportWindow::intoThePackage()
+{
+    importFixture();
+    const QString table = m_package + QStringLiteral("/index.html");
+    exportWith({item(table), item(m_package + QStringLiteral("/indexL.html")),
+                item(m_package + QStringLiteral("/mef_films.css"))},
+               {2});
+    QCOMPARE(m_host->saves.size(), 3);
+    for (int i : {1, 2}) {
+        QCOMPARE(m_host->saves.at(i).startFolder, m_package);
+        QCOMPARE(m_host->saves.at(i).proposedName, i == 1 ? ListPageFileName : StyleSheetFileName);
+    }
+    QCOMPARE(readAll(m_package + QStringLiteral("/indexL.html")), expected(PageList));
+    QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/Filmstash.fsdb")));
+
+    // The next export starts there too, proposing the table page's name.
+    m_host->saves.clear();
+    exportWith({std::nullopt}, {});
+    QCOMPARE(m_host->saves.size(), 1);
+    QCOMPARE(m_host->saves.at(0).startFolder, m_package);
+    QCOMPARE(m_host->saves.at(0).proposedName, TablePageFileName);
+}
+
+// The first dialog starts where the last export went, in this run or, through the preferences,
+// in an earlier one; a cancelled export or a failed one moves nothing.
+void TestExportWindow::startsWhereLastExportWent()
+{
+    importFixture();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    exportWith({item(m_dir.path() + QStringLiteral("/other/index.html")), std::nullopt}, {});
+    exportWith({std::nullopt}, {});
+    QCOMPARE(m_host->saves.size(), 6);
+    QCOMPARE(m_host->saves.at(0).startFolder, documents);
+    for (int i : {3, 5}) {
+        QCOMPARE(m_host->saves.at(i).startFolder, FileItem(dest()).path());
+        QCOMPARE(m_host->saves.at(i).proposedName, TablePageFileName);
+    }
+
+    // Remembered in the preferences for the next start.
+    m_window->PrefsSauver();
+    QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QVERIFY(prefs.readAll().endsWith(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
+}
+
+void TestExportWindow::readFirst_data()
+{
+    QTest::addColumn<bool>("remembered"); // the last catalogue comes from the preferences
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("button");
+    const QString readLast =
+        QStringLiteral("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?");
+    const QString chooseFirst =
+        QStringLiteral("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?");
+    QTest::newRow("remembered, read first") << true << 1 << readLast << "Lire le catalogue";
+    QTest::newRow("remembered, cancel") << true << 2 << readLast << "Lire le catalogue";
+    QTest::newRow("nothing known, choose first") << false << 1 << chooseFirst << "Choisir…";
+    QTest::newRow("nothing known, cancel") << false << 2 << chooseFirst << "Choisir…";
+}
+
+// After a restart the catalogue is remembered but not read: the export offers to read it first
+// and then goes on with its films, or writes nothing.
+void TestExportWindow::readFirst()
+{
+    QFETCH(bool, remembered);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, button);
+    if (remembered)
+        m_window->FichFilmstash = FileItem(m_package);
+    m_host->answerBox(answer);
+    if (answer == 1) {
+        if (!remembered)
+            m_host->answerFile(FileItem(m_package));
+        m_host->answerBox(1); // the end of the import
+    }
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+
+    const MessageBoxRequest& asked = m_host->boxes.constFirst();
+    QCOMPARE(asked.message, question);
+    QCOMPARE(asked.btnAct, button);
+    QCOMPARE(asked.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(asked.explanation, remembered ? m_package : QString());
+    if (answer != 1) {
+        QVERIFY(m_host->saves.isEmpty());
+        QVERIFY(treeOf(dest()).isEmpty());
+        QVERIFY(m_opened.isEmpty());
+        return;
+    }
+    QCOMPARE(m_host->opens.size(), remembered ? 0 : 1);
+    QCOMPARE(m_host->boxes.at(1).message, QStringLiteral("Terminé.\nNombres de films : 2"));
+    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_host->saves.size(), 3);
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+    QVERIFY(readAll(dest("indexL.html")).contains("Nosferatu"));
+    QCOMPARE(m_opened.size(), 1);
+
+    // Read now: the next export asks nothing first.
+    m_host->boxes.clear();
+    exportWith({std::nullopt}, {});
+    QVERIFY(m_host->boxes.isEmpty());
+}
+
+// A package chosen after a read, which turns out to hold no catalogue, leaves films that are not
+// its own: the export asks again instead of publishing them beside that package's covers.
+void TestExportWindow::readFirstAfterFailedRead()
+{
+    importFixture();
+    const QString empty = m_dir.path() + QStringLiteral("/vide/Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(empty));
+    m_host->answerFile(FileItem(empty));
+    m_host->answerBox(1); // the catalogue cannot be reached
+    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QCOMPARE(m_host->boxes.size(), 1);
+    m_host->boxes.clear();
+    m_host->answerBox(2);
+    exportWith({}, {});
+    QCOMPARE(m_host->boxes.size(), 1);
+    QVERIFY(
+        m_host->boxes.constFirst().message.startsWith(QStringLiteral("Aucun catalogue n'a encore été lu")));
+    QVERIFY(m_host->saves.isEmpty());
+}
+
 void TestExportWindow::namesAndFolders_data()
 {
     QTest::addColumn<QStringList>("names"); // the three answers, relative to the test folder; "" cancels
@@ -215,6 +358,7 @@ void TestExportWindow::namesAndFolders()
     QFETCH(QStringList, names);
     QFETCH(int, warningAnswer);
     QFETCH(QStringList, written);
+    importFixture();
     QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
     QList<std::optional<FileItem>> files;
     for (const QString& name : names)
@@ -261,6 +405,7 @@ void TestExportWindow::styleSheetInTheWay_data()
 void TestExportWindow::styleSheetInTheWay()
 {
     QFETCH(QString, inTheWay);
+    importFixture();
     const QString css = dest("mef_films.css");
     const QString outside = m_dir.path() + QStringLiteral("/outside.css");
     QVERIFY(writeFile(outside, "outside"));
@@ -335,6 +480,7 @@ void TestExportWindow::writeFailure()
     QFETCH(QStringList, names);
     QFETCH(QStringList, written);
     QFETCH(QString, failedPath);
+    importFixture();
     QList<std::optional<FileItem>> files;
     for (const QString& name : names)
         files << item(m_dir.path() + QLatin1Char('/') + name);
@@ -346,7 +492,9 @@ void TestExportWindow::writeFailure()
     QCOMPARE(error.btnAct, QStringLiteral("Ok"));
     QVERIFY(error.btnCancel.isEmpty());
     QCOMPARE(error.icon, qint16(1));
-    QVERIFY2(error.explanation.contains(m_dir.path() + QLatin1Char('/') + failedPath),
+    // Said in French, naming the file and the system's reason.
+    QVERIFY2(error.explanation.startsWith(QStringLiteral("« ")) &&
+                 error.explanation.contains(m_dir.path() + QLatin1Char('/') + failedPath),
              qPrintable(error.explanation));
     QStringList found = treeOf(dest());
     for (QString& name : found)
@@ -359,23 +507,22 @@ void TestExportWindow::writeFailure()
 void TestExportWindow::covers_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<bool>("imported");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("message"); // after the question; "" for none
     QTest::addColumn<qint16>("icon");
     const QString inPlace =
         QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
     // clang-format off
-    QTest::newRow("Copier replaces the older copy")   << "older"   << true  << 1 << QString() << qint16(0);
-    QTest::newRow("Annuler leaves the older copy")    << "older"   << true  << 2 << QString() << qint16(0);
-    QTest::newRow("Copier, nothing there yet")        << "none"    << true  << 1 << QString() << qint16(0);
-    QTest::newRow("a link there is replaced")         << "link"    << true  << 1 << QString() << qint16(0);
-    QTest::newRow("into the package itself")          << "package" << true  << 1 << inPlace   << qint16(0);
-    QTest::newRow("a link there to the source")       << "source link" << true << 1 << inPlace << qint16(0);
-    QTest::newRow("no catalogue chosen")              << "none"    << false << 1
-        << QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez d'abord le fichier Filmstash qui le contient.")
+    QTest::newRow("Copier replaces the older copy")   << "older"       << 1 << QString() << qint16(0);
+    QTest::newRow("Annuler leaves the older copy")    << "older"       << 2 << QString() << qint16(0);
+    QTest::newRow("Copier, nothing there yet")        << "none"        << 1 << QString() << qint16(0);
+    QTest::newRow("a link there is replaced")         << "link"        << 1 << QString() << qint16(0);
+    QTest::newRow("into the package itself")          << "package"     << 1 << inPlace   << qint16(0);
+    QTest::newRow("a link there to the source")       << "source link" << 1 << inPlace   << qint16(0);
+    QTest::newRow("catalogue without covers")         << "no covers"   << 1
+        << QStringLiteral("Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a pas de jaquettes à copier.")
         << qint16(1);
-    QTest::newRow("a link inside the source")         << "inner link" << true << 1
+    QTest::newRow("a link inside the source")         << "inner link"  << 1
         << QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.") << qint16(0);
     // clang-format on
 }
@@ -386,13 +533,13 @@ void TestExportWindow::covers_data()
 void TestExportWindow::covers()
 {
     QFETCH(QString, setup);
-    QFETCH(bool, imported);
     QFETCH(int, answer);
     QFETCH(QString, message);
     QFETCH(qint16, icon);
-    if (imported)
-        importFixture();
+    importFixture();
     const QString source = m_package + QStringLiteral("/Jaquettes");
+    if (setup == QLatin1String("no covers"))
+        QVERIFY(QDir(source).removeRecursively());
     const QString outside = m_dir.path() + QStringLiteral("/outside");
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(writeFile(outside + QStringLiteral("/keep.jpg"), "keep"));
@@ -424,12 +571,14 @@ void TestExportWindow::covers()
         QCOMPARE(m_host->boxes.last().message, message);
         QCOMPARE(m_host->boxes.last().icon, icon);
     }
+    if (setup == QLatin1String("no covers"))
+        QCOMPARE(m_host->boxes.last().explanation, m_package);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(FileItem(folder).path())});
     QCOMPARE(treeOf(source), sourceBefore);
     QCOMPARE(treeOf(outside), QStringList{"keep.jpg"});
     QCOMPARE(readAll(outside + QStringLiteral("/keep.jpg")), QByteArray("keep"));
     const QString copy = dest("Jaquettes");
-    if (answer == 2 || !imported || setup == QLatin1String("source link")) {
+    if (answer == 2 || setup == QLatin1String("no covers") || setup == QLatin1String("source link")) {
         QStringList after = treeOf(dest());
         after.removeIf([](const QString& name) {
             return name.contains(QLatin1String(".htm")) || name.endsWith(".css");
@@ -531,7 +680,7 @@ void TestExportWindow::sauvFichierFailures()
     QCOMPARE(m_window->SauvFichier(FileItem(dest("folder.html")), PageTable), true);
     QVERIFY(QFileInfo(dest("folder.html")).isDir());
     QCOMPARE(m_window->SauvFichier(FileItem(dest("gone/index.html")), PageTable), true);
-    QVERIFY(m_window->ErreurEcritExport.contains(dest("gone/index.html")));
+    QCOMPARE(m_window->ErreurEcritExport.path, dest("gone/index.html"));
     QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
     QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
@@ -577,6 +726,7 @@ void TestExportWindow::folderHeldByAnotherExport()
 // What a killed export left in the folder is removed by the window's export, and nothing else.
 void TestExportWindow::leftoversOfKilledExportsAreRemoved()
 {
+    importFixture();
     QVERIFY(QDir().mkpath(dest("Jaquettes")));
     QVERIFY(QDir().mkpath(dest(".Jaquettes.old-0123abcd/sub")));
     QVERIFY(writeFile(dest(".index.html.new-89abcdef"), "half a page"));
@@ -596,7 +746,7 @@ void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
     const QStringList before = treeOf(css);
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(css)}, {1});
     QCOMPARE(m_host->boxes.last().message, WriteError);
-    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("holds the catalogue")),
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("et avec lui le catalogue")),
              qPrintable(m_host->boxes.last().explanation));
     QCOMPARE(treeOf(css), before);
     QVERIFY(!QFileInfo::exists(dest("index.html")));
@@ -628,10 +778,61 @@ void TestExportWindow::coversHoldingTheCatalogueAreKept()
         m_host->boxes.last().message,
         QStringLiteral("Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été "
                        "remplacé."));
-    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("holds the catalogue")),
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("et avec lui le catalogue")),
              qPrintable(m_host->boxes.last().explanation));
     QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"DVD.plist"});
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+}
+
+void TestExportWindow::failureSentences_data()
+{
+    QTest::addColumn<ExportError>("error");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("english");
+    ExportError locked = ExportError::of(ExportError::Locked, "/site");
+    locked.waitedSeconds = 30;
+    // clang-format off
+    QTest::newRow("system") << ExportError::system("/site/index.html", ENOSPC)
+        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)))
+        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)));
+    QTest::newRow("is a folder") << ExportError::of(ExportError::IsFolder, "/site/index.html")
+        << "« /site/index.html » est un dossier, pas un fichier." << "“/site/index.html” is a folder, not a file.";
+    QTest::newRow("not written whole") << ExportError::of(ExportError::NotWrittenWhole, "/site/index.html")
+        << "« /site/index.html » n'a pas été écrit en entier." << "“/site/index.html” was not written whole.";
+    QTest::newRow("inside the covers")
+        << ExportError::of(ExportError::DestinationInsideCovers, "/c/Filmstash.fsdb/Jaquettes/x", "/c/Filmstash.fsdb/Jaquettes")
+        << "« /c/Filmstash.fsdb/Jaquettes/x » se trouve dans le dossier des jaquettes du catalogue, "
+           "« /c/Filmstash.fsdb/Jaquettes » : choisissez un autre dossier."
+        << "“/c/Filmstash.fsdb/Jaquettes/x” lies inside the catalogue's covers folder, "
+           "“/c/Filmstash.fsdb/Jaquettes”: choose another folder.";
+    QTest::newRow("replaces the catalogue")
+        << ExportError::of(ExportError::ReplacesCatalogue, "/site/mef_films.css", "/site/mef_films.css/Filmstash.fsdb")
+        << "L'export remplacerait ou supprimerait « /site/mef_films.css », et avec lui le catalogue "
+           "« /site/mef_films.css/Filmstash.fsdb » : choisissez un autre dossier."
+        << "The export would replace or remove “/site/mef_films.css”, and the catalogue "
+           "“/site/mef_films.css/Filmstash.fsdb” with it: choose another folder.";
+    QTest::newRow("locked") << locked
+        << "Un autre export dans le dossier « /site » est toujours en cours (attendu 30 s)."
+        << "Another export into the folder “/site” is still under way (waited 30 s).";
+    QTest::newRow("no failure") << ExportError() << "" << "";
+    // clang-format on
+}
+
+// The window says each kind of failure in its user's language, French or English, with the
+// paths; the export tool keeps its English lines.
+void TestExportWindow::failureSentences()
+{
+    QFETCH(ExportError, error);
+    QFETCH(QString, french);
+    QFETCH(QString, english);
+    QCOMPARE(ExportErrorSentence(error), french);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("filmstashhtml_en"), Localisation::translationFolder()));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString translated = ExportErrorSentence(error);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, english);
+    QVERIFY(error.text().isEmpty() == french.isEmpty());
 }
 
 FILMSTASH_APP_TEST_MAIN(TestExportWindow)

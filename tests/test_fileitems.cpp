@@ -12,6 +12,7 @@
 //   Films/COPIE.FSDB/           Mes films été 🎬/liste à voir.txt   x.fsdb (a file)
 //   lienFilms -> Films          lienNotes -> Films/notes.txt
 //   cassé -> absent (dangling)  boucle -> boucle (itself)
+//   Films: 2024/Filmstash.fsdb/  x:y/Filmstash.fsdb/  x/y/Filmstash.fsdb/
 class TestFileItems : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ private slots:
     void roundTrip();
     void itemFromColonPath_data();
     void itemFromColonPath();
+    void savedPath_data();
+    void savedPath();
     void packages_data();
     void packages();
     void fileValueOnlyForKnownKeys();
@@ -58,7 +61,8 @@ void TestFileItems::initTestCase()
     QVERIFY(m_dir.isValid());
     m_root = QDir(m_dir.path()).canonicalPath();
     QDir root(m_root);
-    for (const char* folder : {"Films/Filmstash.fsdb", "Films/COPIE.FSDB", "Mes films été 🎬"})
+    for (const char* folder : {"Films/Filmstash.fsdb", "Films/COPIE.FSDB", "Mes films été 🎬",
+                               "Films: 2024/Filmstash.fsdb", "x:y/Filmstash.fsdb", "x/y/Filmstash.fsdb"})
         QVERIFY(root.mkpath(QString::fromUtf8(folder)));
     for (const char* file : {"Films/Filmstash.fsdb/DVD.plist", "Films/notes.txt",
                              "Mes films été 🎬/liste à voir.txt", "x.fsdb"}) {
@@ -196,6 +200,47 @@ void TestFileItems::itemFromColonPath()
     QVERIFY(item);
     QCOMPARE(item->path(), expected == QLatin1String("/") ? expected : at(expected));
     QCOMPARE(item->exists(), exists);
+}
+
+void TestFileItems::savedPath_data()
+{
+    QTest::addColumn<QString>("text"); // "#" stands for the tree's root folder
+    QTest::addColumn<bool>("keepLink");
+    QTest::addColumn<QString>("expected"); // relative to the tree, or "<none>"
+
+    // clang-format off
+    QTest::newRow("empty text")                 << ""                               << false << "<none>";
+    QTest::newRow("ordinary path")              << "#/Films/Filmstash.fsdb"         << false << "Films/Filmstash.fsdb";
+    QTest::newRow("colon and blank in a name")  << "#/Films: 2024/Filmstash.fsdb"   << false << "Films: 2024/Filmstash.fsdb";
+    QTest::newRow("colon, not another folder")  << "#/x:y/Filmstash.fsdb"           << false << "x:y/Filmstash.fsdb";
+    QTest::newRow("missing package")            << "#/Films/Nouveau.fsdb"           << false << "Films/Nouveau.fsdb";
+    QTest::newRow("link kept")                  << "#/lienFilms"                    << true  << "lienFilms";
+    QTest::newRow("link followed")              << "#/lienFilms"                    << false << "Films";
+    QTest::newRow("earlier colon path")         << "@:Films:Filmstash.fsdb"         << false << "Films/Filmstash.fsdb";
+    QTest::newRow("earlier, with final colon")  << "@:Films:Filmstash.fsdb:"        << false << "Films/Filmstash.fsdb";
+    QTest::newRow("earlier, missing package")   << "@:Films:Nouveau.fsdb"           << false << "Films/Nouveau.fsdb";
+    QTest::newRow("earlier, unknown volume")    << "Macintosh HD:Films:"            << false << "<none>";
+    // clang-format on
+}
+
+// The preferences keep the ordinary path, so names holding ":" come back as they were; a colon
+// path that an earlier version wrote is still understood.
+void TestFileItems::savedPath()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, keepLink);
+    QFETCH(QString, expected);
+
+    const std::optional<FileItem> item =
+        Fncts::ItemFromSavedPath(colon(text.replace(QLatin1Char('#'), m_root)), keepLink);
+    if (expected == QLatin1String("<none>")) {
+        QVERIFY2(!item, qPrintable(item ? item->path() : QString()));
+        return;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->path(), at(expected));
+    if (expected.endsWith(QLatin1String(".fsdb")))
+        QCOMPARE(Fncts::ItemFromSavedPath(Fncts::SavedPath_f(*item), true), item);
 }
 
 void TestFileItems::packages_data()

@@ -92,7 +92,7 @@ void TestImportRun::init()
     QVERIFY(QDir().mkpath(testConfigFolder()));
     QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
                       "Nom Titre Page :@: Mes films\n"));
-    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/one"), fixtureCatalogue(Films3));
+    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/Films: 2024"), fixtureCatalogue(Films3));
     QVERIFY(!m_package.isEmpty());
     App::instance()->StartUp();
     m_window = WinMain::existing();
@@ -168,7 +168,7 @@ void TestImportRun::importShowsPage()
         const QString expected = expectedTable(fixtureFilmList(Films3));
         QCOMPARE(shown, expected);
         QVERIFY(shown.contains(QStringLiteral("Nosferatu")));
-        QCOMPARE(m_window->TextFieldFich->text(), Fncts::AbsPath_f(FileItem(m_package)));
+        QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
         QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
         QVERIFY(!m_window->ProgWheelMoul->isVisible());
         QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
@@ -345,7 +345,7 @@ void TestImportRun::stopAfterWorkerFinished()
     QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
     QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
-    QCOMPARE(m_window->TextFieldFich->text(), Fncts::AbsPath_f(FileItem(m_package)));
+    QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
 }
 
 // While a dialog is up the end waits, retried every second, and runs once it has closed.

@@ -65,16 +65,16 @@ void TestLocalisation::defaults_data()
         << Localisation::Txt_PressPapCopie()
         << QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
                           "\u201CJaquettes\u201D dans le même dossier que le ficher html.\r \rCe dossier va "
-                          "s'ouvrir dans le Finder.");
+                          "s'ouvrir dans le gestionnaire de fichiers.");
     QTest::newRow("markup in the table page's help")
         << Localisation::Txt_AidePageT()
         << QStringLiteral(
                "Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : "
                "<span class=\"code_src\">Titre (Type de Média, Durée)</span>, et cliquer pour "
                "rechercher le film sur internet.");
-    QTest::newRow("option sign and line break")
+    QTest::newRow("Alt key and line break")
         << Localisation::StTextNomProg_HT()
-        << QStringLiteral("Cliquer pour aller sur le Site Web\r\u2325 - clic pour envoyer un email");
+        << QStringLiteral("Cliquer pour aller sur le Site Web\rAlt - clic pour envoyer un email");
     QTest::newRow("ellipsis is one character")
         << Localisation::Menu_Preferences() << QStringLiteral("Préférences\u2026");
     QTest::newRow("same text, separate entries: copy")

@@ -30,6 +30,12 @@ private slots:
     void maximisedSavesNormalGeometry();
     void longValuesKeptWhole();
     void deletedPackageSavesEmptyPath();
+    void catalogueWithColonsComesBack_data();
+    void catalogueWithColonsComesBack();
+    void earlierColonPathStillRead();
+    void exportFolderRemembered();
+    void saveFailureToldOnce_data();
+    void saveFailureToldOnce();
     void failedSaveKeepsOldFile();
     void unusableFolderWritesNothing();
 
@@ -43,8 +49,6 @@ namespace
 {
 const QString ReadAlert =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
-const QString WriteAlert =
-    QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
 } // namespace
 
 std::unique_ptr<WinMain> TestPrefs::windowOn(const QString& folder)
@@ -235,12 +239,9 @@ void TestPrefs::saveThenLoad()
     saving->setGeometry(150, 90, 700, 800);
     saving->PrefsSauver();
 
-    // The catalogue as a colon path: the volume "/" and each folder down to the package.
-    const QString colonPath = QStringLiteral("/:") +
-                              films.path().mid(1).replace(QLatin1Char('/'), QLatin1Char(':')) +
-                              QStringLiteral(":Filmstash.fsdb");
+    // The catalogue as its ordinary path.
     const QString expected = QStringLiteral("Fenetre Win :@: 150,90,700,800\n") +
-                             QStringLiteral("Fich Filmstash :@: ") + colonPath + QLatin1Char('\n') +
+                             QStringLiteral("Fich Filmstash :@: ") + package.path() + QLatin1Char('\n') +
                              QStringLiteral("Nom Titre Page :@: Films :@: à voir\n") +
                              QStringLiteral("Lien Rech :@: ") + FilmDatabaseSearchPrefix + QLatin1Char('\n') +
                              QStringLiteral("Rempl :@: _\n");
@@ -306,6 +307,136 @@ void TestPrefs::deletedPackageSavesEmptyPath()
     QVERIFY(host.alerts.isEmpty());
 }
 
+void TestPrefs::catalogueWithColonsComesBack_data()
+{
+    QTest::addColumn<QString>("folder"); // holds the package
+    QTest::addColumn<QString>("decoy");  // a folder the colon path would be mistaken for, or ""
+    QTest::newRow("colon and blank") << "Films: 2024"
+                                     << "";
+    QTest::newRow("colon between two") << "x:y"
+                                       << "x/y";
+    QTest::newRow("colon at the end") << "Films:"
+                                      << "Films";
+}
+
+// A folder whose name holds ":" is the same folder after a restart, not another catalogue.
+void TestPrefs::catalogueWithColonsComesBack()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, decoy);
+    QTemporaryDir prefs, films;
+    QVERIFY(QDir(films.path()).mkpath(folder + QStringLiteral("/Filmstash.fsdb")));
+    if (!decoy.isEmpty())
+        QVERIFY(QDir(films.path()).mkpath(decoy + QStringLiteral("/Filmstash.fsdb")));
+    const FileItem package(films.path() + QLatin1Char('/') + folder + QStringLiteral("/Filmstash.fsdb"));
+    ScriptedDialogHost host;
+
+    const auto saving = windowOn(prefs.path());
+    saving->FichFilmstash = package;
+    saving->PrefsSauver();
+    QVERIFY(readPrefs(prefs.path()).contains(("\nFich Filmstash :@: " + package.path() + "\n").toUtf8()));
+
+    const auto loading = windowOn(prefs.path());
+    QCOMPARE(loading->PrefsCharger(), false);
+    QCOMPARE(loading->FichFilmstash, std::optional<FileItem>(package));
+    QVERIFY(host.alerts.isEmpty());
+}
+
+// The colon path that earlier versions kept still names the catalogue; the next save keeps its
+// ordinary path instead.
+void TestPrefs::earlierColonPathStillRead()
+{
+    QTemporaryDir prefs, films;
+    QVERIFY(QDir(films.path()).mkpath(QStringLiteral("Films/Filmstash.fsdb")));
+    const FileItem package(films.path() + QStringLiteral("/Films/Filmstash.fsdb"));
+    const QString colonPath = QStringLiteral("/:") +
+                              films.path().mid(1).replace(QLatin1Char('/'), QLatin1Char(':')) +
+                              QStringLiteral(":Films:Filmstash.fsdb");
+    writePrefs(prefs.path(), ("Fich Filmstash :@: " + colonPath + "\n").toUtf8());
+    ScriptedDialogHost host;
+    const auto window = windowOn(prefs.path());
+    QCOMPARE(window->PrefsCharger(), false);
+    QCOMPARE(window->FichFilmstash, std::optional<FileItem>(package));
+    window->PrefsSauver();
+    QCOMPARE(readPrefs(prefs.path()).split('\n').value(1), ("Fich Filmstash :@: " + package.path()).toUtf8());
+}
+
+// The folder of the last export is a sixth line, after the five that every version reads; it is
+// written only while that folder exists.
+void TestPrefs::exportFolderRemembered()
+{
+    QTemporaryDir prefs, site;
+    const QString folder = site.path() + QStringLiteral("/mon: site");
+    QVERIFY(QDir().mkpath(folder));
+    ScriptedDialogHost host;
+    const auto saving = windowOn(prefs.path());
+    saving->DossierExport = FileItem(folder);
+    saving->PrefsSauver();
+    const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
+    QCOMPARE(lines.size(), 7); // six lines and the final line end
+    QCOMPARE(lines.value(0).left(14), QByteArray("Fenetre Win :@"));
+    QCOMPARE(lines.value(5), ("Dossier Export :@: " + folder).toUtf8());
+
+    const auto loading = windowOn(prefs.path());
+    QCOMPARE(loading->PrefsCharger(), false);
+    QCOMPARE(loading->DossierExport, std::optional<FileItem>(FileItem(folder)));
+
+    QVERIFY(QDir(folder).removeRecursively());
+    loading->PrefsSauver();
+    QCOMPARE(readPrefs(prefs.path()).split('\n').size(), 6);
+    QVERIFY(host.alerts.isEmpty());
+}
+
+void TestPrefs::saveFailureToldOnce_data()
+{
+    QTest::addColumn<bool>("nameTakenByFolder"); // else the disk fills up during the write
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("name taken by a folder") << true << "un dossier porte ce nom";
+    QTest::newRow("file size limit") << false << "File too large";
+}
+
+// Settings that cannot be saved are told in one French sentence naming the file and the reason,
+// once however often the window tries.
+void TestPrefs::saveFailureToldOnce()
+{
+    QFETCH(bool, nameTakenByFolder);
+    QFETCH(QString, reason);
+    QTemporaryDir prefs;
+    const QString file = prefs.path() + QLatin1Char('/') + Prefs::FileName;
+    if (nameTakenByFolder)
+        QVERIFY(QDir().mkdir(file));
+    else
+        writePrefs(prefs.path(), "Nom Titre Page :@: Ancien titre de la page\n");
+    ScriptedDialogHost host;
+    host.answerBox(1);
+    const auto window = windowOn(prefs.path());
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (!nameTakenByFolder)
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    window->PrefsSauver();
+    window->PrefsSauver();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(host.alerts.isEmpty());
+    QCOMPARE(host.boxes.size(), 1);
+    const QString message = host.boxes[0].message;
+    const QString start =
+        QStringLiteral("Les réglages n'ont pas pu être enregistrés dans « ") + file + QStringLiteral(" » : ");
+    QVERIFY2(message.startsWith(start) && message.endsWith(QLatin1Char('.')), qPrintable(message));
+    QVERIFY2(message.size() > start.size() + 1, qPrintable(message)); // a reason is given
+    if (!reason.isEmpty())
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY(!message.contains(QLatin1String("Error")));
+    QCOMPARE(host.boxes[0].btnAct, QStringLiteral("Ok"));
+    QCOMPARE(host.boxes[0].icon, qint16(1));
+}
+
 // A write that fails half way, as on a full disk, must leave the previous file as it was and
 // say so. The file-size limit makes every write beyond a few bytes fail, even for root.
 void TestPrefs::failedSaveKeepsOldFile()
@@ -314,6 +445,7 @@ void TestPrefs::failedSaveKeepsOldFile()
     const QByteArray old("Nom Titre Page :@: Ancien titre de la page\n");
     writePrefs(prefs.path(), old);
     ScriptedDialogHost host;
+    host.answerBox(1);
     const auto window = windowOn(prefs.path());
 
     rlimit saved{};
@@ -328,8 +460,7 @@ void TestPrefs::failedSaveKeepsOldFile()
 
     QCOMPARE(readPrefs(prefs.path()), old);
     QCOMPARE(QDir(prefs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{Prefs::FileName});
-    QCOMPARE(host.alerts, QStringList{WriteAlert});
-    QCOMPARE(host.events.count(QStringLiteral("beep")), 3);
+    QCOMPARE(host.boxes.size(), 1);
 }
 
 void TestPrefs::unusableFolderWritesNothing()

@@ -33,6 +33,8 @@ private slots:
     void largePageShownWhole();
     void copyToClipboard_data();
     void copyToClipboard();
+    void copyReadsFirst_data();
+    void copyReadsFirst();
     void clipboardHoldsThePageExactly();
 
 private:
@@ -160,6 +162,7 @@ void TestResultView::largePageShownWhole()
 // into the area in pieces.
 void TestResultView::clipboardHoldsThePageExactly()
 {
+    importFixture();
     QList<FixtureFilm> films;
     for (int i = 0; i < 3000; ++i)
         films << FixtureFilm{QStringLiteral("Film\u00a0: n°%1").arg(i), QStringLiteral("A%1.jpg").arg(i),
@@ -181,12 +184,11 @@ void TestResultView::clipboardHoldsThePageExactly()
 
 void TestResultView::copyToClipboard_data()
 {
-    QTest::addColumn<QString>("catalogue"); // "none", "covers" or "no covers"
+    QTest::addColumn<QString>("catalogue"); // "covers" or "no covers"
     QTest::addColumn<bool>("emptyArea");
     QTest::addColumn<bool>("coversOpened");
     QTest::newRow("edited page, covers folder") << "covers" << false << true;
     QTest::newRow("empty area, covers folder") << "covers" << true << true;
-    QTest::newRow("no catalogue chosen") << "none" << false << false;
     QTest::newRow("package without covers") << "no covers" << false << false;
 }
 
@@ -197,8 +199,7 @@ void TestResultView::copyToClipboard()
     QFETCH(QString, catalogue);
     QFETCH(bool, emptyArea);
     QFETCH(bool, coversOpened);
-    if (catalogue != QLatin1String("none"))
-        importFixture();
+    importFixture();
     if (catalogue == QLatin1String("no covers"))
         QVERIFY(QDir(m_package + QStringLiteral("/Jaquettes")).removeRecursively());
     QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
@@ -217,10 +218,12 @@ void TestResultView::copyToClipboard()
              emptyArea ? QString() : QStringLiteral("<p>page</p>\rajout a la main"));
     QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
     const MessageBoxRequest& box = m_host->boxes.constFirst();
-    QCOMPARE(box.message,
-             QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
-                            "“Jaquettes” dans le même dossier que le ficher html.\r \rCe dossier va "
-                            "s'ouvrir dans le Finder."));
+    // The folder is promised only when it opens.
+    const QString copied = QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le "
+                                          "dossier “Jaquettes” dans le même dossier que le ficher html.");
+    QCOMPARE(box.message, coversOpened ? copied + QStringLiteral("\r \rCe dossier va s'ouvrir dans le "
+                                                                 "gestionnaire de fichiers.")
+                                       : copied);
     QVERIFY(box.explanation.isEmpty() && box.btnCancel.isEmpty());
     QCOMPARE(box.btnAct, QStringLiteral("Ok"));
     QCOMPARE(box.icon, qint16(0));
@@ -228,6 +231,43 @@ void TestResultView::copyToClipboard()
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_package + QStringLiteral("/Jaquettes"))});
     else
         QVERIFY(m_opened.isEmpty());
+}
+
+void TestResultView::copyReadsFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("read first") << 1;
+    QTest::newRow("cancel") << 2;
+}
+
+// After a restart the remembered catalogue is not read yet: the copy offers to read it first,
+// then copies the page of its films; cancelled, the clipboard keeps what it held.
+void TestResultView::copyReadsFirst()
+{
+    QFETCH(int, answer);
+    m_window->FichFilmstash = FileItem(m_package);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
+    m_host->answerBox(answer);
+    if (answer == 1) {
+        m_host->answerBox(1); // the end of the import
+        m_host->answerBox(1); // the copy's message
+    }
+    QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+
+    QCOMPARE(
+        m_host->boxes.constFirst().message,
+        QStringLiteral("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"));
+    if (answer != 1) {
+        QCOMPARE(m_host->boxes.size(), 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ancien contenu"));
+        QVERIFY(m_opened.isEmpty());
+        return;
+    }
+    QCOMPARE(m_host->boxes.size(), 3);
+    QVERIFY(m_host->boxes.at(2).message.startsWith(QStringLiteral("Texte copiée")));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             page(0, fixtureFilmList(Films2)).replace(QLatin1Char('\n'), QLatin1Char('\r')));
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_package + QStringLiteral("/Jaquettes"))});
 }
 
 FILMSTASH_APP_TEST_MAIN(TestResultView)

@@ -234,7 +234,7 @@ void TestWindow::textsAndSettings()
     QCOMPARE(window->StaticTextBuild->text(), Fncts::TypeCompil());
     QCOMPARE(window->StaticTextNomProg->text(), QStringLiteral("FilmstashHTML"));
     QCOMPARE(window->StaticTextNomProg->toolTip(),
-             QStringLiteral("Cliquer pour aller sur le Site Web\n⌥ - clic pour envoyer un email"));
+             QStringLiteral("Cliquer pour aller sur le Site Web\nAlt - clic pour envoyer un email"));
     const QList<QPair<QLabel*, Qt::Alignment>> footer{{window->StaticTextVersion, Qt::AlignRight},
                                                       {window->StaticTextBuild, Qt::AlignLeft},
                                                       {window->StaticTextNomProg, Qt::AlignHCenter}};

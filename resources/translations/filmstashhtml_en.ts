@@ -68,6 +68,60 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Il n&apos;y a pas de dossier “Jaquettes” à copier : choisissez d&apos;abord le fichier Filmstash qui le contient.</source>
+        <translation>There is no folder “Jaquettes” to copy: first choose the Filmstash file that holds it.</translation>
+    </message>
+    <message>
+        <source>Ce catalogue n&apos;a pas de dossier “Jaquettes” : il n&apos;y a pas de jaquettes à copier.</source>
+        <translation>This catalogue has no covers folder “Jaquettes”: there are no covers to copy.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” est déjà en place : c&apos;est celui du fichier Filmstash.</source>
+        <translation>The folder “Jaquettes” is already in place: it is the Filmstash file&apos;s own.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n&apos;a pas été remplacé.</source>
+        <translation>The folder “Jaquettes” in this folder holds the Filmstash file: it has not been replaced.</translation>
+    </message>
+    <message>
+        <source>Le dossier “Jaquettes” n&apos;a pas pu être copié ; l&apos;ancien dossier a été laissé tel quel.</source>
+        <translation>The folder “Jaquettes” could not be copied; the older folder has been left as it was.</translation>
+    </message>
+    <message>
+        <source>Des liens ou fichiers spéciaux du dossier “Jaquettes” n&apos;ont pas été copiés.</source>
+        <translation>Some links or special files of the folder “Jaquettes” have not been copied.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportErrorText</name>
+    <message>
+        <source>« %1 » : %2.</source>
+        <translation>“%1”: %2.</translation>
+    </message>
+    <message>
+        <source>« %1 » est un dossier, pas un fichier.</source>
+        <translation>“%1” is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;a pas été écrit en entier.</source>
+        <translation>“%1” was not written whole.</translation>
+    </message>
+    <message>
+        <source>« %1 » se trouve dans le dossier des jaquettes du catalogue, « %2 » : choisissez un autre dossier.</source>
+        <translation>“%1” lies inside the catalogue&apos;s covers folder, “%2”: choose another folder.</translation>
+    </message>
+    <message>
+        <source>L&apos;export remplacerait ou supprimerait « %1 », et avec lui le catalogue « %2 » : choisissez un autre dossier.</source>
+        <translation>The export would replace or remove “%1”, and the catalogue “%2” with it: choose another folder.</translation>
+    </message>
+    <message>
+        <source>Un autre export dans le dossier « %1 » est toujours en cours (attendu %2 s).</source>
+        <translation>Another export into the folder “%1” is still under way (waited %2 s).</translation>
+    </message>
+</context>
+<context>
     <name>ExportLockPrompt</name>
     <message>
         <source>Un autre export est en cours dans le dossier “%1”.</source>
@@ -180,7 +234,7 @@
         <translation>Select the Filmstash file:</translation>
     </message>
     <message>
-        <source>Texte copiée dans le presse-papiers.<byte value="xd"/>Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.<byte value="xd"/> <byte value="xd"/>Ce dossier va s&apos;ouvrir dans le Finder.</source>
+        <source>Texte copiée dans le presse-papiers.<byte value="xd"/>Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.<byte value="xd"/> <byte value="xd"/>Ce dossier va s&apos;ouvrir dans le gestionnaire de fichiers.</source>
         <comment>Localisation.Txt_PressPapCopie</comment>
         <translation>Text copied to the clipboard.<byte value="xd"/>Do not forget to copy the folder “Jaquettes” into the same folder as the HTML file.<byte value="xd"/> <byte value="xd"/>That folder will now open in the file manager.</translation>
     </message>
@@ -290,7 +344,7 @@
         <translation>Click to show the FAQ (Help)</translation>
     </message>
     <message>
-        <source>Cliquer pour aller sur le Site Web<byte value="xd"/>⌥ - clic pour envoyer un email</source>
+        <source>Cliquer pour aller sur le Site Web<byte value="xd"/>Alt - clic pour envoyer un email</source>
         <comment>Localisation.StTextNomProg_HT</comment>
         <translation>Click to go to the Web Site<byte value="xd"/>Alt-click to send an email</translation>
     </message>
@@ -394,10 +448,48 @@
     </message>
 </context>
 <context>
+    <name>Prefs</name>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 ».</source>
+        <translation>The settings could not be saved in “%1”.</translation>
+    </message>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 » : %2.</source>
+        <translation>The settings could not be saved in “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>un dossier porte ce nom</source>
+        <translation>a folder has that name</translation>
+    </message>
+    <message>
+        <source>le fichier n&apos;a pas été écrit en entier</source>
+        <translation>the file was not written whole</translation>
+    </message>
+</context>
+<context>
     <name>PreviewInBrowser</name>
     <message>
         <source>L&apos;aperçu n&apos;a pas pu être écrit.</source>
         <translation>The preview could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>WinMain</name>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : lire d&apos;abord le dernier catalogue choisi ?</source>
+        <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>
+    </message>
+    <message>
+        <source>Lire le catalogue</source>
+        <translation>Read the catalogue</translation>
+    </message>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : choisir d&apos;abord le fichier Filmstash ?</source>
+        <translation>No catalogue has been read yet: choose the Filmstash file first?</translation>
+    </message>
+    <message>
+        <source>Choisir…</source>
+        <translation>Choose…</translation>
     </message>
 </context>
 </TS>

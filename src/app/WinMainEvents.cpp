@@ -103,6 +103,9 @@ void WinMain::Close()
     if (App::DrapOkQuit)
         return;
     App::DrapOkQuit = true;
+    // A run still under way stops now, while the settings are saved, so that nothing of it
+    // holds the program up once the window is gone.
+    StopMouline = true;
     PrefsSauver();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

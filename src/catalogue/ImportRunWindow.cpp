@@ -15,6 +15,7 @@
 #include "window/BusyWheel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -114,6 +115,8 @@ void WinMain::readCatalogueAt(const FileItem& package)
     const std::optional<FileItem> chosen = package;
     // Remembered even when it turns out to hold no catalogue: the next dialog starts beside it.
     FichFilmstash = chosen;
+    // Whatever the film list holds now is not this catalogue's, until it has been read.
+    MoulineFinie = false;
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
     if (!Fncts::PasNil_Existe_Alias(plist, true)) {
         Fncts::BeepNbT(1);
@@ -122,7 +125,8 @@ void WinMain::readCatalogueAt(const FileItem& package)
         TextFieldFich->setText(Localisation::Txt_Attente());
         return;
     }
-    TextFieldFich->setText(Fncts::AbsPath_f(*plist->parent()));
+    // The ordinary path: names may hold ":" here, which a colon path would garble.
+    TextFieldFich->setText(QDir::toNativeSeparators(plist->parent()->path()));
     CatalogueReadError error;
     if (!LoadCatalogueText(chosen->path(), Films, TexteFichSrc, error))
         throw ReadFailure{error.number, error.message};
@@ -159,28 +163,32 @@ void WinMain::ThreadMouline_Run()
 // end was processed; it then changes nothing, so the end runs once per run.
 void WinMain::armEndTimer(quint64 run)
 {
-    if (run != RunMouline || FinMoulineFaite)
+    // A stopped run is ended by the stop itself, once its sound is over.
+    if (run != RunMouline || FinMoulineFaite || StopMouline)
         return;
     TimerFinProcess->start();
 }
 
 // The stop button. Once the worker is done, or the end is on its way, there is nothing to
-// stop: the end follows as usual.
+// stop: the end follows as usual. The worker is stopped first, at its next yield point, so the
+// sound plays over a run that has already ended, and the end follows the sound.
 void WinMain::stopImport()
 {
     if (TimerFinProcess->isActive() || MoulineFinie || FinMoulineFaite)
         return;
+    StopMouline = true;
+    ThreadMouline->wait();
+    MoulineFinie = false; // a worker done just now read a catalogue that is dropped all the same
+    TexteFichSrc.clear();
+    Films.clear();
+    TextFieldFich->setText(Localisation::Txt_Attente());
     // The sound is a courtesy: without it (no sound file, no audio) the stop goes on silently.
     if (Sound* zoum = Fncts::Zoum()) {
         Fncts::PlayT(*zoum);
         Fncts::WaitSoundEnd(*zoum);
     }
-    StopMouline = true;
-    ThreadMouline->wait();
-    TexteFichSrc.clear();
-    Films.clear();
-    TextFieldFich->setText(Localisation::Txt_Attente());
-    TimerFinProcess->start();
+    if (!FinMoulineFaite)
+        TimerFinProcess->start();
 }
 
 void WinMain::TimerFinProcess_Action()

@@ -80,6 +80,25 @@ std::optional<FileItem> GetFitemAbsPath(const QString& colonPath, bool keepLink)
     return fallback;
 }
 
+QString SavedPath_f(const FileItem& item)
+{
+    return item.path();
+}
+
+std::optional<FileItem> ItemFromSavedPath(const QString& text, bool keepLink)
+{
+    if (!text.startsWith(QLatin1Char('/')))
+        return GetFitemAbsPath(text, keepLink);
+    const FileItem item(text);
+    if (text.startsWith(QLatin1String("/:")) && !item.exists())
+        return GetFitemAbsPath(text, keepLink);
+    if (keepLink || !item.isLink())
+        return item;
+    // As a colon path's last name: a link is replaced by the place it leads to, if any.
+    const std::optional<FileItem> target = item.resolved();
+    return target ? target : item;
+}
+
 bool IsPackage_f(const FileItem& item)
 {
     QVariant value;

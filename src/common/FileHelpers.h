@@ -25,6 +25,16 @@ QString AbsPath_f(const FileItem& item);
 // keepLink false a link in last place is replaced by the place it leads to.
 std::optional<FileItem> GetFitemAbsPath(const QString& colonPath, bool keepLink);
 
+// The text the preferences file keeps for an item: its ordinary path. Names on Linux may hold
+// ":", which a colon path cannot tell from the separator.
+QString SavedPath_f(const FileItem& item);
+
+// The item the preferences file names: an ordinary path ("/home/ana/Filmstash.fsdb"), or the
+// colon path an earlier version wrote ("/:home:ana:Filmstash.fsdb"), read as GetFitemAbsPath
+// does. A text starting with "/:" is a colon path unless it names an existing item as an
+// ordinary path. None for an empty text or one that names no item.
+std::optional<FileItem> ItemFromSavedPath(const QString& text, bool keepLink);
+
 // A package is a folder shown as one document: on Linux a folder whose name ends in
 // ".fsdb", letter case ignored.
 bool IsPackage_f(const FileItem& item);

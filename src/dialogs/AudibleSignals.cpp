@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 // The sound lives in a static library: its resources are registered by hand.
 static void registerSoundResources()
@@ -88,8 +90,18 @@ bool IsPlaying(const Sound& sound)
 
 void WaitSoundEnd(const Sound& sound)
 {
-    while (IsPlaying(sound))
-        Pause(1, false);
+    if (!IsPlaying(sound))
+        return;
+    // The window keeps drawing and its timers keep running while the sound plays; what the user
+    // types or clicks waits for its end.
+    QEventLoop waiting;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &waiting, [&sound, &waiting] {
+        if (!IsPlaying(sound))
+            waiting.quit();
+    });
+    poll.start(10);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace Fncts

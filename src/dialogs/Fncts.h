@@ -50,7 +50,7 @@ Sound* Zoum();
 void PlayT(Sound& sound);
 // Whether the sound still plays, never longer than its length plus a short margin.
 bool IsPlaying(const Sound& sound);
-// Waits, without handling user input, until the sound no longer plays.
+// Waits until the sound no longer plays; the window keeps drawing meanwhile, user input waits.
 void WaitSoundEnd(const Sound& sound);
 
 // Replaces the clipboard's content by the text, as plain text.

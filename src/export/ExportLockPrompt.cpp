@@ -7,6 +7,7 @@
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "export/DestinationRules.h"
+#include "export/ExportErrorText.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -51,8 +52,8 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
     }
     if (!taken) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), error.text(), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconCaution);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
     }
     return taken;
 }

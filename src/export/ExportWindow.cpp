@@ -8,30 +8,77 @@
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportErrorText.h"
 #include "export/ExportFiles.h"
 #include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QThread>
+#include <cerrno>
 
 namespace
 {
 
-// The French sentences of the covers step: the catalogue's texts have none for these cases.
-const QString NoCoversToCopy = QStringLiteral("Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
-                                              "d'abord le fichier Filmstash qui le contient.");
-const QString CoversAlreadyThere =
-    QStringLiteral("Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
-const QString CoversHoldCatalogue = QStringLiteral(
-    "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
-const QString CoversCopyFailed =
-    QStringLiteral("Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
-const QString CoversPartlyCopied =
-    QStringLiteral("Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+// The sentences of the covers step: the catalogue's texts have none for these cases.
+QString noCatalogueChosen()
+{
+    return QCoreApplication::translate("Export", "Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
+                                                 "d'abord le fichier Filmstash qui le contient.");
+}
+QString catalogueWithoutCovers()
+{
+    return QCoreApplication::translate("Export", "Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a "
+                                                 "pas de jaquettes à copier.");
+}
+QString coversAlreadyThere()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
+}
+QString coversHoldCatalogue()
+{
+    return QCoreApplication::translate(
+        "Export",
+        "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
+}
+QString coversCopyFailed()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
+}
+QString coversPartlyCopied()
+{
+    return QCoreApplication::translate(
+        "Export", "Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+}
+
+// The entries a covers copy left out, by their names inside the covers folder: the first few,
+// one a line.
+QString skippedNames(const QStringList& skipped)
+{
+    constexpr int Shown = 5;
+    QStringList lines = skipped.mid(0, Shown);
+    if (skipped.size() > Shown)
+        lines << QStringLiteral("…");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What a save dialog is handed to start in the folder, proposing the name there. A plain folder
+// does that by itself; a package would have the dialog start beside it, proposing the package's
+// own name, so the file inside it is handed instead.
+std::optional<FileItem> fileIn(const std::optional<FileItem>& folder, const QString& name)
+{
+    if (!folder || !folder->isFolder())
+        return std::nullopt;
+    if (Fncts::DossPasPack_f(*folder))
+        return folder;
+    return folder->child(name);
+}
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -61,17 +108,26 @@ void WinMain::connectExport()
 
 void WinMain::PushBtnSauv_Action()
 {
+    if (!catalogueReadFirst())
+        return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
-    const std::optional<FileItem> table = Fncts::MyDialogSave(std::nullopt, title, any, TablePageFileName);
+    // The first dialog starts where the last export went; the next two where the first file
+    // goes, even when that is the catalogue package.
+    const std::optional<FileItem> table =
+        Fncts::MyDialogSave(fileIn(DossierExport, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
-    const std::optional<FileItem> list = Fncts::MyDialogSave(dest, title, any, ListPageFileName);
-    if (!list || !dest)
+    if (!dest)
+        return;
+    const std::optional<FileItem> list =
+        Fncts::MyDialogSave(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+    if (!list)
         return;
     bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
-    const std::optional<FileItem> css = Fncts::MyDialogSave(dest, title, any, StyleSheetFileName);
+    const std::optional<FileItem> css =
+        Fncts::MyDialogSave(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
@@ -87,9 +143,10 @@ void WinMain::PushBtnSauv_Action()
                                    FichFilmstash ? FichFilmstash->path() : QString()))
         return;
     if (!writeExportFiles(css, *table, *list)) {
-        tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
         return;
     }
+    DossierExport = dest;
     if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
                            Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
@@ -101,7 +158,7 @@ void WinMain::PushBtnSauv_Action()
 bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
                                const FileItem& list)
 {
-    ErreurEcritExport.clear();
+    ErreurEcritExport = ExportError();
     // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
     // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
@@ -112,7 +169,7 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
             return false;
         if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
             ErreurEcritExport =
-                QStringLiteral("%1: belongs to the catalogue %2").arg(file->path(), FichFilmstash->path());
+                ExportError::of(ExportError::ReplacesCatalogue, file->path(), FichFilmstash->path());
             return false;
         }
     }
@@ -123,11 +180,13 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
         // write itself, so that a failed write leaves the older style sheet in place.
         const bool folderInTheWay = css->isFolder() && !css->isLink();
         if (folderInTheWay && holdsCatalogue(*css)) {
-            ErreurEcritExport = QStringLiteral("%1: holds the catalogue").arg(css->path());
+            ErreurEcritExport =
+                ExportError::of(ExportError::ReplacesCatalogue, css->path(), FichFilmstash->path());
             return false;
         }
         if (folderInTheWay && RemoveFileOrFolder(css)) {
-            ErreurEcritExport = QStringLiteral("%1: cannot remove the folder").arg(css->path());
+            // The folder that stands where the style sheet goes could not be removed.
+            ErreurEcritExport = ExportError::of(ExportError::IsFolder, css->path());
             return false;
         }
         if (SauvFichier(css, PageStyleSheet))
@@ -149,19 +208,22 @@ void WinMain::copyCovers(const FileItem& dest)
     const std::optional<FileItem> source =
         FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
     if (!source || !source->isFolder()) {
-        tellCaution(NoCoversToCopy, QString());
+        if (FichFilmstash)
+            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(FichFilmstash->path()));
+        else
+            tellCaution(noCatalogueChosen(), QString());
         return;
     }
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
-        Fncts::MyDialogBox(CoversAlreadyThere, QString(), Localisation::Btn_Ok(), QString(), QString(),
+        Fncts::MyDialogBox(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
                            Fncts::IconNote);
         return;
     }
-    QString held;
+    ExportError held;
     if (LiesWithin(source->path(), destCovers) ||
         !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
-        tellCaution(CoversHoldCatalogue, held.isEmpty() ? destCovers : held);
+        tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
         return;
     }
     CoversCopyProgress progress(this);
@@ -172,10 +234,10 @@ void WinMain::copyCovers(const FileItem& dest)
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
     if (!result.ok)
-        tellCaution(CoversCopyFailed, result.error.text());
+        tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
-        Fncts::MyDialogBox(CoversPartlyCopied, SkippedEntriesWarning(result.skipped, source->path()),
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+        Fncts::MyDialogBox(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
 }
 
 // Writes the text of the kind, built afresh from the film list, as a whole: a failed write
@@ -183,10 +245,10 @@ void WinMain::copyCovers(const FileItem& dest)
 bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
 {
     if (!target) {
-        ErreurEcritExport = QStringLiteral("no file");
+        ErreurEcritExport = ExportError::system(QString(), ENOENT);
         return true;
     }
-    QString error;
+    ExportError error;
     if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
         return false;
     ErreurEcritExport = error;

@@ -61,6 +61,19 @@ QString gatherLines(QStringView piece, qint64& lines)
     return gathered;
 }
 
+// The message without its last paragraph, the one that says the covers folder will open: the
+// paragraphs are lines, and blank lines between them go too.
+QString withoutLastParagraph(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\r'));
+    if (lines.size() < 2)
+        return text;
+    lines.removeLast();
+    while (lines.size() > 1 && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\r'));
+}
+
 } // namespace
 
 void WinMain::connectResultView()
@@ -146,12 +159,16 @@ QString WinMain::resultText() const
 
 void WinMain::PushBtnPressPap_Action()
 {
+    if (!catalogueReadFirst())
+        return;
     Fncts::PressPapTxt(resultText());
     Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_PressPapCopie(), QString(), Localisation::Btn_Ok(), QString(),
-                       QString(), Fncts::IconNote);
     const std::optional<FileItem> covers =
         FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
-    if (covers && covers->exists())
+    const bool opensCovers = covers && covers->exists();
+    const QString message = Localisation::Txt_PressPapCopie();
+    Fncts::MyDialogBox(opensCovers ? message : withoutLastParagraph(message), QString(),
+                       Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+    if (opensCovers)
         Fncts::ShowInFileManager(*covers);
 }

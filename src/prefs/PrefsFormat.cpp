@@ -73,6 +73,8 @@ Values parse(const QStringList& lines)
             values.searchPrefix = line.value;
         else if (isKey(line.key, KeyReplacement))
             values.replacement = line.value;
+        else if (isKey(line.key, KeyExportFolder))
+            values.exportFolder = line.value;
         // The file is tiny, but an import thread may be waiting for its turn.
         QThread::yieldCurrentThread();
     }
@@ -84,11 +86,14 @@ QString format(const Values& values, const QString& lineEnd)
     const auto line = [&lineEnd](const QString& key, const QString& value) {
         return key + Separator + value + lineEnd;
     };
-    return line(KeyWindow, formatGeometry(values.geometry)) +
-           line(KeyCatalogue, values.catalogue.value_or(QString())) +
-           line(KeyTitle, values.title.value_or(QString())) +
-           line(KeySearch, values.searchPrefix.value_or(QString())) +
-           line(KeyReplacement, values.replacement.value_or(QString()));
+    QString text = line(KeyWindow, formatGeometry(values.geometry)) +
+                   line(KeyCatalogue, values.catalogue.value_or(QString())) +
+                   line(KeyTitle, values.title.value_or(QString())) +
+                   line(KeySearch, values.searchPrefix.value_or(QString())) +
+                   line(KeyReplacement, values.replacement.value_or(QString()));
+    if (values.exportFolder && !values.exportFolder->isEmpty())
+        text += line(KeyExportFolder, *values.exportFolder);
+    return text;
 }
 
 qint16 leadingNumber(const QString& field)

@@ -23,6 +23,9 @@ inline const QString KeyCatalogue = QStringLiteral("Fich Filmstash");
 inline const QString KeyTitle = QStringLiteral("Nom Titre Page");
 inline const QString KeySearch = QStringLiteral("Lien Rech");
 inline const QString KeyReplacement = QStringLiteral("Rempl");
+// Where the last export went. It comes after the five lines the file always holds, so a reader
+// that knows only those ignores it as an unknown key.
+inline const QString KeyExportFolder = QStringLiteral("Dossier Export");
 
 // The window's place and size as the file keeps them. A missing or unreadable line leaves the
 // values that make the geometry check refuse it.
@@ -42,10 +45,11 @@ struct Geometry {
 // own value for it.
 struct Values {
     Geometry geometry;
-    std::optional<QString> catalogue; // colon path of the package, without its final ":"
+    std::optional<QString> catalogue; // path of the package (a colon path in earlier files)
     std::optional<QString> title;
     std::optional<QString> searchPrefix;
     std::optional<QString> replacement;
+    std::optional<QString> exportFolder; // path of the folder
 };
 
 // Splits a file's text into lines at "\r\n", "\n" or "\r"; a final line end adds no line.
@@ -56,6 +60,7 @@ QStringList splitLines(const QString& text);
 Values parse(const QStringList& lines);
 
 // The five lines in their fixed order, each ended by lineEnd. Absent values are written empty.
+// The export folder follows as a sixth line when there is one.
 QString format(const Values& values, const QString& lineEnd);
 
 // A number as the file writes it: an optional sign and the leading digits, 0 when there are

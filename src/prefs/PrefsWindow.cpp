@@ -2,13 +2,16 @@
 #include "window/WinMain.h"
 
 #include "common/FileHelpers.h"
+#include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "export/ExportFiles.h"
 #include "prefs/PrefsFormat.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -97,7 +100,9 @@ bool WinMain::PrefsCharger()
         }
         const Prefs::Values values = Prefs::parse(Prefs::splitLines(text));
         if (values.catalogue)
-            FichFilmstash = Fncts::GetFitemAbsPath(*values.catalogue, false);
+            FichFilmstash = Fncts::ItemFromSavedPath(*values.catalogue, false);
+        if (values.exportFolder)
+            DossierExport = Fncts::ItemFromSavedPath(*values.exportFolder, false);
         if (values.title)
             TextFieldTitre->setText(*values.title);
         if (values.searchPrefix)
@@ -115,16 +120,14 @@ bool WinMain::PrefsCharger()
     return firstRun;
 }
 
-// Writes the preferences file. The new text replaces the old file only once it is wholly
-// written, so a failed write leaves the previous preferences as they were.
+// Writes the preferences file.
 void WinMain::PrefsSauver()
 {
     if (!Fncts::PasNil_Existe_Alias(DossierPref, true))
         return;
     const std::optional<FileItem> file = DossierPref->child(Prefs::FileName);
-    const QString failure = QStringLiteral("PrefsSauver, problem while writing file!");
     if (!file) {
-        reportFailure(failure);
+        reportSaveFailure(DossierPref->path(), ExportError());
         return;
     }
 
@@ -132,24 +135,47 @@ void WinMain::PrefsSauver()
     // A maximised or full-screen window is remembered at its normal place and size.
     const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
-    QString catalogue;
-    if (Fncts::PasNil_Existe_Alias(FichFilmstash, false)) {
-        catalogue = Fncts::AbsPath_f(*FichFilmstash);
-        if (catalogue.endsWith(QLatin1Char(':')))
-            catalogue.chop(1);
-    }
-    values.catalogue = catalogue;
+    // Ordinary paths, which keep every name as it is, ":" included.
+    values.catalogue =
+        Fncts::PasNil_Existe_Alias(FichFilmstash, false) ? Fncts::SavedPath_f(*FichFilmstash) : QString();
+    if (DossierExport && DossierExport->isFolder())
+        values.exportFolder = Fncts::SavedPath_f(*DossierExport);
     values.title = TextFieldTitre->text();
     values.searchPrefix = TextFieldRech->text();
     values.replacement = TextFieldRempl->text();
 
     QStringEncoder encoder(Fncts::DefAppEncod);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
-    // The explicit flush matters: commit() does not notice when the last buffered bytes fail to
-    // reach the disk and would put a cut-off file in place of the good one. Without a commit the
-    // temporary file is dropped and the previous preferences stay.
-    QSaveFile output(file->path());
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.flush() ||
-        !output.commit())
-        reportFailure(failure);
+    // Written beside the file and put in its place only once whole and on the disk, so a failed
+    // write leaves the previous preferences as they were.
+    ExportError error;
+    if (!WriteBytesFile(file->path(), bytes, &error))
+        reportSaveFailure(file->path(), error);
+}
+
+// A configuration folder the user cannot write to is the user's to mend, not a fault of the
+// program: it is told in the user's language, with the place and the system's reason, and only
+// once in a run.
+void WinMain::reportSaveFailure(const QString& path, const ExportError& error)
+{
+    if (PrefsEchecDit)
+        return;
+    PrefsEchecDit = true;
+    QString reason;
+    if (error.kind == ExportError::System)
+        reason = error.reason;
+    else if (error.kind == ExportError::IsFolder)
+        reason = QCoreApplication::translate("Prefs", "un dossier porte ce nom");
+    else if (error.failed())
+        reason = QCoreApplication::translate("Prefs", "le fichier n'a pas été écrit en entier");
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString message =
+        reason.isEmpty()
+            ? QCoreApplication::translate("Prefs", "Les réglages n'ont pas pu être enregistrés dans « %1 ».")
+                  .arg(shown)
+            : QCoreApplication::translate("Prefs",
+                                          "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
+                  .arg(shown, reason);
+    Fncts::BeepNbT(3);
+    Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
 }

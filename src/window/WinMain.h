@@ -3,6 +3,7 @@
 
 #include "catalogue/FilmList.h"
 #include "common/FileItem.h"
+#include "export/ExportError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -108,6 +109,7 @@ private:
 
     bool PrefsCharger();
     void PrefsSauver();
+    void reportSaveFailure(const QString& path, const ExportError& error);
 
     // Each subsystem wires its own controls, beside its handlers.
     void connectHandlers();
@@ -123,6 +125,9 @@ private:
     void readCatalogueAt(const FileItem& package);
     // Runs a reading step and tells its failure the way the open button does.
     void tellReadFailure(const std::function<void()>& reading);
+    // Whether a catalogue was read in this run; if not, offers to read it first and waits for
+    // the end of that import (catalogue/ReadBeforeUse.cpp).
+    bool catalogueReadFirst();
     void stopImport();
     void armEndTimer(quint64 run);
 
@@ -177,6 +182,10 @@ private:
     bool OnStxtBuild = false;
     bool OnStxtNomProg = false;
     std::optional<FileItem> DossierPref;
+    // Where the last export went; the save dialogs start there.
+    std::optional<FileItem> DossierExport;
+    // The settings could not be saved, and the user has been told.
+    bool PrefsEchecDit = false;
     bool OnCanCinetrove = false;
     bool m_restyling = false;
     // The version file's request while it is under way.
@@ -189,7 +198,7 @@ private:
     quint64 RunMouline = 0;
     bool FinMoulineFaite = true;
     // Why the last write of the export failed: path and reason.
-    QString ErreurEcritExport;
+    ExportError ErreurEcritExport;
 
     friend class TestWindow;
     friend class TestPrefs;
