@@ -189,4 +189,5 @@ private:
     friend class TestResultView;
     friend class TestExportWindow;
     friend class TestUpdate;
+    friend class GalleryWindow; // reads the film list and the catalogue it came from
 };
