@@ -17,8 +17,8 @@ constexpr int GalleryCardHeight = 280;
 
 // One film's thumbnail as the page shows it.
 struct GalleryThumb {
-    QString file;   // relative to the gallery folder ("thumbs/…"); empty: the card shows a placeholder
-    int width = 0;  // the thumbnail's size in pixels, 0 when there is no file
+    QString file;  // relative to the gallery folder ("thumbs/…"); empty: the card shows a placeholder
+    int width = 0; // the thumbnail's size in pixels, 0 when there is no file
     int height = 0;
 };
 
