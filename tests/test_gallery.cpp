@@ -2,6 +2,7 @@
 // The gallery's thumbnails and their publication: sizes, orientation, unreadable covers, the
 // thumbnails list, reuse of unchanged thumbnails and removal of those no film needs any more.
 
+#include "CatalogueFixture.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,8 @@ private slots:
     void cancelLeavesOlderGallery();
     void leftovers();
     void refusedFolders();
+    void tool_data();
+    void tool();
 
 private:
     QTemporaryDir m_root;
@@ -235,13 +239,13 @@ void TestGallery::manifestText()
 {
     const std::vector<ManifestEntry> entries = {
         {QStringLiteral("a.jpg"), 1234, 1700000000123456789, QStringLiteral("a_jpg-1.jpg"), 395, 560},
-        {QStringLiteral("tab\there\nand line.jpg"), 5, 7, QString(), 0, 0},
+        {QStringLiteral("tab\there\nand line.jpg"), 5, 7, QStringLiteral("tab_here-2.jpg"), 3, 4},
     };
     const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
     QCOMPARE(read.size(), 2);
     const ManifestEntry& odd = read.value(QStringLiteral("tab\there\nand line.jpg"));
     QCOMPARE(odd.size, 5);
-    QVERIFY(odd.thumb.isEmpty());
+    QCOMPARE(odd.thumb, QStringLiteral("tab_here-2.jpg"));
     QCOMPARE(read.value(QStringLiteral("a.jpg")).mtimeNs, 1700000000123456789);
     QCOMPARE(read.value(QStringLiteral("a.jpg")).height, 560);
 
@@ -252,6 +256,7 @@ void TestGallery::manifestText()
     QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
     QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QStringLiteral("../x.jpg"), 1, 1}}))
                 .isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QString(), 1, 1}})).isEmpty());
 }
 
 QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
@@ -332,7 +337,7 @@ void TestGallery::unreadableAndMissingCovers()
     films.DureeFilm << QString() << QString() << QString();
     films.NbFilms = 5;
     QTemporaryDir site;
-    for (int run = 0; run < 2; ++run) { // the second run takes the unreadable one from the list
+    for (int run = 0; run < 2; ++run) { // the unreadable one is tried again, the good one reused
         const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.made, run == 0 ? 1 : 0);
@@ -421,6 +426,85 @@ void TestGallery::refusedFolders()
              QStringList(QStringLiteral("c0.jpg")));
     QVERIFY(QFile::exists(package + QStringLiteral("/Jaquettes/c0.jpg")));
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("site/index.html"))));
+}
+
+void TestGallery::tool_data()
+{
+    // In the arguments, CAT is the catalogue, GAL the gallery folder, OUT the classic pages'
+    // folder and COVERS the catalogue's covers folder.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("gallery");    // a new gallery is in GAL
+    QTest::addColumn<bool>("classic");    // the classic pages are in OUT
+    QTest::addColumn<QString>("message"); // in standard error
+    const auto args = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
+    QTest::newRow("gallery alone") << args("--gallery GAL CAT") << 0 << true << false
+                                   << QStringLiteral("1 film of the gallery has no usable cover");
+    QTest::newRow("with the classic pages")
+        << args("--output OUT --gallery GAL CAT") << 0 << true << true << QStringLiteral("bad.jpg: ");
+    QTest::newRow("one folder for both") << args("--output GAL --gallery GAL CAT") << 2 << false << false
+                                         << QStringLiteral("two different folders");
+    QTest::newRow("with --page") << args("--page list --gallery GAL CAT") << 2 << false << false
+                                 << QStringLiteral("--page and --gallery");
+    QTest::newRow("no folder") << QStringList{QStringLiteral("--gallery="), QStringLiteral("CAT")} << 2
+                               << false << false << QStringLiteral("--gallery needs a folder");
+    QTest::newRow("inside the covers")
+        << args("--gallery COVERS/g CAT") << 3 << false << false << QStringLiteral("covers folder");
+    QTest::newRow("classic pages fail") << args("--output COVERS/site --gallery GAL CAT") << 3 << false
+                                        << false << QStringLiteral("covers folder");
+    QTest::newRow("no catalogue") << args("--gallery GAL CAT/nothing") << 1 << false << false
+                                  << QStringLiteral("cannot read the catalogue");
+}
+
+void TestGallery::tool()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, gallery);
+    QFETCH(bool, classic);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QList<FixtureFilm> films = {
+        {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
+         QStringLiteral("140")},
+        {QStringLiteral("Broken"), QStringLiteral("Abad.jpg"), QStringLiteral("DVD"), QStringLiteral("90")},
+    };
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(films));
+    QVERIFY(!package.isEmpty());
+    QVERIFY(
+        writeFile(package + QStringLiteral("/Jaquettes/0042.jpg"), encoded(halves(QSize(600, 850)), "JPEG")));
+    QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/bad.jpg"), "no picture"));
+    // An older gallery, which a failed run leaves as it was.
+    const QString galleryFolder = dir.filePath(QStringLiteral("gallery"));
+    QVERIFY(QDir().mkpath(galleryFolder));
+    QVERIFY(writeFile(galleryFolder + QStringLiteral("/index.html"), "older"));
+    for (QString& argument : arguments) {
+        argument.replace(QStringLiteral("COVERS"), package + QStringLiteral("/Jaquettes"));
+        argument.replace(QStringLiteral("CAT"), package);
+        argument.replace(QStringLiteral("GAL"), galleryFolder);
+        argument.replace(QStringLiteral("OUT"), dir.filePath(QStringLiteral("site")));
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), arguments);
+    QVERIFY(tool.waitForFinished(30000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(tool.exitCode() == status, qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
+    const QByteArray page = readFile(galleryFolder + QStringLiteral("/index.html"));
+    QCOMPARE(page != "older", gallery);
+    if (gallery) {
+        QVERIFY(page.contains("<html"));
+        QCOMPARE(QImageReader(galleryFolder + QStringLiteral("/thumbs/") +
+                              GalleryThumbName(QStringLiteral("0042.jpg")))
+                     .size(),
+                 QSize(395, 560));
+    }
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("site/indexL.html"))), classic);
+    QCOMPARE(QDir(package + QStringLiteral("/Jaquettes"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("0042.jpg"), QStringLiteral("bad.jpg")}));
 }
 
 QTEST_GUILESS_MAIN(TestGallery)

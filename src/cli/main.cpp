@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueParser.h"
 #include "catalogue/CatalogueText.h"
+#include "cli/GalleryCli.h"
 #include "common/Localisation.h"
 #include "export/ExportFiles.h"
 #include "pages/PageGenerator.h"
@@ -346,8 +347,12 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     addOptions(parser);
+    addGalleryOption(parser);
     Options options;
     if (const int code = readOptions(parser, QCoreApplication::arguments(), options); code >= 0)
+        return code;
+    QString gallery;
+    if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
     fillPopupItemTexts(options.settings);
 
@@ -365,6 +370,10 @@ int main(int argc, char* argv[])
         MoulineTxt(catalogue.text(), films, nullptr, nullptr,
                    [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
+    if (!gallery.isEmpty())
+        return publishGalleryFromTool(films, package, options.settings, gallery, [&] {
+            return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
+        });
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }

@@ -57,7 +57,7 @@ QHash<QString, ManifestEntry> ParseManifest(const QByteArray& text)
         e.thumb = QUrl::fromPercentEncoding(fields.at(3));
         e.width = fields.at(4).toInt(&ok[2]);
         e.height = fields.at(5).toInt(&ok[3]);
-        ok[4] = plainName(e.thumb) && !e.cover.isEmpty();
+        ok[4] = plainName(e.thumb) && !e.thumb.isEmpty() && !e.cover.isEmpty();
         for (const bool fieldOk : ok) {
             if (!fieldOk)
                 return {};

@@ -18,7 +18,7 @@ struct ManifestEntry {
     QString cover;      // relative to the covers folder
     qint64 size = 0;    // the cover's size in bytes
     qint64 mtimeNs = 0; // its modification time, nanoseconds since the epoch
-    QString thumb;      // the thumbnail's name in the folder; empty: the cover could not be read
+    QString thumb;      // the thumbnail's name in the folder
     int width = 0;
     int height = 0;
 };

@@ -141,13 +141,6 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         const auto old = older.constFind(cover.name);
         const bool unchanged =
             old != older.constEnd() && old->size == cover.entry.size && old->mtimeNs == cover.entry.mtimeNs;
-        if (unchanged && old->thumb.isEmpty()) {
-            // Not a readable image last time, and still the same file.
-            result.unreadable
-                << QStringLiteral("%1: not a readable image").arg(QDir::toNativeSeparators(path));
-            ++done;
-            continue;
-        }
         if (unchanged &&
             reuseThumb(QDir(thumbsFolder).filePath(old->thumb), QDir(m_staged).filePath(old->thumb))) {
             cover.entry = *old;
@@ -202,9 +195,11 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         }
     }
 
+    // A cover that could not be read is tried again next time: reading it may depend on what
+    // the machine has (an image plugin) rather than on the file.
     std::vector<ManifestEntry> manifest;
     for (const Cover& cover : covers) {
-        if (cover.present)
+        if (cover.present && !cover.entry.thumb.isEmpty())
             manifest.push_back(cover.entry);
     }
     if (!WriteNewThumbFile(QDir(m_staged).filePath(GalleryManifestName), ManifestText(manifest),

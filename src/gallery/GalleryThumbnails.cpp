@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -79,6 +80,11 @@ QImage withoutTransparency(const QImage& image)
     return flat;
 }
 
+bool isDrawing(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz" || format == "pdf";
+}
+
 } // namespace
 
 QSize GalleryThumbSize(const QSize& cover)
@@ -111,6 +117,14 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
 {
     QImageReader reader(source);
     reader.setAutoTransform(true);
+    // A drawing is rendered with the desktop's fonts, which only a graphical application has:
+    // without one, Qt's drawing reader would end the program.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && isDrawing(reader.format())) {
+        fail(error, source,
+             QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
+                 .arg(QString::fromLatin1(reader.format().toUpper())));
+        return QByteArray();
+    }
     const QSize stored = reader.size();
     if (!stored.isValid()) {
         fail(error, source, reader.errorString());

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's gallery: its option, its messages and its publication.
+
+#include "cli/GalleryCli.h"
+
+#include "catalogue/CatalogueText.h"
+#include "common/Localisation.h"
+#include "gallery/GalleryPublish.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr int OutputUnwritable = 3;
+constexpr int WrongUsage = 2;
+// How many unreadable covers are named one by one.
+constexpr int NamedUnreadable = 10;
+
+void printLine(const QString& text)
+{
+    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+}
+
+void printWarning(const QString& text)
+{
+    if (!text.isEmpty())
+        printLine(QStringLiteral("warning: ") + text);
+}
+
+// An interrupt or a termination while the thumbnails are made stops the work at the next
+// thumbnail; what was staged is removed, then the signal ends the tool as it would have.
+std::atomic<int> caughtSignal{0};
+
+extern "C" void onGallerySignal(int signalNumber)
+{
+    caughtSignal = signalNumber;
+}
+
+class GallerySignals
+{
+public:
+    GallerySignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onGallerySignal;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 3; ++i)
+            sigaction(Signals[i], &action, &m_previous[i]);
+    }
+    ~GallerySignals()
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(Signals[i], &m_previous[i], nullptr);
+    }
+    GallerySignals(const GallerySignals&) = delete;
+    GallerySignals& operator=(const GallerySignals&) = delete;
+
+    [[noreturn]] static void endBySignal()
+    {
+        const int signalNumber = caughtSignal;
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        std::_Exit(128 + signalNumber);
+    }
+
+private:
+    static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[3];
+};
+
+// The page speaks the language of the pages' own texts: English for English-speaking users.
+QString pageLanguage()
+{
+    return Localisation::translationLanguage(QLocale().uiLanguages()) == QLatin1String("en")
+               ? QStringLiteral("en")
+               : QStringLiteral("fr");
+}
+
+void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& package)
+{
+    const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
+    for (qsizetype i = 0; i < named; ++i)
+        printWarning(result.unreadable.at(i) + QStringLiteral(" (not a readable image)"));
+    if (result.unreadable.size() > named)
+        printWarning(
+            QStringLiteral("%1 more covers are not readable images").arg(result.unreadable.size() - named));
+    printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
+}
+
+} // namespace
+
+void addGalleryOption(QCommandLineParser& parser)
+{
+    parser.addOption(
+        {QStringLiteral("gallery"),
+         QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
+                        "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
+                        "again only for covers that changed. Goes with --output."),
+         QStringLiteral("DIR")});
+}
+
+int readGalleryOption(const QCommandLineParser& parser, QString* folder)
+{
+    folder->clear();
+    if (!parser.isSet(QStringLiteral("gallery")))
+        return -1;
+    const auto usage = [](const QString& text) {
+        printLine(text);
+        std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
+        return WrongUsage;
+    };
+    *folder = parser.value(QStringLiteral("gallery"));
+    if (folder->isEmpty())
+        return usage(QStringLiteral("--gallery needs a folder"));
+    if (parser.isSet(QStringLiteral("page")))
+        return usage(QStringLiteral("--page and --gallery do not go together"));
+    const QString output = parser.value(QStringLiteral("output"));
+    // Both have an index.html: one folder cannot hold the two.
+    if (!output.isEmpty() && QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
+                                 QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()))
+        return usage(QStringLiteral("--gallery and --output need two different folders"));
+    return -1;
+}
+
+int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
+                           const QString& folder, const std::function<int()>& classicExport)
+{
+    GallerySettings gallerySettings;
+    gallerySettings.page = settings;
+    gallerySettings.language = pageLanguage();
+    StagedGallery gallery;
+    GalleryPublishResult result;
+    {
+        const GallerySignals stopSignals;
+        result = gallery.prepare(films, package, folder, gallerySettings,
+                                 [](qint64, qint64) { return caughtSignal == 0; });
+        if (result.cancelled || caughtSignal != 0) {
+            gallery.discard();
+            GallerySignals::endBySignal();
+        }
+    }
+    if (!result.ok) {
+        printLine(result.error);
+        return OutputUnwritable;
+    }
+    const int classic = classicExport ? classicExport() : 0;
+    if (classic != 0)
+        return classic; // the staged gallery goes with the object
+    QString error;
+    if (!gallery.commit(&error)) {
+        printLine(error);
+        return OutputUnwritable;
+    }
+    warnOfUnusableCovers(result, package);
+    return 0;
+}
