@@ -308,9 +308,11 @@ void TestApp::menuBar()
     const int none = QAction::NoRole, quit = QAction::QuitRole, prefs = QAction::PreferencesRole,
               appMenu = QAction::ApplicationSpecificRole;
     QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("Fichier"));
-    QCOMPARE(items("FichMenu"), (QStringList{QStringLiteral("FichierFermer|Fermer|Ctrl+W|%1").arg(none),
-                                             QStringLiteral("UntitledSeparator0|-||%1").arg(none),
-                                             QStringLiteral("FichierQuitter|&Quit|Ctrl+Q|%1").arg(quit)}));
+    QCOMPARE(items("FichMenu"),
+             (QStringList{QStringLiteral("FichierGalerie|Publier la galerie…||%1").arg(none),
+                          QStringLiteral("FichierFermer|Fermer|Ctrl+W|%1").arg(none),
+                          QStringLiteral("UntitledSeparator0|-||%1").arg(none),
+                          QStringLiteral("FichierQuitter|&Quit|Ctrl+Q|%1").arg(quit)}));
     QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("&Edit"));
     QCOMPARE(items("EditMenu"),
              (QStringList{QStringLiteral("EditCut|Couper|Ctrl+X|%1").arg(none),

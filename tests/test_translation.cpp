@@ -64,6 +64,8 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
     QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
     QTest::newRow("File menu") << MenuBar1()->actions().value(0)->text() << "File";
+    QTest::newRow("gallery item") << window->MenuItem(QStringLiteral("FichierGalerie"))->text()
+                                  << "Publish gallery…";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.
     QTest::newRow("Qt's paste item") << QCoreApplication::translate("QLineEdit", "&Paste") << "&Paste";
 }

@@ -273,4 +273,35 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>GalleryWindow</name>
+    <message>
+        <source>Publier la galerie…</source>
+        <translation>Publish gallery…</translation>
+    </message>
+    <message>
+        <source>Dossier de la galerie</source>
+        <translation>Gallery folder</translation>
+    </message>
+    <message>
+        <source>galerie</source>
+        <translation>gallery</translation>
+    </message>
+    <message>
+        <source>Publication de la galerie…</source>
+        <translation>Publishing the gallery…</translation>
+    </message>
+    <message>
+        <source>La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle quelle.</source>
+        <translation>The gallery could not be published; the older gallery was left as it was.</translation>
+    </message>
+    <message>
+        <source>Une jaquette n'est pas une image lisible : son film est montré sans image.</source>
+        <translation>One cover is not a readable image: its film is shown without a picture.</translation>
+    </message>
+    <message>
+        <source>%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.</source>
+        <translation>%1 covers are not readable images: their films are shown without a picture.</translation>
+    </message>
+</context>
 </TS>

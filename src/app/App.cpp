@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "gallery/GalleryWindow.h"
 #include "window/WinMain.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void App::EnableMenuItems()
 {
     if (QAction* close = FichierFermer())
         close->setEnabled(Fncts::DrapMenu);
+    GalleryWindow::enableItem();
 }
 
 bool App::_FichierPrefs_Action()

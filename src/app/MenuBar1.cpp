@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/EditCommands.h"
 #include "common/Localisation.h"
+#include "gallery/GalleryWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,6 +45,8 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
 void buildFileMenu(QMenuBar* bar)
 {
     QMenu* menu = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
+    // The gallery's publication, a window part of its own.
+    GalleryWindow::attachItem(addItem(menu, "FichierGalerie", GalleryWindow::itemText(), QKeySequence()));
     QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),
                              QKeySequence(Qt::CTRL | Qt::Key_W));
     // Offered only while the program is idle; the application enables it when it is.

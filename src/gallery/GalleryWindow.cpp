@@ -9,11 +9,13 @@
 #include "dialogs/Fncts.h"
 #include "window/WinMain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +26,9 @@
 
 namespace
 {
+
+// The menu item, once the menu bar has made it.
+QPointer<QAction> theItem;
 
 // How often the dialog follows the work, and its scale.
 constexpr int UpdateEveryMs = 50;
@@ -44,6 +49,22 @@ GalleryWindow::GalleryWindow(WinMain* window) : m_window(window) {}
 QString GalleryWindow::itemText()
 {
     return tr("Publier la galerie…");
+}
+
+void GalleryWindow::attachItem(QAction* item)
+{
+    theItem = item;
+    item->setEnabled(false);
+    QObject::connect(item, &QAction::triggered, item, [] {
+        if (WinMain* window = WinMain::existing())
+            GalleryWindow(window).publish();
+    });
+}
+
+void GalleryWindow::enableItem()
+{
+    if (theItem)
+        theItem->setEnabled(available(WinMain::existing()));
 }
 
 bool GalleryWindow::available(const WinMain* window)
@@ -136,12 +157,14 @@ void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QStrin
                            result.error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return;
     }
-    if (!result.unreadable.isEmpty()) {
-        Fncts::MyDialogBox(tr("%n jaquette(s) ne sont pas des images lisibles : leurs films sont montrés "
-                              "sans image.",
-                              nullptr, int(result.unreadable.size())),
-                           result.unreadable.mid(0, 5).join(QLatin1Char('\n')), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconNote);
+    if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
+        const QString message =
+            unreadable == 1
+                ? tr("Une jaquette n'est pas une image lisible : son film est montré sans image.")
+                : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
+                      .arg(unreadable);
+        Fncts::MyDialogBox(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
 }
