@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace
@@ -102,6 +103,7 @@ private slots:
     void refusedFolders();
     void tool_data();
     void tool();
+    void toolInterrupted();
 
 private:
     QTemporaryDir m_root;
@@ -505,6 +507,42 @@ void TestGallery::tool()
     QCOMPARE(QDir(package + QStringLiteral("/Jaquettes"))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("0042.jpg"), QStringLiteral("bad.jpg")}));
+}
+
+// A termination while the thumbnails are made: the tool ends by the signal, the older gallery
+// stays whole and nothing hidden is left.
+void TestGallery::toolInterrupted()
+{
+    QTemporaryDir dir;
+    QList<FixtureFilm> films;
+    for (int i = 0; i < 160; ++i)
+        films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("Ac%1.jpg").arg(i), QString(),
+                             QString()};
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(films));
+    QVERIFY(!package.isEmpty());
+    const QByteArray cover = encoded(halves(QSize(1200, 1700)), "JPEG");
+    for (int i = 0; i < films.size(); ++i)
+        QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), cover));
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QVERIFY(QDir().mkpath(gallery + QStringLiteral("/thumbs")));
+    QVERIFY(writeFile(gallery + QStringLiteral("/index.html"), "older"));
+    QVERIFY(writeFile(gallery + QStringLiteral("/thumbs/old.jpg"), "older thumbnail"));
+
+    QProcess tool;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForStarted());
+    // Once the staged thumbnails folder is there, the work is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(gallery).entryList({QStringLiteral(".thumbs.new-*")}, QDir::Dirs | QDir::Hidden).isEmpty(),
+        20000);
+    ::kill(pid_t(tool.processId()), SIGTERM);
+    QVERIFY(tool.waitForFinished(20000));
+    QCOMPARE(tool.exitStatus(), QProcess::CrashExit); // ended by the signal
+    QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
+    QCOMPARE(QDir(gallery + QStringLiteral("/thumbs")).entryList(QDir::Files),
+             QStringList(QStringLiteral("old.jpg")));
+    QCOMPARE(QDir(gallery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("index.html"), QStringLiteral("thumbs")}));
 }
 
 QTEST_GUILESS_MAIN(TestGallery)
