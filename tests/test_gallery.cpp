@@ -58,6 +58,23 @@ QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation)
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
+// The hidden entries of a folder but the lock file that publications into it share.
+QStringList hiddenIn(const QString& folder)
+{
+    QStringList hidden = QDir(folder)
+                             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                             .filter(QRegularExpression(QStringLiteral("^\\.")));
+    hidden.removeAll(ExportLockFileName);
+    return hidden;
+}
+
+GalleryPublishOptions twoThreads()
+{
+    GalleryPublishOptions options;
+    options.threads = 2;
+    return options;
+}
+
 QImage decoded(const QByteArray& bytes)
 {
     return QImage::fromData(bytes, "JPEG");
@@ -104,6 +121,7 @@ private slots:
     void tool_data();
     void tool();
     void toolInterrupted();
+    void toolWaitsForTheFolder();
 
 private:
     QTemporaryDir m_root;
@@ -287,7 +305,7 @@ void TestGallery::publishAndRepublish()
     const QString folder = site.filePath(QStringLiteral("gallery"));
     const QString thumbs = folder + QStringLiteral("/thumbs/");
 
-    GalleryPublishResult first = PublishGallery(films, package, folder, GallerySettings(), {}, 2);
+    GalleryPublishResult first = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
     QVERIFY2(first.ok, qPrintable(first.error));
     QCOMPARE(first.made, 5);
     QCOMPARE(first.reused, 0);
@@ -299,7 +317,7 @@ void TestGallery::publishAndRepublish()
     const ino_t inode0 = inodeOf(thumbs + name0);
 
     // Unchanged: nothing is made again, and the thumbnails are the same files.
-    GalleryPublishResult second = PublishGallery(films, package, folder, GallerySettings(), {}, 2);
+    GalleryPublishResult second = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
     QVERIFY2(second.ok, qPrintable(second.error));
     QCOMPARE(second.made, 0);
     QCOMPARE(second.reused, 5);
@@ -314,7 +332,7 @@ void TestGallery::publishAndRepublish()
     films.MediaFilm.removeAt(3);
     films.DureeFilm.removeAt(3);
     films.NbFilms = 4;
-    GalleryPublishResult third = PublishGallery(films, package, folder, GallerySettings(), {}, 2);
+    GalleryPublishResult third = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.made, 2);
     QCOMPARE(third.reused, 2);
@@ -322,8 +340,7 @@ void TestGallery::publishAndRepublish()
     QVERIFY(!QFile::exists(thumbs + name3));
     QCOMPARE(inodeOf(thumbs + name0), inode0);
     // Only the gallery's own files: no hidden staging left behind.
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QCOMPARE(hiddenIn(folder), QStringList());
     QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 4 + 1); // four thumbnails and the list
 }
 
@@ -369,14 +386,16 @@ void TestGallery::cancelLeavesOlderGallery()
                           encoded(halves(QSize(200 + i, 300)), "JPEG")));
     films.NomFilm[0] = QStringLiteral("Renamed");
 
-    const GalleryPublishResult result = PublishGallery(
-        films, package, site.path(), GallerySettings(), [](qint64 done, qint64) { return done < 2; }, 1);
+    GalleryPublishOptions options;
+    options.progress = [](qint64 done, qint64) { return done < 2; };
+    options.threads = 1;
+    const GalleryPublishResult result =
+        PublishGallery(films, package, site.path(), GallerySettings(), options);
     QVERIFY(result.cancelled);
     QVERIFY(!result.ok);
     QCOMPARE(readFile(site.filePath(QStringLiteral("index.html"))), page);
     QCOMPARE(QDir(site.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files), thumbs);
-    QCOMPARE(QDir(site.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-             QDir(site.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    QCOMPARE(hiddenIn(site.path()), QStringList());
 }
 
 void TestGallery::leftovers()
@@ -394,10 +413,7 @@ void TestGallery::leftovers()
     QVERIFY(writeFile(site.filePath(QStringLiteral(".mine.new-00000000")), "not ours"));
     QVERIFY(RemoveGalleryLeftovers(site.path(), {QStringLiteral("index.html")}, nullptr));
     QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 3);
-    QCOMPARE(QDir(site.path())
-                 .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
-                 .filter(QRegularExpression(QStringLiteral("^\\."))),
-             QStringList(QStringLiteral(".mine.new-00000000")));
+    QCOMPARE(hiddenIn(site.path()), QStringList(QStringLiteral(".mine.new-00000000")));
     // And the next publication reuses what came back.
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
     QVERIFY2(again.ok, qPrintable(again.error));
@@ -541,8 +557,35 @@ void TestGallery::toolInterrupted()
     QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
     QCOMPARE(QDir(gallery + QStringLiteral("/thumbs")).entryList(QDir::Files),
              QStringList(QStringLiteral("old.jpg")));
-    QCOMPARE(QDir(gallery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(gallery).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("index.html"), QStringLiteral("thumbs")}));
+    QCOMPARE(hiddenIn(gallery), QStringList());
+}
+
+// Publications and exports into one folder take turns: while another one holds the folder, the
+// tool says it waits, then gives up with status 3 and the older gallery as it was.
+void TestGallery::toolWaitsForTheFolder()
+{
+    QTemporaryDir dir;
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(Films2));
+    QVERIFY(!package.isEmpty());
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QVERIFY(QDir().mkpath(gallery));
+    QVERIFY(writeFile(gallery + QStringLiteral("/index.html"), "older"));
+    ExportFolderLock other;
+    ExportError error;
+    QVERIFY(other.tryAcquire(gallery, &error));
+
+    QProcess tool;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--wait"), QStringLiteral("0.3"),
+                                                       QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForFinished(20000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 3);
+    QVERIFY2(err.contains(QStringLiteral("waiting for another publication into ")), qPrintable(err));
+    QVERIFY2(err.contains(gallery + QStringLiteral(": another export")), qPrintable(err));
+    QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
+    QCOMPARE(hiddenIn(gallery), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestGallery)

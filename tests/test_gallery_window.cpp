@@ -224,8 +224,9 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
     QVERIFY(pressed);
     QCOMPARE(readFile(site(QStringLiteral("index.html"))), olderPage);
     QCOMPARE(QDir(site(QStringLiteral("thumbs"))).entryList(QDir::Files), olderThumbs);
-    QCOMPARE(QDir(site()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QDir(site()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QStringList hidden = QDir(site()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hidden.removeAll(ExportLockFileName); // the folder's lock, shared by publications
+    QCOMPARE(hidden, QDir(site()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_host->boxes.isEmpty());
 }

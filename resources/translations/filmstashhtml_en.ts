@@ -288,6 +288,10 @@
         <translation>gallery</translation>
     </message>
     <message>
+        <source>En attente de la fin d'une autre publication dans ce dossier…</source>
+        <translation>Waiting for another publication into this folder to end…</translation>
+    </message>
+    <message>
         <source>Publication de la galerie…</source>
         <translation>Publishing the gallery…</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "cli/GalleryCli.h"
 
 #include "catalogue/CatalogueText.h"
+#include "cli/StopSignals.h"
 #include "common/Localisation.h"
 #include "gallery/GalleryPublish.h"
 
@@ -12,8 +13,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,47 +34,6 @@ void printWarning(const QString& text)
     if (!text.isEmpty())
         printLine(QStringLiteral("warning: ") + text);
 }
-
-// An interrupt or a termination while the thumbnails are made stops the work at the next
-// thumbnail; what was staged is removed, then the signal ends the tool as it would have.
-std::atomic<int> caughtSignal{0};
-
-extern "C" void onGallerySignal(int signalNumber)
-{
-    caughtSignal = signalNumber;
-}
-
-class GallerySignals
-{
-public:
-    GallerySignals()
-    {
-        struct sigaction action = {};
-        action.sa_handler = onGallerySignal;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 3; ++i)
-            sigaction(Signals[i], &action, &m_previous[i]);
-    }
-    ~GallerySignals()
-    {
-        for (int i = 0; i < 3; ++i)
-            sigaction(Signals[i], &m_previous[i], nullptr);
-    }
-    GallerySignals(const GallerySignals&) = delete;
-    GallerySignals& operator=(const GallerySignals&) = delete;
-
-    [[noreturn]] static void endBySignal()
-    {
-        const int signalNumber = caughtSignal;
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
-        std::_Exit(128 + signalNumber);
-    }
-
-private:
-    static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_previous[3];
-};
 
 // The page speaks the language of the pages' own texts: English for English-speaking users.
 QString pageLanguage()
@@ -132,20 +90,29 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
 }
 
 int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, const std::function<int()>& classicExport)
+                           const QString& folder, double waitSeconds,
+                           const std::function<int()>& classicExport)
 {
     GallerySettings gallerySettings;
     gallerySettings.page = settings;
     gallerySettings.language = pageLanguage();
+    GalleryPublishOptions options;
+    options.waitSeconds = waitSeconds;
+    options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
+    options.onWait = [&folder] {
+        printLine(QStringLiteral("waiting for another publication into %1 to end")
+                      .arg(QDir::toNativeSeparators(folder)));
+    };
     StagedGallery gallery;
     GalleryPublishResult result;
     {
-        const GallerySignals stopSignals;
-        result = gallery.prepare(films, package, folder, gallerySettings,
-                                 [](qint64, qint64) { return caughtSignal == 0; });
-        if (result.cancelled || caughtSignal != 0) {
+        // An interrupt or a termination while the gallery is staged removes what was staged,
+        // then ends the tool by the signal.
+        const StopSignals stopSignals;
+        result = gallery.prepare(films, package, folder, gallerySettings, options);
+        if (result.cancelled || StopSignals::caught()) {
             gallery.discard();
-            GallerySignals::endBySignal();
+            StopSignals::endBySignal();
         }
     }
     if (!result.ok) {

@@ -81,12 +81,14 @@ void StagedGallery::discard()
     if (!m_staged.isEmpty())
         RemoveTreeNoFollow(m_staged);
     m_staged.clear();
+    m_lock.release();
 }
 
 GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString& package,
                                             const QString& folder, const GallerySettings& settings,
-                                            const ThumbProgressFn& progress, int threads)
+                                            const GalleryPublishOptions& options)
 {
+    const ThumbProgressFn& progress = options.progress;
     discard();
     GalleryPublishResult result;
     const QString coversFolder = QDir(package).filePath(CoversFolderName);
@@ -97,8 +99,15 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         fail(&result.error, thumbsFolder, QStringLiteral("replacing it would remove the catalogue"));
         return result;
     }
-    if (!MakeFolderPath(folder, &result.error))
+    ExportError failure;
+    bool stopped = false;
+    const auto stop = [&] { return stopped = progress && !progress(0, 0); };
+    if (!MakeFolderPath(folder, &failure) ||
+        !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop)) {
+        result.cancelled = stopped;
+        result.error = stopped ? QString() : failure.text();
         return result;
+    }
     m_folder = QFileInfo(folder).absoluteFilePath();
     // Housekeeping first, so that older thumbnails cut off mid-swap are back before they are read.
     RemoveGalleryLeftovers(m_folder, {}, nullptr);
@@ -157,8 +166,9 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         jobCover.push_back(c);
     }
 
-    const std::vector<ThumbOutcome> outcomes = MakeThumbnails(
-        jobs, threads, [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
+    const std::vector<ThumbOutcome> outcomes =
+        MakeThumbnails(jobs, options.threads,
+                       [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
     for (size_t j = 0; j < jobs.size(); ++j) {
         const ThumbOutcome& outcome = outcomes[j];
         ManifestEntry& entry = covers[jobCover[j]].entry;
@@ -232,11 +242,13 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
             clean.section(u'/', 0, 0) == GalleryThumbsFolderName)
             return fail(error, file.name, QStringLiteral("not a name inside the gallery folder"));
         const QString path = QDir(m_folder).filePath(clean);
-        if (clean.contains(u'/') && !MakeFolderPath(QFileInfo(path).absolutePath(), error))
-            return false;
+        ExportError failure;
         StagedFile staged;
-        if (!staged.write(path, file.bytes, error))
+        if ((clean.contains(u'/') && !MakeFolderPath(QFileInfo(path).absolutePath(), &failure)) ||
+            !staged.write(path, file.bytes, &failure)) {
+            *error = failure.text();
             return false;
+        }
         m_files.push_back(std::move(staged));
     }
     return true;
@@ -253,7 +265,9 @@ bool StagedGallery::commit(QString* error)
         return false;
     }
     for (StagedFile& file : m_files) {
-        if (!file.commit(error)) {
+        ExportError failure;
+        if (!file.commit(&failure)) {
+            *error = failure.text();
             // The older thumbnails go back with the older page; should that fail, the new
             // thumbnails stay, which the older page's names still find.
             if (!TakeFolderBack(m_staged, thumbs, older))
@@ -268,15 +282,15 @@ bool StagedGallery::commit(QString* error)
     // The older thumbnails last: should they stay, the next publication removes them.
     if (!older.isEmpty())
         RemoveTreeNoFollow(older);
+    m_lock.release();
     return synced;
 }
 
 GalleryPublishResult PublishGallery(const FilmList& films, const QString& package, const QString& folder,
-                                    const GallerySettings& settings, const ThumbProgressFn& progress,
-                                    int threads)
+                                    const GallerySettings& settings, const GalleryPublishOptions& options)
 {
     StagedGallery gallery;
-    GalleryPublishResult result = gallery.prepare(films, package, folder, settings, progress, threads);
+    GalleryPublishResult result = gallery.prepare(films, package, folder, settings, options);
     if (result.ok && !gallery.commit(&result.error))
         result.ok = false;
     return result;

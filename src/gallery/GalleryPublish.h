@@ -11,7 +11,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+// How a publication runs, besides what it publishes.
+struct GalleryPublishOptions {
+    // Called with the covers done (thumbnails reused or made) and the number of covers; while the
+    // publication waits for another one into the same folder, with (0, 0). Returning false
+    // cancels it. Called from the worker threads, one call at a time.
+    ThumbProgressFn progress;
+    int threads = 0;              // threads making thumbnails at once; 0: one per core
+    double waitSeconds = 60;      // how long to wait for another publication or export into the folder
+    std::function<void()> onWait; // called once, when the publication has to wait
+};
 
 struct GalleryPublishResult {
     bool ok = false;        // the gallery is staged (prepare) or in place (publish)
@@ -38,11 +50,11 @@ public:
     StagedGallery& operator=(const StagedGallery&) = delete;
     ~StagedGallery();
 
-    // The covers are those of the package's covers folder. progress counts the covers done
-    // (thumbnails reused or made) and may cancel; threads as for MakeThumbnails.
+    // The covers are those of the package's covers folder. The folder's lock (shared with the
+    // classic export) is held from here until the gallery is committed or discarded.
     GalleryPublishResult prepare(const FilmList& films, const QString& package, const QString& folder,
-                                 const GallerySettings& settings, const ThumbProgressFn& progress = {},
-                                 int threads = 0);
+                                 const GallerySettings& settings,
+                                 const GalleryPublishOptions& options = GalleryPublishOptions());
     // Swaps the thumbnails folder with the older one in one step where the file system can,
     // renames the page's files into place (index.html last), syncs the folder and only then
     // removes the older thumbnails. A failure before the page is renamed puts the older
@@ -57,17 +69,19 @@ private:
     QString m_folder;
     QString m_staged; // the hidden thumbnails folder, empty when none
     std::vector<StagedFile> m_files;
+    ExportFolderLock m_lock;
 };
 
 // prepare() then commit().
 GalleryPublishResult PublishGallery(const FilmList& films, const QString& package, const QString& folder,
-                                    const GallerySettings& settings, const ThumbProgressFn& progress = {},
-                                    int threads = 0);
+                                    const GallerySettings& settings,
+                                    const GalleryPublishOptions& options = GalleryPublishOptions());
 
 // Removes what an interrupted publication left in folder: hidden staged thumbnails folders
 // (".thumbs.new-XXXXXXXX") and hidden staged page files (".NAME.new-XXXXXXXX" for the names
 // given). An older thumbnails folder left hidden (".thumbs.old-XXXXXXXX") is put back when the
-// folder has no "thumbs", and removed only when it has. False, with error, when one of them
+// folder has no "thumbs", and removed only when it has. Run under the folder's lock, so that no
+// running publication's entries are taken. False, with error, when one of them
 // could not be removed. keep names a staging folder of the running publication, left alone.
 bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,
                             const QString& keep = QString());

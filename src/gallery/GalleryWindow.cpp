@@ -108,14 +108,21 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> waiting{false};
     GalleryPublishResult result;
     const std::unique_ptr<QThread> worker(QThread::create([&] {
         StagedGallery gallery;
-        result = gallery.prepare(films, package, folder, settings, [&](qint64 covers, qint64 all) {
+        GalleryPublishOptions options;
+        // Another publication or export into the folder is waited for while the dialog shows;
+        // its cancel button ends the wait too.
+        options.waitSeconds = 24 * 3600;
+        options.progress = [&](qint64 covers, qint64 all) {
             done = covers;
             total = all;
             return !cancelled;
-        });
+        };
+        options.onWait = [&] { waiting = true; };
+        result = gallery.prepare(films, package, folder, settings, options);
         // Once everything is staged, putting it in place takes a moment and is not cancelled.
         if (result.ok && !gallery.commit(&result.error))
             result.ok = false;
@@ -124,6 +131,12 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
     follow.setInterval(UpdateEveryMs);
     QObject::connect(&follow, &QTimer::timeout, [&] {
         const qint64 all = total;
+        // Waiting for another publication into the folder: said once, until the work begins.
+        const QString label = waiting && all == 0
+                                  ? tr("En attente de la fin d'une autre publication dans ce dossier…")
+                                  : tr("Publication de la galerie…");
+        if (dialog.labelText() != label)
+            dialog.setLabelText(label);
         dialog.setValue(all > 0 ? int(done * Steps / all) : 0); // shows it once the time has come
         if (dialog.wasCanceled())
             cancelled = true;

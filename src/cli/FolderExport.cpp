@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's publishing into a folder. Exports into one folder take turns on its lock;
+// everything is staged first and put in place by one commit, so that a failure leaves every
+// older file and the older covers as they were.
+
+#include "cli/FolderExport.h"
+
+#include "catalogue/CatalogueText.h"
+#include "cli/StopSignals.h"
+#include "export/ExportFiles.h"
+#include "pages/PageGenerator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <thread>
+
+namespace
+{
+
+// Creates the folder when missing and takes its lock, waiting for another export as long as
+// the options allow. createdFrom receives the highest folder this run made, if any.
+bool lockFolder(const Options& options, ExportFolderLock& lock, QString& createdFrom, ExportError& error)
+{
+    const QString& folder = options.outputDir;
+    bool told = false;
+    const auto tellWaiting = [&] {
+        if (!told)
+            printError(QStringLiteral("waiting for another export into %1 to end")
+                           .arg(QDir::toNativeSeparators(folder)));
+        told = true;
+    };
+    // A run that created the folder and failed removes it while this one waits: it is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QString madeNow;
+        if (!MakeFolderPath(folder, &error, &madeNow))
+            return false;
+        if (createdFrom.isEmpty())
+            createdFrom = madeNow;
+        if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught))
+            return true;
+        if (error.kind != ExportError::System || error.errorNumber != ENOENT)
+            return false;
+    }
+    return false;
+}
+
+// The three files, built and written at once (the two pages each on its own core), streamed in
+// chunks so that no page lies whole in memory.
+bool stagePages(const FilmList& films, const Options& options, const QString& tag, StagedFile (&staged)[3])
+{
+    const QDir dir(options.outputDir);
+    const struct {
+        QString name;
+        qint16 selector;
+    } files[] = {
+        {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
+    ExportError errors[3];
+    bool written[3] = {};
+    const auto writeOne = [&](int i) {
+        ExportError& failure = errors[i];
+        StagedFile& file = staged[i];
+        written[i] = file.begin(dir.filePath(files[i].name), &failure, tag) &&
+                     WritePage(films, options.settings, files[i].selector, printError,
+                               [&](const char* data, qsizetype size) {
+                                   return !StopSignals::caught() && file.append(data, size, &failure);
+                               }) &&
+                     file.finish(&failure);
+    };
+    {
+        std::thread table(writeOne, 1);
+        writeOne(2);
+        writeOne(0);
+        table.join();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!written[i] && !StopSignals::caught()) {
+            printError(errors[i].text());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void warnOfMissingCovers(const FilmList& films, const QString& package)
+{
+    const QString covers = QDir(package).filePath(CoversFolderName);
+    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers));
+}
+
+namespace
+{
+
+enum class Published { Done, Failed, Interrupted };
+
+// Stages the pages and the covers, then commits them. What was staged is gone when it returns.
+Published stageAndCommit(const FilmList& films, const Options& options, const QString& package)
+{
+    const QString& folder = options.outputDir;
+    const QString covers = QDir(package).filePath(CoversFolderName);
+    const QString tag = NewExportTag();
+    StagedFile staged[3];
+    if (!stagePages(films, options, tag, staged))
+        return StopSignals::caught() ? Published::Interrupted : Published::Failed;
+    StagedCovers stagedCovers;
+    CoversCopyResult copy;
+    const bool withCovers = options.covers && QFileInfo(covers).isDir();
+    if (options.covers && !withCovers)
+        printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
+                         .arg(QDir::toNativeSeparators(covers)));
+    if (withCovers && !StopSignals::caught()) {
+        copy = stagedCovers.prepare(
+            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag);
+        if (!copy.ok && !copy.cancelled) {
+            printError(copy.error.text());
+            return Published::Failed;
+        }
+    }
+    if (StopSignals::caught())
+        return Published::Interrupted;
+    // From here on a signal no longer stops the export: it finishes the renames.
+    ExportCommit commit(folder, tag);
+    ExportError error;
+    if (!commit.run(withCovers ? &stagedCovers : nullptr, {&staged[0], &staged[1], &staged[2]}, &error)) {
+        printError(error.text());
+        return Published::Failed;
+    }
+    printWarning(commit.warning());
+    printWarning(SkippedEntriesWarning(copy.skipped, covers));
+    return Published::Done;
+}
+
+} // namespace
+
+int writeToFolder(const FilmList& films, const Options& options, const QString& package)
+{
+    const QString& folder = options.outputDir;
+    ExportError error;
+    // Checked before the folder is made, and again once the folder is this run's alone.
+    if (!CheckExportDestination(folder, package, options.covers, &error)) {
+        printError(error.text());
+        return OutputUnwritable;
+    }
+    const StopSignals stopSignals;
+    ExportFolderLock lock;
+    QString createdFrom;
+    // A failed or interrupted run leaves no empty folder of its own making behind.
+    const auto failed = [&](const QString& text) {
+        if (!text.isEmpty())
+            printError(text);
+        if (!createdFrom.isEmpty())
+            lock.removeFolderIfEmpty(createdFrom);
+        if (StopSignals::caught())
+            StopSignals::endBySignal();
+        return OutputUnwritable;
+    };
+    if (!lockFolder(options, lock, createdFrom, error))
+        return failed(StopSignals::caught() ? QString() : error.text());
+    if (!CheckExportDestination(folder, package, options.covers, &error))
+        return failed(error.text());
+    QStringList mended;
+    const bool recovered = RecoverExportFolder(folder, &mended, &error);
+    for (const QString& line : mended)
+        printWarning(line);
+    if (!recovered)
+        return failed(error.text());
+    switch (stageAndCommit(films, options, package)) {
+    case Published::Failed:
+        return failed(QString());
+    case Published::Interrupted:
+        failed(QString());
+        StopSignals::endBySignal();
+    case Published::Done:
+        break;
+    }
+    warnOfMissingCovers(films, package);
+    return Success;
+}
