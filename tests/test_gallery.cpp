@@ -86,6 +86,7 @@ private slots:
     void unreadableAndMissingCovers();
     void cancelLeavesOlderGallery();
     void leftovers();
+    void alteredListIsNotTrusted();
     void refusedFolders();
 
 private:
@@ -383,6 +384,27 @@ void TestGallery::leftovers()
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.reused, 2);
+}
+
+// A list whose thumbnails' names were swapped would show each film with another's cover: the
+// names are the covers' own, so both thumbnails are made again.
+void TestGallery::alteredListIsNotTrusted()
+{
+    FilmList films;
+    const QString package = makePackage(2, &films);
+    QTemporaryDir site;
+    QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
+    const QString list = site.filePath(QStringLiteral("thumbs/manifest.tsv"));
+    QByteArray text = readFile(list);
+    const QByteArray name0 = GalleryThumbName(QStringLiteral("c0.jpg")).toUtf8();
+    const QByteArray name1 = GalleryThumbName(QStringLiteral("c1.jpg")).toUtf8();
+    QVERIFY(text.contains(name0) && text.contains(name1));
+    text.replace(name0, "@").replace(name1, name0).replace("@", name1);
+    QVERIFY(QFile::remove(list) && writeFile(list, text));
+    const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.made, 2);
+    QCOMPARE(again.reused, 0);
 }
 
 void TestGallery::refusedFolders()

@@ -114,8 +114,10 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
 
     const QHash<QString, ManifestEntry> older =
         ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), 256 * 1024 * 1024));
-    if (!MakeHiddenFolder(m_folder, GalleryThumbsFolderName, &m_staged, &result.error))
+    if (!MakeHiddenFolder(m_folder, GalleryThumbsFolderName, &m_staged, &result.error)) {
+        discard();
         return result;
+    }
 
     // Each distinct cover is looked at once, however many films share it.
     std::vector<Cover> covers;
@@ -148,8 +150,10 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         cover.entry.size = qint64(st.st_size);
         cover.entry.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         const auto old = older.constFind(cover.name);
-        const bool unchanged =
-            old != older.constEnd() && old->size == cover.entry.size && old->mtimeNs == cover.entry.mtimeNs;
+        cover.entry.thumb = GalleryThumbName(cover.name);
+        // The list is trusted for sizes and times only: the thumbnail's name is the cover's own.
+        const bool unchanged = old != older.constEnd() && old->size == cover.entry.size &&
+                               old->mtimeNs == cover.entry.mtimeNs && old->thumb == cover.entry.thumb;
         if (unchanged &&
             reuseThumb(QDir(thumbsFolder).filePath(old->thumb), QDir(m_staged).filePath(old->thumb))) {
             cover.entry = *old;
@@ -161,7 +165,6 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             }
             continue;
         }
-        cover.entry.thumb = GalleryThumbName(cover.name);
         jobs.push_back({path, QDir(m_staged).filePath(cover.entry.thumb)});
         jobCover.push_back(c);
     }
