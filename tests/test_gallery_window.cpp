@@ -113,7 +113,7 @@ void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
 {
     QMenu* fileMenu = MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"));
     QVERIFY(item());
-    QCOMPARE(item()->text(), QStringLiteral("Publier la galerie…"));
+    QCOMPARE(item()->text().remove(u'&'), QStringLiteral("Publier la galerie…"));
     emit fileMenu->aboutToShow();
     QVERIFY(!item()->isEnabled());
 

@@ -9,13 +9,11 @@
 #include "dialogs/Fncts.h"
 #include "window/WinMain.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -26,9 +24,6 @@
 
 namespace
 {
-
-// The menu item, once the menu bar has made it.
-QPointer<QAction> theItem;
 
 // How often the dialog follows the work, and its scale.
 constexpr int UpdateEveryMs = 50;
@@ -49,22 +44,6 @@ GalleryWindow::GalleryWindow(WinMain* window) : m_window(window) {}
 QString GalleryWindow::itemText()
 {
     return tr("Publier la galerie…");
-}
-
-void GalleryWindow::attachItem(QAction* item)
-{
-    theItem = item;
-    item->setEnabled(false);
-    QObject::connect(item, &QAction::triggered, item, [] {
-        if (WinMain* window = WinMain::existing())
-            GalleryWindow(window).publish();
-    });
-}
-
-void GalleryWindow::enableItem()
-{
-    if (theItem)
-        theItem->setEnabled(available(WinMain::existing()));
 }
 
 bool GalleryWindow::available(const WinMain* window)

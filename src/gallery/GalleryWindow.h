@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-class QAction;
 class WinMain;
 
 class GalleryWindow
@@ -22,10 +21,6 @@ public:
 
     // The menu item's text, in the user's language.
     static QString itemText();
-    // Makes item the gallery's menu item: it publishes for the window alive when it is chosen.
-    static void attachItem(QAction* item);
-    // Enables the item when the gallery can be published (see available).
-    static void enableItem();
     // Whether the item is offered: the program is idle and the window holds a catalogue it read.
     static bool available(const WinMain* window);
     // The menu item's action.
