@@ -79,15 +79,29 @@ bool RemoveTreeNoFollow(const QString& path)
     return !exists(name);
 }
 
-bool SyncFolderFiles(const QString& path, QString* error)
+bool SyncFolderFiles(const QString& folder, const QStringList& written, QString* error)
 {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return failErrno(error, path, errno);
-    const bool ok = ::syncfs(fd) == 0;
-    const int syncError = errno;
-    ::close(fd);
-    return ok || failErrno(error, path, syncError);
+    constexpr qsizetype OneByOne = 64;
+    if (written.size() > OneByOne) {
+        const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return failErrno(error, folder, errno);
+        const bool ok = ::syncfs(fd) == 0;
+        const int syncError = errno;
+        ::close(fd);
+        return ok || failErrno(error, folder, syncError);
+    }
+    for (const QString& file : written) {
+        const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failErrno(error, file, errno);
+        const bool ok = ::fdatasync(fd) == 0 || errno == EINVAL;
+        const int syncError = errno;
+        ::close(fd);
+        if (!ok)
+            return failErrno(error, file, syncError);
+    }
+    return SyncFolderEntries(folder, error);
 }
 
 bool SyncFolderEntries(const QString& folder, QString* error)

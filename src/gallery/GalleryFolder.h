@@ -5,6 +5,7 @@
 // without following links, syncing, swapping two folders in one step, and the leftovers.
 
 #include <QString>
+#include <QStringList>
 
 // Creates an empty hidden folder ".NAME.new-XXXXXXXX" in folder; path receives its path.
 bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path, QString* error);
@@ -12,8 +13,10 @@ bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path,
 // Removes a file, a link or a folder tree, never following a link. True when all is gone.
 bool RemoveTreeNoFollow(const QString& path);
 
-// Flushes to disk what was written on the file system that holds path.
-bool SyncFolderFiles(const QString& path, QString* error);
+// Flushes to disk the files written into folder and the folder's entries. A few files are
+// flushed one by one; many at once by flushing the whole file system, which costs less than
+// thousands of single flushes but also waits for what others wrote there.
+bool SyncFolderFiles(const QString& folder, const QStringList& written, QString* error);
 
 // Flushes a folder's own entries (the renames done in it) to disk.
 bool SyncFolderEntries(const QString& folder, QString* error);

@@ -169,6 +169,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         jobCover.push_back(c);
     }
 
+    QStringList written; // the thumbnails made, to flush to disk with the list
     const std::vector<ThumbOutcome> outcomes =
         MakeThumbnails(jobs, options.threads,
                        [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
@@ -192,6 +193,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         }
         entry.width = outcome.size.width();
         entry.height = outcome.size.height();
+        written << jobs[j].target;
         ++result.made;
     }
 
@@ -215,9 +217,11 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         if (cover.present && !cover.entry.thumb.isEmpty())
             manifest.push_back(cover.entry);
     }
-    if (!WriteNewThumbFile(QDir(m_staged).filePath(GalleryManifestName), ManifestText(manifest),
-                           &result.error) ||
-        !SyncFolderFiles(m_staged, &result.error) ||
+    const QString list = QDir(m_staged).filePath(GalleryManifestName);
+    written << list;
+    // Reused thumbnails are on disk already: only what was written now is flushed.
+    if (!WriteNewThumbFile(list, ManifestText(manifest), &result.error) ||
+        !SyncFolderFiles(m_staged, written, &result.error) ||
         !stagePageFiles(films, thumbs, settings, &result.error)) {
         discard();
         return result;
