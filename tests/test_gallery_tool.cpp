@@ -23,6 +23,8 @@ private slots:
     void tool();
     void toolInterrupted();
     void toolWaitsForTheFolder();
+    void pageSpeaksTheUsersLanguage_data();
+    void pageSpeaksTheUsersLanguage();
 };
 
 void TestGalleryTool::tool_data()
@@ -165,6 +167,47 @@ void TestGalleryTool::toolWaitsForTheFolder()
     QVERIFY2(err.contains(gallery + QStringLiteral(": another export")), qPrintable(err));
     QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
     QCOMPARE(hiddenIn(gallery), QStringList());
+}
+
+void TestGalleryTool::pageSpeaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English") << "en_GB.UTF-8"
+                             << "en"
+                             << "en";
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << "fr"
+                            << "fr";
+    QTest::newRow("no language, as under cron") << "C"
+                                                << ""
+                                                << "fr";
+    QTest::newRow("German first, then English") << "de_DE.UTF-8"
+                                                << "de:en"
+                                                << "fr";
+}
+
+// The page's language is the program's: English for English-speaking users, French otherwise.
+void TestGalleryTool::pageSpeaksTheUsersLanguage()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, language);
+    QFETCH(QString, lang);
+    QTemporaryDir dir;
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(Films2));
+    QVERIFY(!package.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), lcAll);
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForFinished(20000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QByteArray page = readFile(gallery + QStringLiteral("/index.html"));
+    QVERIFY2(page.contains("<html lang=\"" + lang.toLatin1() + "\""), page.left(300).constData());
 }
 
 QTEST_GUILESS_MAIN(TestGalleryTool)
