@@ -362,6 +362,11 @@ void TestGallery::cancelLeavesOlderGallery()
     QCOMPARE(readFile(site.filePath(QStringLiteral("index.html"))), page);
     QCOMPARE(QDir(site.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files), thumbs);
     QCOMPARE(hiddenIn(site.path()), QStringList());
+
+    // Into folders it made itself, a cancelled publication leaves nothing.
+    const QString fresh = site.filePath(QStringLiteral("new/gallery"));
+    QVERIFY(PublishGallery(films, package, fresh, GallerySettings(), options).cancelled);
+    QVERIFY(!QFileInfo::exists(site.filePath(QStringLiteral("new"))));
 }
 
 void TestGallery::leftovers()

@@ -81,6 +81,9 @@ void StagedGallery::discard()
     if (!m_staged.isEmpty())
         RemoveTreeNoFollow(m_staged);
     m_staged.clear();
+    if (!m_createdFrom.isEmpty())
+        m_lock.removeFolderIfEmpty(m_createdFrom);
+    m_createdFrom.clear();
     m_lock.release();
 }
 
@@ -102,10 +105,13 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     ExportError failure;
     bool stopped = false;
     const auto stop = [&] { return stopped = progress && !progress(0, 0); };
-    if (!MakeFolderPath(folder, &failure) ||
+    if (!MakeFolderPath(folder, &failure, &m_createdFrom) ||
         !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop)) {
         result.cancelled = stopped;
         result.error = stopped ? QString() : failure.text();
+        if (!m_createdFrom.isEmpty())
+            QDir().rmdir(m_createdFrom); // made just now, and still empty unless another run uses it
+        m_createdFrom.clear();
         return result;
     }
     m_folder = QFileInfo(folder).absoluteFilePath();
@@ -285,6 +291,7 @@ bool StagedGallery::commit(QString* error)
     }
     m_files.clear();
     m_staged.clear();
+    m_createdFrom.clear();
     const bool synced = SyncFolderEntries(m_folder, error);
     // The older thumbnails last: should they stay, the next publication removes them.
     if (!older.isEmpty())

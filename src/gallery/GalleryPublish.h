@@ -41,7 +41,8 @@ struct GalleryPublishResult {
 // covers folder, nor may its thumbnails folder hold the catalogue), creates it when missing,
 // removes what an interrupted publication left, and stages the thumbnails and the page's
 // files; commit() puts them in place. A gallery staged and not committed is removed when the
-// object is destroyed or discarded, and the folder keeps its older gallery as it was.
+// object is destroyed or discarded, and the folder keeps its older gallery as it was (a folder
+// the publication made and left empty goes again).
 class StagedGallery
 {
 public:
@@ -70,6 +71,7 @@ private:
     QString m_staged; // the hidden thumbnails folder, empty when none
     std::vector<StagedFile> m_files;
     ExportFolderLock m_lock;
+    QString m_createdFrom; // the highest folder this publication made, removed again on failure
 };
 
 // prepare() then commit().
