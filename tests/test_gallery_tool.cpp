@@ -40,7 +40,8 @@ void TestGalleryTool::tool_data()
     QTest::newRow("gallery alone") << args("--gallery GAL CAT") << 0 << true << false
                                    << QStringLiteral("1 film of the gallery has no usable cover");
     QTest::newRow("with the classic pages")
-        << args("--output OUT --gallery GAL CAT") << 0 << true << true << QStringLiteral("bad.jpg: ");
+        << args("--output OUT --gallery GAL CAT") << 0 << true << true
+        << QStringLiteral("Jaquettes/bad.jpg: Unsupported image format; its film is shown without a cover");
     QTest::newRow("one folder for both") << args("--output GAL --gallery GAL CAT") << 2 << false << false
                                          << QStringLiteral("two different folders");
     QTest::newRow("with --page") << args("--page list --gallery GAL CAT") << 2 << false << false

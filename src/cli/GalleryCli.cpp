@@ -47,10 +47,10 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
 {
     const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
     for (qsizetype i = 0; i < named; ++i)
-        printWarning(result.unreadable.at(i) + QStringLiteral(" (not a readable image)"));
+        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"));
     if (result.unreadable.size() > named)
-        printWarning(
-            QStringLiteral("%1 more covers are not readable images").arg(result.unreadable.size() - named));
+        printWarning(QStringLiteral("%1 more covers could not be made into thumbnails")
+                         .arg(result.unreadable.size() - named));
     printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
 }
 

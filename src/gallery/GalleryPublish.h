@@ -30,9 +30,9 @@ struct GalleryPublishResult {
     bool cancelled = false; // the progress function asked to stop; ok is false
     QString error;          // on failure: "path: reason"
     // The films whose card shows a placeholder: no cover name, no such file in the covers folder,
-    // or a file that is not a readable image.
+    // or a file that could not be made into a thumbnail.
     MissingCovers missing;
-    QStringList unreadable; // "path: reason" for each cover file that is not a readable image
+    QStringList unreadable; // "path: reason" for each cover file that could not be made a thumbnail
     qint64 made = 0;        // thumbnails made
     qint64 reused = 0;      // thumbnails kept from the older publication
 };
