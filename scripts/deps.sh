@@ -6,7 +6,11 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libbenchmark-dev xvfb xauth
-          desktop-file-utils appstream dpkg-dev)
+          desktop-file-utils appstream dpkg-dev chromium)
+# The gallery's browser test runs node and npm; Debian's are installed only when neither command
+# is there yet, as a node installed another way conflicts with Debian's npm.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

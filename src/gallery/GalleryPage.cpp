@@ -40,7 +40,6 @@ QByteArray indexPage(const FilmList& films, const GallerySettings& settings, con
         {"sortTitle", w(words.sortTitle)},
         {"sortDuration", w(words.sortDuration)},
         {"sortMedia", w(words.sortMedia)},
-        {"listLabel", w(words.listLabel)},
         {"more", w(words.more)},
         {"noScript", w(words.noScript)},
     };
