@@ -81,6 +81,8 @@ private slots:
     void plainText();
     void foldKey_data();
     void foldKey();
+    void keyOrder_data();
+    void keyOrder();
     void scriptString_data();
     void scriptString();
     void hostileValues_data();
@@ -140,6 +142,32 @@ void TestGalleryPage::foldKey()
     QFETCH(QString, text);
     QFETCH(QString, key);
     QCOMPARE(GalleryFoldKey(text), key);
+}
+
+void TestGalleryPage::keyOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    // clang-format off
+    QTest::newRow("letters")          << "abc"        << "abd"        << -1;
+    QTest::newRow("equal")            << "film 7"     << "film 7"     << 0;
+    QTest::newRow("numbers by value") << "film 2"     << "film 10"    << -1;
+    QTest::newRow("longer number")    << "film 100"   << "film 99"    << 1;
+    QTest::newRow("leading zeros")    << "film 007"   << "film 7"     << 0;
+    QTest::newRow("number, then text")<< "2 fast 2"   << "2 fast 10"  << -1;
+    QTest::newRow("prefix first")     << "film"       << "film 2"     << -1;
+    QTest::newRow("digit vs letter")  << "1984"       << "alien"      << -1;
+    // clang-format on
+}
+
+void TestGalleryPage::keyOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QCOMPARE((GalleryKeyCompare(a, b) > 0) - (GalleryKeyCompare(a, b) < 0), order);
+    QCOMPARE((GalleryKeyCompare(b, a) > 0) - (GalleryKeyCompare(b, a) < 0), -order);
 }
 
 void TestGalleryPage::scriptString_data()

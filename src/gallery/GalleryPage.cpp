@@ -40,7 +40,6 @@ QByteArray indexPage(const FilmList& films, const GallerySettings& settings, con
         {"sortTitle", w(words.sortTitle)},
         {"sortDuration", w(words.sortDuration)},
         {"sortMedia", w(words.sortMedia)},
-        {"listLabel", w(words.listLabel)},
         {"more", w(words.more)},
         {"noScript", w(words.noScript)},
     };
@@ -102,10 +101,10 @@ QByteArray filmsScript(const FilmList& films, const std::vector<GalleryThumb>& t
         QString key = GalleryFoldKey(title);
         entries.push_back({i, std::move(title), std::move(key)});
     }
-    // Sorted by key, then by title, then in catalogue order, so the same films always give the
-    // same page whatever the machine's locale.
+    // Sorted by key (numbers by value), then by title, then in catalogue order, so the same films always give
+    // the same page whatever the machine's locale.
     std::sort(entries.begin(), entries.end(), [](const FilmEntry& a, const FilmEntry& b) {
-        if (const int c = a.key.compare(b.key))
+        if (const int c = GalleryKeyCompare(a.key, b.key))
             return c < 0;
         if (const int c = a.title.compare(b.title))
             return c < 0;

@@ -18,6 +18,10 @@ QString GalleryPlainText(QStringView raw);
 // types the same way.
 QString GalleryFoldKey(QStringView plain);
 
+// Orders two keys as a reader expects: numbers by their value ("film 2" before "film 10"),
+// everything else character by character. Negative, zero or positive, as for strcmp.
+int GalleryKeyCompare(QStringView a, QStringView b);
+
 // The text escaped for HTML text and double-quoted attribute values.
 QString GalleryHtmlEscaped(QStringView plain);
 

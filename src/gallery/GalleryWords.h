@@ -15,7 +15,6 @@ struct GalleryWords {
     const char* sortTitle;
     const char* sortDuration;
     const char* sortMedia;
-    const char* listLabel;  // the name of the list of cards
     const char* more;       // the button that shows the next cards
     const char* noScript;   // shown when scripts are off
     const char* minutes;    // after a duration

@@ -154,9 +154,6 @@
 
 	search.addEventListener("input", update);
 	sortChoice.addEventListener("change", update);
-	document.getElementById("tools").addEventListener("submit", function (event) {
-		event.preventDefault();
-	});
 	moreButton.addEventListener("click", function () {
 		var first = showMore();
 		var link = first && first.querySelector("a");
