@@ -121,6 +121,19 @@ void TestCliFolder::heldFolderIsWaitedFor()
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(entriesOf(out), ExpectedExport);
+
+    // Stopped while it waits: it ends at once, by the signal, having written nothing.
+    const QMap<QString, QByteArray> before = contentsOf(out);
+    QVERIFY(held.tryAcquire(out, &error));
+    QProcess stopped;
+    stopped.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, "--title", "Autre", f.package});
+    QVERIFY(stopped.waitForStarted());
+    err.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((err += stopped.readAllStandardError()).contains("waiting"), 10000);
+    ::kill(pid_t(stopped.processId()), SIGTERM);
+    QVERIFY(stopped.waitForFinished(5000));
+    QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(contentsOf(out), before);
 }
 
 void TestCliFolder::killedExportIsMendedByTheNext_data()

@@ -68,6 +68,21 @@
     </message>
 </context>
 <context>
+    <name>ExportLockPrompt</name>
+    <message>
+        <source>Un autre export est en cours dans le dossier “%1”.</source>
+        <translation>Another export is under way in the folder “%1”.</translation>
+    </message>
+    <message>
+        <source>Attendez qu&apos;il se termine, ou annulez cet export.</source>
+        <translation>Wait for it to end, or cancel this export.</translation>
+    </message>
+    <message>
+        <source>Attendre</source>
+        <translation>Wait</translation>
+    </message>
+</context>
+<context>
     <name>GalleryWindow</name>
     <message>
         <source>Publier la galerie…</source>
