@@ -12,6 +12,11 @@ packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-
 # The tests: Qt's own French texts, the desktop's checkers of the menu entry and the
 # AppStream description, and strace, which kills the export tool at each step of its commit.
 packages+=(qt6-translations-l10n desktop-file-utils appstream strace)
+# The gallery's browser test: Debian's chromium, and node and npm only when neither command is
+# there yet, as a node installed another way conflicts with Debian's npm.
+packages+=(chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 # The package: dpkg-shlibdeps finds its dependencies, dpkg-buildflags Debian's hardening flags.
 packages+=(dpkg-dev)
 

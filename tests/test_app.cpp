@@ -317,6 +317,7 @@ void TestApp::menuBar()
                           QStringLiteral("FichierCopier|&Copier la page|Ctrl+Shift+C|%1").arg(none),
                           QStringLiteral("FichierApercu|&Aperçu dans le navigateur||%1").arg(none),
                           QStringLiteral("FichierRafraich|&Rafraîchir|F5|%1").arg(none),
+                          QStringLiteral("FichierGalerie|&Publier la galerie…||%1").arg(none),
                           QStringLiteral("UntitledSeparator1|-||%1").arg(none),
                           QStringLiteral("FichierFermer|&Fermer|Ctrl+W|%1").arg(none),
                           QStringLiteral("UntitledSeparator0|-||%1").arg(none),

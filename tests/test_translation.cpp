@@ -69,6 +69,8 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("Help menu") << MenuBar1()->actions().value(2)->text() << "&Help";
     QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
     QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
+    QTest::newRow("gallery item") << window->MenuItem("FichierGalerie")->text().remove(u'&')
+                                  << "Publish gallery…";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.
     QTest::newRow("Qt's paste item") << QCoreApplication::translate("QLineEdit", "&Paste") << "&Paste";
 }

@@ -137,6 +137,41 @@
     </message>
 </context>
 <context>
+    <name>GalleryWindow</name>
+    <message>
+        <source>Publier la galerie…</source>
+        <translation>Publish gallery…</translation>
+    </message>
+    <message>
+        <source>Dossier de la galerie</source>
+        <translation>Gallery folder</translation>
+    </message>
+    <message>
+        <source>galerie</source>
+        <translation>gallery</translation>
+    </message>
+    <message>
+        <source>Publication de la galerie…</source>
+        <translation>Publishing the gallery…</translation>
+    </message>
+    <message>
+        <source>En attente de la fin d&apos;une autre publication dans ce dossier…</source>
+        <translation>Waiting for another publication into this folder to end…</translation>
+    </message>
+    <message>
+        <source>La galerie n&apos;a pas pu être publiée ; l&apos;ancienne galerie a été laissée telle quelle.</source>
+        <translation>The gallery could not be published; the older gallery was left as it was.</translation>
+    </message>
+    <message>
+        <source>Une jaquette n&apos;est pas une image lisible : son film est montré sans image.</source>
+        <translation>One cover is not a readable image: its film is shown without a picture.</translation>
+    </message>
+    <message>
+        <source>%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.</source>
+        <translation>%1 covers are not readable images: their films are shown without a picture.</translation>
+    </message>
+</context>
+<context>
     <name>Localisation</name>
     <message>
         <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>

@@ -8,6 +8,7 @@
 #include "app/EditCommands.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "gallery/GalleryWindow.h"
 #include "window/KeyboardAccess.h"
 #include "window/Mnemonics.h"
 #include "window/PreviewInBrowser.h"
@@ -48,6 +49,8 @@ QList<FileCommand> fileCommands()
          QKeySequence(), [](WinMain& w) { PreviewInBrowser::of(w)->show(); }},
         {"FichierRafraich", QCoreApplication::translate("MenuBar1", "Rafraîchir"), QKeySequence(Qt::Key_F5),
          [](WinMain& w) { w.PushBtnRafraich->click(); }},
+        {"FichierGalerie", GalleryWindow::itemText(), QKeySequence(),
+         [](WinMain& w) { GalleryWindow(&w).publish(); }},
     };
 }
 
@@ -188,6 +191,9 @@ void EnableFileCommands(bool idle)
         if (item->property("windowCommand").toBool())
             item->setEnabled(idle && WinMain::existing());
     }
+    // The gallery needs a catalogue that has been read.
+    if (QAction* gallery = theBar->findChild<QAction*>(QStringLiteral("FichierGalerie")))
+        gallery->setEnabled(idle && GalleryWindow::available(WinMain::existing()));
     if (QAction* close = FichierFermer())
         close->setEnabled(idle);
 }

@@ -48,7 +48,7 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("DIR")},
         {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
         {QStringLiteral("wait"),
-         QStringLiteral("With --output, wait up to SECONDS for another export into DIR to end "
+         QStringLiteral("With --output or --gallery, wait up to SECONDS for another export into DIR to end "
                         "(default: 60)."),
          QStringLiteral("SECONDS")},
         {QStringLiteral("title"), QStringLiteral("The page title (default: \"%1\").").arg(DefaultPageTitle),
@@ -109,8 +109,8 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
     if (options.outputDir.isEmpty() && parser.isSet(QStringLiteral("no-covers")))
         return usageError(QStringLiteral("--no-covers goes with --output"));
     if (parser.isSet(QStringLiteral("wait"))) {
-        if (options.outputDir.isEmpty())
-            return usageError(QStringLiteral("--wait goes with --output"));
+        if (options.outputDir.isEmpty() && !parser.isSet(QStringLiteral("gallery")))
+            return usageError(QStringLiteral("--wait goes with --output or --gallery"));
         if (!readWait(parser.value(QStringLiteral("wait")), options.waitSeconds))
             return usageError(QStringLiteral("--wait takes a number of seconds from 0 to 86400, not \"%1\"")
                                   .arg(parser.value(QStringLiteral("wait"))));

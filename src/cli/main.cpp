@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueText.h"
 #include "cli/CliOptions.h"
 #include "cli/FolderExport.h"
+#include "cli/GalleryCli.h"
 #include "cli/StopSignals.h"
 #include "common/Localisation.h"
 #include "pages/PageGenerator.h"
@@ -86,8 +87,12 @@ int main(int argc, char* argv[])
         return code;
     QCommandLineParser parser;
     addOptions(parser);
+    addGalleryOption(parser);
     Options options;
     if (const int code = readOptions(parser, QCoreApplication::arguments(), options); code >= 0)
+        return code;
+    QString gallery;
+    if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
     fillPopupItemTexts(options.settings);
 
@@ -105,6 +110,10 @@ int main(int argc, char* argv[])
         MoulineTxt(catalogue.text(), films, nullptr, nullptr,
                    [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
+    if (!gallery.isEmpty())
+        return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds, [&] {
+            return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
+        });
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }

@@ -2,6 +2,7 @@
 #include "pages/PageGenerator.h"
 
 #include "common/Localisation.h"
+#include "pages/LinkMend.h"
 
 #include <cstring>
 
@@ -64,52 +65,6 @@ const char StyleSheet[] =
     "\tline-height: 70%;\n"
     "}\n"
     "\t";
-
-// The character that a reference "&...;" starting at text[at] stands for, and its length: a
-// predefined entity or a numeric character reference only. Returns 0 for anything else.
-char32_t decodeReference(QStringView text, qsizetype at, qsizetype& length)
-{
-    const qsizetype end = text.indexOf(u';', at + 1);
-    if (end < 0 || end - at > 12)
-        return 0;
-    const QStringView name = text.sliced(at + 1, end - at - 1);
-    length = end - at + 1;
-    if (name == u"amp")
-        return U'&';
-    if (name == u"lt")
-        return U'<';
-    if (name == u"gt")
-        return U'>';
-    if (name == u"quot")
-        return U'"';
-    if (name == u"apos")
-        return U'\'';
-    if (name.size() < 2 || name[0] != u'#')
-        return 0;
-    const bool hex = name[1] == u'x' || name[1] == u'X';
-    const QStringView digits = name.sliced(hex ? 2 : 1);
-    if (digits.isEmpty())
-        return 0;
-    char32_t value = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (hex && u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (hex && u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
-        if (digit < 0)
-            return 0;
-        value = value * (hex ? 16 : 10) + char32_t(digit);
-        if (value > 0x10FFFF)
-            return 0;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return value;
-}
 
 // The page is built as UTF-8 bytes straight into one buffer, which is handed to the sink in
 // chunks when the page is streamed, or kept whole.
@@ -178,7 +133,7 @@ public:
             char32_t c = title[i].unicode();
             if (c == u'&') {
                 qsizetype length = 0;
-                if (const char32_t decoded = decodeReference(title, i, length)) {
+                if (const char32_t decoded = DecodeCharacterReference(title, i, length)) {
                     c = decoded;
                     i += length - 1;
                 }
@@ -189,21 +144,12 @@ public:
             } else if (QChar::isSurrogate(c)) {
                 c = 0xFFFD;
             }
-            switch (c) {
-            case U'%':
-            case U'&':
-            case U'#':
-            case U'+':
-            case U'"':
-            case U'<':
-            case U'>':
+            if (LinkMendEscapes(c)) {
                 at = percent(at, c);
-                break;
-            case U' ':
+            } else if (c == U' ') {
                 std::memcpy(at, replacement.constData(), size_t(replacement.size()));
                 at += replacement.size();
-                break;
-            default:
+            } else {
                 at = codePoint(at, c);
             }
         }

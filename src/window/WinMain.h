@@ -209,4 +209,5 @@ private:
     friend class TestUpdate;
     friend class TestDesktop;
     friend class PreviewInBrowser;
+    friend class GalleryWindow; // reads the film list and the catalogue it came from
 };

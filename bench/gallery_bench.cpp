@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The gallery's figures (see bench/gallery_thumbs.sh):
+//   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT
+//   gallery_bench republish COVERS WORK FILMS   a package of FILMS covers made from those of
+//     COVERS (hard links), published three times: first, unchanged, after one cover changed.
+
+#include "gallery/GalleryPublish.h"
+#include "gallery/GalleryThumbnails.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+
+qint64 bytesOf(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files))
+        bytes += info.size();
+    return bytes;
+}
+
+int thumbs(const QString& covers, const QString& out, int threads)
+{
+    QDir().mkpath(out);
+    std::vector<ThumbJob> jobs;
+    for (const QString& name : QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        jobs.push_back({QDir(covers).filePath(name), QDir(out).filePath(name)});
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, threads);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    qint64 failed = 0;
+    for (const ThumbOutcome& outcome : outcomes)
+        failed += outcome.ok ? 0 : 1;
+    std::printf("%.3f %zu %lld %lld %lld\n", seconds, jobs.size(), static_cast<long long>(failed),
+                static_cast<long long>(bytesOf(covers)), static_cast<long long>(bytesOf(out)));
+    return failed == 0 ? 0 : 1;
+}
+
+double timed(const FilmList& films, const QString& package, const QString& site, GalleryPublishResult* result)
+{
+    QElapsedTimer clock;
+    clock.start();
+    *result = PublishGallery(films, package, site, GallerySettings());
+    return clock.nsecsElapsed() / 1e9;
+}
+
+int republish(const QString& covers, const QString& work, int count)
+{
+    const QStringList sources = QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (sources.isEmpty())
+        return 1;
+    const QString package = QDir(work).filePath(QStringLiteral("Filmstash.fsdb"));
+    const QString jaquettes = package + QStringLiteral("/Jaquettes");
+    QDir().mkpath(jaquettes);
+    FilmList films;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+        const QString target = QDir(jaquettes).filePath(name);
+        if (!QFileInfo::exists(target) &&
+            ::link(QFile::encodeName(QDir(covers).filePath(sources.at(i % sources.size()))).constData(),
+                   QFile::encodeName(target).constData()) != 0)
+            return 1;
+        films.NomFilm << QStringLiteral("Film number %1").arg(i);
+        films.NoJacquet << name;
+        films.MediaFilm << QStringLiteral("DVD");
+        films.DureeFilm << QString::number(80 + i % 60);
+    }
+    films.NbFilms = count;
+    const QString site = QDir(work).filePath(QStringLiteral("gallery"));
+    GalleryPublishResult first, second, third;
+    const double t1 = timed(films, package, site, &first);
+    const double t2 = timed(films, package, site, &second);
+    // One cover replaced by a copy of another picture: a new file, new size and time.
+    const QString changed = QDir(jaquettes).filePath(QStringLiteral("00000.jpg"));
+    QFile::remove(changed);
+    QFile::copy(QDir(covers).filePath(sources.last()), changed);
+    const double t3 = timed(films, package, site, &third);
+    std::printf("first %.3f s (made %lld)\nunchanged %.3f s (made %lld, reused %lld) = %.1f%% of the first\n"
+                "one cover changed %.3f s (made %lld, reused %lld) = %.1f%% of the first\n",
+                t1, static_cast<long long>(first.made), t2, static_cast<long long>(second.made),
+                static_cast<long long>(second.reused), 100 * t2 / t1, t3, static_cast<long long>(third.made),
+                static_cast<long long>(third.reused), 100 * t3 / t1);
+    return first.ok && second.ok && third.ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args.at(1) == QLatin1String("thumbs"))
+        return thumbs(args.at(2), args.at(3), args.size() > 4 ? args.at(4).toInt() : 0);
+    if (args.size() == 5 && args.at(1) == QLatin1String("republish"))
+        return republish(args.at(2), args.at(3), args.at(4).toInt());
+    std::fprintf(stderr, "usage: gallery_bench thumbs COVERS OUT [THREADS] | republish COVERS WORK FILMS\n");
+    return 2;
+}

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's gallery: its option, its messages and its publication.
+
+#include "cli/GalleryCli.h"
+
+#include "catalogue/CatalogueText.h"
+#include "cli/StopSignals.h"
+#include "common/Localisation.h"
+#include "gallery/GalleryPublish.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr int OutputUnwritable = 3;
+constexpr int WrongUsage = 2;
+// How many unreadable covers are named one by one.
+constexpr int NamedUnreadable = 10;
+
+void printLine(const QString& text)
+{
+    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+}
+
+void printWarning(const QString& text)
+{
+    if (!text.isEmpty())
+        printLine(QStringLiteral("warning: ") + text);
+}
+
+// The page speaks the language of the pages' own texts: English for English-speaking users.
+QString pageLanguage()
+{
+    return Localisation::translationLanguage(QLocale().uiLanguages()) == QLatin1String("en")
+               ? QStringLiteral("en")
+               : QStringLiteral("fr");
+}
+
+void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& package)
+{
+    const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
+    for (qsizetype i = 0; i < named; ++i)
+        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"));
+    if (result.unreadable.size() > named)
+        printWarning(QStringLiteral("%1 more covers could not be made into thumbnails")
+                         .arg(result.unreadable.size() - named));
+    printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
+}
+
+} // namespace
+
+void addGalleryOption(QCommandLineParser& parser)
+{
+    parser.addOption(
+        {QStringLiteral("gallery"),
+         QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
+                        "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
+                        "again only for covers that changed. Goes with --output."),
+         QStringLiteral("DIR")});
+}
+
+int readGalleryOption(const QCommandLineParser& parser, QString* folder)
+{
+    folder->clear();
+    if (!parser.isSet(QStringLiteral("gallery")))
+        return -1;
+    const auto usage = [](const QString& text) {
+        printLine(text);
+        std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
+        return WrongUsage;
+    };
+    *folder = parser.value(QStringLiteral("gallery"));
+    if (folder->isEmpty())
+        return usage(QStringLiteral("--gallery needs a folder"));
+    if (parser.isSet(QStringLiteral("page")))
+        return usage(QStringLiteral("--page and --gallery do not go together"));
+    const QString output = parser.value(QStringLiteral("output"));
+    // Both have an index.html: one folder cannot hold the two.
+    if (!output.isEmpty() && QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
+                                 QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()))
+        return usage(QStringLiteral("--gallery and --output need two different folders"));
+    return -1;
+}
+
+int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
+                           const QString& folder, double waitSeconds,
+                           const std::function<int()>& classicExport)
+{
+    GallerySettings gallerySettings;
+    gallerySettings.page = settings;
+    gallerySettings.language = pageLanguage();
+    GalleryPublishOptions options;
+    options.waitSeconds = waitSeconds;
+    options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
+    options.onWait = [&folder] {
+        printLine(QStringLiteral("waiting for another publication into %1 to end")
+                      .arg(QDir::toNativeSeparators(folder)));
+    };
+    StagedGallery gallery;
+    GalleryPublishResult result;
+    {
+        // An interrupt or a termination while the gallery is staged removes what was staged,
+        // then ends the tool by the signal.
+        const StopSignals stopSignals;
+        result = gallery.prepare(films, package, folder, gallerySettings, options);
+        if (result.cancelled || StopSignals::caught()) {
+            gallery.discard();
+            StopSignals::endBySignal();
+        }
+    }
+    if (!result.ok) {
+        printLine(result.error);
+        return OutputUnwritable;
+    }
+    const int classic = classicExport ? classicExport() : 0;
+    if (classic != 0)
+        return classic; // the staged gallery goes with the object
+    QString error;
+    if (!gallery.commit(&error)) {
+        printLine(error);
+        return OutputUnwritable;
+    }
+    warnOfUnusableCovers(result, package);
+    return 0;
+}

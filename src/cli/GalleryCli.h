@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The export tool's gallery: the --gallery option and the publication into its folder, around
+// the classic export when both are asked for, from the one reading of the catalogue.
+
+#include "catalogue/FilmList.h"
+#include "pages/PageSettings.h"
+
+#include <QString>
+#include <functional>
+
+class QCommandLineParser;
+
+void addGalleryOption(QCommandLineParser& parser);
+
+// The gallery folder asked for, "" when none. Returns -1 to go on, or the exit status once a wrong
+// use has been told (an empty folder, with --page, or the same folder as --output).
+int readGalleryOption(const QCommandLineParser& parser, QString* folder);
+
+// Publishes the gallery of the films into folder. The thumbnails and the page are staged first;
+// then classicExport runs (the pages of --output, or nothing) and only when it succeeds is the
+// gallery put in place, so that a failure of either leaves the older gallery as it was. Answers
+// the exit status: classicExport's, or 3 when the gallery cannot be written (another publication
+// or export into the folder that lasts over waitSeconds included). An interrupt or a termination
+// while the gallery is staged removes what was staged and ends the tool by the signal.
+int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
+                           const QString& folder, double waitSeconds,
+                           const std::function<int()>& classicExport);

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file system steps of a gallery's publication, on POSIX calls so that no link is followed
+// where something is removed and every step's failure is known.
+
+#include "gallery/GalleryFolder.h"
+
+#include "gallery/GalleryManifest.h"
+#include "gallery/GalleryPublish.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+bool failErrno(QString* error, const QString& path, int errorNumber)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                              QString::fromLocal8Bit(std::strerror(errorNumber)));
+    return false;
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString hiddenName(const QString& folder, const QString& name, const char* kind)
+{
+    return QDir(folder).filePath(QStringLiteral(".%1.%2-%3")
+                                     .arg(name, QLatin1String(kind))
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    // Whatever cannot be removed is seen at the end, when the tree is still there.
+    (void)(type == FTW_DP ? ::rmdir(path) : ::unlink(path));
+    return 0;
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+} // namespace
+
+bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path, QString* error)
+{
+    const QString hidden = hiddenName(folder, name, "new");
+    if (::mkdir(native(hidden).constData(), 0777) != 0)
+        return failErrno(error, folder, errno);
+    *path = hidden;
+    return true;
+}
+
+bool RemoveTreeNoFollow(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (!exists(name))
+        return true;
+    ::nftw(name.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    return !exists(name);
+}
+
+bool SyncFolderFiles(const QString& folder, const QStringList& written, QString* error)
+{
+    constexpr qsizetype OneByOne = 64;
+    if (written.size() > OneByOne) {
+        const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return failErrno(error, folder, errno);
+        const bool ok = ::syncfs(fd) == 0;
+        const int syncError = errno;
+        ::close(fd);
+        return ok || failErrno(error, folder, syncError);
+    }
+    for (const QString& file : written) {
+        const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failErrno(error, file, errno);
+        const bool ok = ::fdatasync(fd) == 0 || errno == EINVAL;
+        const int syncError = errno;
+        ::close(fd);
+        if (!ok)
+            return failErrno(error, file, syncError);
+    }
+    return SyncFolderEntries(folder, error);
+}
+
+bool SyncFolderEntries(const QString& folder, QString* error)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failErrno(error, folder, errno);
+    // A file system that cannot sync a folder (EINVAL) has nothing to flush.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int syncError = errno;
+    ::close(fd);
+    return ok || failErrno(error, folder, syncError);
+}
+
+bool PutFolderInPlace(const QString& fresh, const QString& target, QString* older, QString* error)
+{
+    const QByteArray from = native(fresh);
+    const QByteArray to = native(target);
+    older->clear();
+    if (!exists(to)) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            return failErrno(error, target, errno);
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        *older = fresh;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return failErrno(error, target, errno);
+    // No exchange on this file system: two renames, the older one hidden in between.
+    const QString hidden = hiddenName(QFileInfo(target).absolutePath(), QFileInfo(target).fileName(), "old");
+    if (::rename(to.constData(), native(hidden).constData()) != 0)
+        return failErrno(error, target, errno);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int e = errno;
+        ::rename(native(hidden).constData(), to.constData());
+        return failErrno(error, target, e);
+    }
+    *older = hidden;
+    return true;
+}
+
+bool TakeFolderBack(const QString& fresh, const QString& target, const QString& older)
+{
+    const QByteArray to = native(target);
+    if (older == fresh)
+        return ::renameat2(AT_FDCWD, native(fresh).constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
+               0;
+    if (::rename(to.constData(), native(fresh).constData()) != 0)
+        return false;
+    return older.isEmpty() || ::rename(native(older).constData(), to.constData()) == 0;
+}
+
+bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,
+                            const QString& keep)
+{
+    static const QRegularExpression leftover(QStringLiteral("^\\.(.+)\\.(new|old)-[0-9a-f]{8}$"));
+    const QByteArray path = native(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return errno == ENOENT || failErrno(error, folder, errno);
+    std::vector<QString> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            names.push_back(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    bool ok = true;
+    const QString thumbs = QDir(folder).filePath(GalleryThumbsFolderName);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        const QString full = QDir(folder).filePath(name);
+        if (!match.hasMatch() || full == keep)
+            continue;
+        const QString of = match.captured(1);
+        const bool old = match.captured(2) == QLatin1String("old");
+        if (of == GalleryThumbsFolderName && old && !exists(native(thumbs))) {
+            // Cut off between the two renames: the older thumbnails are the gallery's, put back.
+            if (::rename(native(full).constData(), native(thumbs).constData()) != 0 && ok)
+                ok = failErrno(error, full, errno);
+            continue;
+        }
+        const bool ours = of == GalleryThumbsFolderName || (!old && pageFileNames.contains(of));
+        if (ours && !RemoveTreeNoFollow(full) && ok)
+            ok = failErrno(error, full, ENOTEMPTY);
+    }
+    return ok;
+}

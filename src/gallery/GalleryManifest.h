@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The list of thumbnails kept inside the gallery's thumbnails folder: for each cover, the size
+// and modification time it had when its thumbnail was made, so that the next publication makes
+// again only the thumbnails of covers that changed.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+// The thumbnails folder of a gallery, and the list's name inside it.
+inline const QString GalleryThumbsFolderName = QStringLiteral("thumbs");
+inline const QString GalleryManifestName = QStringLiteral("manifest.tsv");
+
+struct ManifestEntry {
+    QString cover;      // relative to the covers folder
+    qint64 size = 0;    // the cover's size in bytes
+    qint64 mtimeNs = 0; // its modification time, nanoseconds since the epoch
+    QString thumb;      // the thumbnail's name in the folder
+    int width = 0;
+    int height = 0;
+};
+
+// The list as text: a first line naming the format and the thumbnails' box and quality, then one
+// line per cover, its fields separated by tabs (the cover name percent-encoded).
+QByteArray ManifestText(const std::vector<ManifestEntry>& entries);
+
+// The entries of a list, by cover name. A list of another format, box or quality, or one that
+// cannot be read whole, gives none: every thumbnail is then made again.
+QHash<QString, ManifestEntry> ParseManifest(const QByteArray& text);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The gallery page: index.html and the style, script and data files it needs, built from the
+// film list and the thumbnails made for it. Pure text work: no file is read or written here.
+
+#include "catalogue/FilmList.h"
+#include "pages/PageSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The box a card shows its cover in, in CSS pixels; thumbnails are made at twice that at most.
+constexpr int GalleryCardWidth = 200;
+constexpr int GalleryCardHeight = 280;
+
+// One film's thumbnail as the page shows it.
+struct GalleryThumb {
+    QString file;  // relative to the gallery folder ("thumbs/…"); empty: the card shows a placeholder
+    int width = 0; // the thumbnail's size in pixels, 0 when there is no file
+    int height = 0;
+};
+
+struct GallerySettings {
+    PageSettings page;                       // page title, search prefix, replacement text
+    QString language = QStringLiteral("fr"); // "fr" or "en": the page's lang and its own words
+};
+
+struct GalleryFile {
+    QString name; // relative to the gallery folder: "index.html", …
+    QByteArray bytes;
+};
+
+// The files of the page (the thumbnails excepted); thumbs[i] belongs to films[i] and thumbs
+// has as many entries as films.
+std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
+                                          const GallerySettings& settings);

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Publishing the gallery into a folder: the thumbnails, made again only for covers that changed
+// since the last publication, and the page's files, all staged beside the older gallery and put
+// in place together once everything is written.
+
+#include "export/ExportFiles.h"
+#include "gallery/GalleryPage.h"
+#include "gallery/GalleryThumbnails.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// How a publication runs, besides what it publishes.
+struct GalleryPublishOptions {
+    // Called with the covers done (thumbnails reused or made) and the number of covers; while the
+    // publication waits for another one into the same folder, with (0, 0). Returning false
+    // cancels it. Called from the worker threads, one call at a time.
+    ThumbProgressFn progress;
+    int threads = 0;              // threads making thumbnails at once; 0: one per core
+    double waitSeconds = 60;      // how long to wait for another publication or export into the folder
+    std::function<void()> onWait; // called once, when the publication has to wait
+};
+
+struct GalleryPublishResult {
+    bool ok = false;        // the gallery is staged (prepare) or in place (publish)
+    bool cancelled = false; // the progress function asked to stop; ok is false
+    QString error;          // on failure: "path: reason"
+    // The films whose card shows a placeholder: no cover name, no such file in the covers folder,
+    // or a file that could not be made into a thumbnail.
+    MissingCovers missing;
+    QStringList unreadable; // "path: reason" for each cover file that could not be made a thumbnail
+    qint64 made = 0;        // thumbnails made
+    qint64 reused = 0;      // thumbnails kept from the older publication
+};
+
+// The gallery in two steps. prepare() checks the folder (it must not lie in the catalogue's
+// covers folder, nor may its thumbnails folder hold the catalogue), creates it when missing,
+// removes what an interrupted publication left, and stages the thumbnails and the page's
+// files; commit() puts them in place. A gallery staged and not committed is removed when the
+// object is destroyed or discarded, and the folder keeps its older gallery as it was (a folder
+// the publication made and left empty goes again).
+class StagedGallery
+{
+public:
+    StagedGallery() = default;
+    StagedGallery(const StagedGallery&) = delete;
+    StagedGallery& operator=(const StagedGallery&) = delete;
+    ~StagedGallery();
+
+    // The covers are those of the package's covers folder. The folder's lock (shared with the
+    // classic export) is held from here until the gallery is committed or discarded.
+    GalleryPublishResult prepare(const FilmList& films, const QString& package, const QString& folder,
+                                 const GallerySettings& settings,
+                                 const GalleryPublishOptions& options = GalleryPublishOptions());
+    // Swaps the thumbnails folder with the older one in one step where the file system can,
+    // renames the page's files into place (index.html last), syncs the folder and only then
+    // removes the older thumbnails. A failure before the page is renamed puts the older
+    // thumbnails back.
+    bool commit(QString* error);
+    void discard();
+
+private:
+    bool stagePageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
+                        const GallerySettings& settings, QString* error);
+
+    QString m_folder;
+    QString m_staged; // the hidden thumbnails folder, empty when none
+    std::vector<StagedFile> m_files;
+    ExportFolderLock m_lock;
+    QString m_createdFrom; // the highest folder this publication made, removed again on failure
+};
+
+// prepare() then commit().
+GalleryPublishResult PublishGallery(const FilmList& films, const QString& package, const QString& folder,
+                                    const GallerySettings& settings,
+                                    const GalleryPublishOptions& options = GalleryPublishOptions());
+
+// Removes what an interrupted publication left in folder: hidden staged thumbnails folders
+// (".thumbs.new-XXXXXXXX") and hidden staged page files (".NAME.new-XXXXXXXX" for the names
+// given). An older thumbnails folder left hidden (".thumbs.old-XXXXXXXX") is put back when the
+// folder has no "thumbs", and removed only when it has. Run under the folder's lock, so that no
+// running publication's entries are taken. False, with error, when one of them
+// could not be removed. keep names a staging folder of the running publication, left alone.
+bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,
+                            const QString& keep = QString());
+
+// One line (no line end) telling the films shown without a cover, or "" when none:
+// 3 films of the gallery have no usable cover in /x/Jaquettes: "A", "B", "C"
+QString GalleryMissingCoversWarning(const MissingCovers& missing, const QString& coversFolder);

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The gallery's thumbnails: their size and name, decoding a cover at reduced size, encoding the
+// JPEG and writing it, and the pool of threads that makes them all.
+
+#include "gallery/GalleryThumbnails.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+bool fail(QString* error, const QString& path, const QString& reason)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+    return false;
+}
+
+} // namespace
+
+bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int errorNumber = 0;
+    while (left > 0 && errorNumber == 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errorNumber = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && errorNumber == 0)
+        errorNumber = errno;
+    if (errorNumber == 0)
+        return true;
+    ::unlink(name.constData());
+    return fail(error, path, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+namespace
+{
+
+// JPEG has no transparency: what is transparent in a cover shows as white, as on a page.
+QImage withoutTransparency(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+bool isDrawing(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz" || format == "pdf";
+}
+
+} // namespace
+
+QSize GalleryThumbSize(const QSize& cover)
+{
+    if (cover.isEmpty())
+        return QSize();
+    if (cover.width() <= GalleryThumbMaxWidth && cover.height() <= GalleryThumbMaxHeight)
+        return cover;
+    const double scale = std::min(double(GalleryThumbMaxWidth) / cover.width(),
+                                  double(GalleryThumbMaxHeight) / cover.height());
+    const int width = std::clamp(int(std::lround(cover.width() * scale)), 1, GalleryThumbMaxWidth);
+    const int height = std::clamp(int(std::lround(cover.height() * scale)), 1, GalleryThumbMaxHeight);
+    return QSize(width, height);
+}
+
+QString GalleryThumbName(const QString& coverName)
+{
+    const QByteArray utf8 = coverName.toUtf8();
+    QString stem;
+    for (const QChar c : coverName.left(48)) {
+        const bool safe = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                          c == u'-' || c == u'_';
+        stem += safe ? c : QLatin1Char('_');
+    }
+    const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex().left(12);
+    return stem + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".jpg");
+}
+
+QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
+{
+    QImageReader reader(source);
+    reader.setAutoTransform(true);
+    // A drawing is rendered with the desktop's fonts, which only a graphical application has:
+    // without one, Qt's drawing reader would end the program.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && isDrawing(reader.format())) {
+        fail(error, source,
+             QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
+                 .arg(QString::fromLatin1(reader.format().toUpper())));
+        return QByteArray();
+    }
+    const QSize stored = reader.size();
+    if (!stored.isValid()) {
+        fail(error, source, reader.errorString());
+        return QByteArray();
+    }
+    // The decoder scales the picture as it is stored; turning it upright comes after.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize target = GalleryThumbSize(turned ? stored.transposed() : stored);
+    const QSize storedTarget = turned ? target.transposed() : target;
+    if (storedTarget != stored)
+        reader.setScaledSize(storedTarget);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        fail(error, source, reader.errorString());
+        return QByteArray();
+    }
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = withoutTransparency(image);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(GalleryThumbQuality);
+    if (!writer.write(image)) {
+        fail(error, source, writer.errorString());
+        return QByteArray();
+    }
+    if (size)
+        *size = image.size();
+    return bytes;
+}
+
+ThumbOutcome MakeThumbnail(const ThumbJob& job)
+{
+    ThumbOutcome outcome;
+    QSize size;
+    const QByteArray bytes = EncodeThumbnail(job.source, &size, &outcome.error);
+    if (bytes.isEmpty())
+        return outcome;
+    if (!WriteNewThumbFile(job.target, bytes, &outcome.error)) {
+        outcome.writeFailed = true;
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.size = size;
+    return outcome;
+}
+
+std::vector<ThumbOutcome> MakeThumbnails(const std::vector<ThumbJob>& jobs, int threads,
+                                         const ThumbProgressFn& progress)
+{
+    std::vector<ThumbOutcome> outcomes(jobs.size());
+    const qint64 total = qint64(jobs.size());
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    threads = int(std::min<qint64>(threads, total));
+    std::atomic<qint64> next{0};
+    std::atomic<bool> stopped{false};
+    qint64 done = 0;
+    std::mutex progressLock;
+    const auto work = [&] {
+        for (;;) {
+            if (stopped)
+                return;
+            const qint64 i = next++;
+            if (i >= total)
+                return;
+            outcomes[size_t(i)] = MakeThumbnail(jobs[size_t(i)]);
+            const std::lock_guard<std::mutex> lock(progressLock);
+            ++done;
+            if (progress && !progress(done, total))
+                stopped = true;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    return outcomes;
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The gallery page's own words in the two languages it speaks. Everything else on the page
+// comes from the catalogue and the settings.
+
+#include <QString>
+
+struct GalleryWords {
+    const char* lang;        // the page's lang attribute
+    const char* filmOne;     // after a count of 0 or 1
+    const char* filmMany;    // after a larger count
+    const char* searchLabel; // the search field's label
+    const char* sortLabel;   // the sort choice's label
+    const char* sortTitle;
+    const char* sortDuration;
+    const char* sortMedia;
+    const char* more;       // the button that shows the next cards
+    const char* noScript;   // shown when scripts are off
+    const char* minutes;    // after a duration
+    const char* shownNone;  // status: no film matches; {total} is the film count
+    const char* shownOne;   // status: one film matches
+    const char* shownMany;  // status: {n} films match
+    const char* searchHint; // read after a title that is a search link, not shown
+};
+
+// The words for "fr" or "en"; anything else gets the French ones.
+const GalleryWords& GalleryWordsFor(const QString& language);
+
+// A count as the page writes it: groups of three digits, separated by a narrow no-break space
+// in French and a comma in English, as the visitor's browser writes numbers in that language.
+QString GalleryCount(qint64 count, const GalleryWords& words);

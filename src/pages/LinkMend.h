@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// How a film's title becomes the query of its search link: the character references it may
+// carry, and the characters that would end or change the query if left as they are. The
+// classic pages and the gallery mend their links the same way.
+
+#include <QString>
+#include <QStringView>
+
+// The character that a reference "&...;" starting at text[at] stands for, and its length: a
+// predefined entity or a numeric character reference only. Returns 0 for anything else.
+char32_t DecodeCharacterReference(QStringView text, qsizetype at, qsizetype& length);
+
+// True for the characters a link writes %XX: "%", "&", "#", "+", '"', "<" and ">".
+constexpr bool LinkMendEscapes(char32_t c)
+{
+    switch (c) {
+    case U'%':
+    case U'&':
+    case U'#':
+    case U'+':
+    case U'"':
+    case U'<':
+    case U'>':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The query of a search link for a title already in plain text (its references decoded): the
+// characters above written %XX, each space replaced by replacement, every other one kept.
+QString LinkMendQuery(QStringView plainTitle, QStringView replacement);

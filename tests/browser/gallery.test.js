@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The gallery in headless Chromium, as a visitor meets it at a desktop's and a phone's width:
+// no accessibility fault (axe-core, WCAG 2.1 A and AA), no sideways scrolling on a phone, every
+// film reachable by the keyboard, the search (letter case and accents ignored) and the sort,
+// and no hostile title, media, duration or page title that ran a script or added an element.
+// The markup is checked by html-validate. Run by run_browser_test.sh.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+const { HtmlValidate } = require("html-validate");
+
+const makeGallery = process.env.MAKE_GALLERY;
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+const total = 14 + 250; // the fixture's hostile films and its ordinary ones
+const batch = 120;
+const prefix = "https://www.example.org/search?q=";
+
+const failures = [];
+async function check(name, body) {
+	try {
+		await body();
+		console.log("ok   " + name);
+	} catch (error) {
+		failures.push(name);
+		console.log("FAIL " + name + "\n     " + String(error && error.stack || error).replace(/\n/g, "\n     "));
+	}
+}
+
+function gallery(root, name, args) {
+	const dir = path.join(root, name);
+	execFileSync(makeGallery, [dir, ...args], { env: { ...process.env, QT_QPA_PLATFORM: "offscreen" } });
+	return dir;
+}
+
+// Opens a page at the given width with a record of what it asked for and what went wrong.
+async function open(browser, url, width, scheme) {
+	const page = await browser.newPage();
+	await page.setBypassCSP(true); // axe is added to the page as a script of its own
+	await page.setViewport(width < 600 ? { width, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }
+		: { width, height: 900 });
+	await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme || "light" }]);
+	page.requests = [];
+	page.problems = [];
+	page.on("request", (request) => page.requests.push(request.url()));
+	page.on("pageerror", (error) => page.problems.push(String(error)));
+	page.on("console", (message) => {
+		if (message.type() === "error") {
+			page.problems.push(message.text());
+		}
+	});
+	await page.goto(url, { waitUntil: "load" });
+	await page.waitForSelector("#films [data-film]");
+	return page;
+}
+
+async function axeViolations(page) {
+	if (!(await page.evaluate(() => !!window.axe))) {
+		await page.addScriptTag({ content: axeSource });
+	}
+	const violations = await page.evaluate(async () => {
+		const result = await window.axe.run(document, {
+			preload: false, // its fetch of the style sheets is refused on file: pages
+			runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
+		});
+		return result.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", "));
+	});
+	return violations;
+}
+
+// The films whose card the keyboard reaches, pressing Tab (and Enter on the button that shows
+// more) from the top of the page until the focus leaves the page's last control.
+async function filmsReachedByKeyboard(page) {
+	await page.evaluate(() => {
+		window.__reached = new Set();
+		document.addEventListener("focusin", (event) => {
+			const card = event.target.closest("[data-film]");
+			if (card) {
+				window.__reached.add(card.getAttribute("data-film"));
+			}
+		});
+		document.activeElement.blur();
+	});
+	for (let presses = 0; presses < 3 * total; presses++) {
+		await page.keyboard.press("Tab");
+		const where = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+		if (where === "more") {
+			await page.keyboard.press("Enter");
+		}
+		if (presses > 5 && where === "BODY") {
+			break;
+		}
+	}
+	return page.evaluate(() => [...window.__reached]);
+}
+
+async function typeSearch(page, text) {
+	await page.click("#q", { clickCount: 3 });
+	await page.keyboard.press("Backspace");
+	if (text) {
+		await page.type("#q", text);
+	}
+	return page.evaluate(() => ({
+		status: document.getElementById("status").textContent,
+		titles: [...document.querySelectorAll("#films h2")].map((h) => (h.querySelector("a") || h).firstChild.textContent),
+	}));
+}
+
+async function main() {
+	const root = fs.mkdtempSync(path.join(os.tmpdir(), "gallery-browser-"));
+	const french = gallery(root, "fr", ["fr"]);
+	const english = gallery(root, "en", ["en"]);
+	const unlinked = gallery(root, "nolink", ["fr", "javascript:window.__pwned = 10//"]);
+	const browser = await puppeteer.launch({
+		executablePath: chromium,
+		headless: true,
+		userDataDir: path.join(root, "profile"),
+		args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+			"--disable-component-update", "--disable-sync"],
+	});
+	const server = http.createServer((request, response) => {
+		if (request.url === "/favicon.ico") { // asked for by the browser, not by the page
+			response.writeHead(204).end();
+			return;
+		}
+		const file = path.join(french, decodeURIComponent(new URL(request.url, "http://x").pathname));
+		if (!file.startsWith(french) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+			response.writeHead(404).end();
+			return;
+		}
+		const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+			".jpg": "image/jpeg" };
+		response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+		fs.createReadStream(file).pipe(response);
+	});
+	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+	try {
+		const frenchUrl = "file://" + path.join(french, "index.html");
+		for (const width of [1280, 390]) {
+			const page = await open(browser, frenchUrl, width);
+			await check(width + "px: cards, count and the page title as text", async () => {
+				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), batch);
+				assert.equal(await page.$eval("h1", (h) => h.textContent),
+					"Mes films </title><script>window.__pwned = 9</script> & co");
+				assert.equal(await page.$eval("title", (t) => t.textContent),
+					"Mes films </title><script>window.__pwned = 9</script> & co");
+				assert.equal(await page.$eval("html", (h) => h.lang), "fr");
+				assert.match(await page.$eval("#status", (s) => s.textContent), /^264 films correspondent, sur 264\.$/);
+			});
+			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
+				const covers = await page.$$eval("#films img", (images) => images.slice(0, 4).map((i) => ({
+					w: i.naturalWidth, alt: i.alt, lazy: i.loading, width: i.getAttribute("width") })));
+				for (const cover of covers) {
+					assert.ok(cover.w > 0, "thumbnail loaded: " + cover.alt);
+					assert.equal(cover.lazy, "lazy");
+					assert.ok(Number(cover.width) > 0);
+				}
+				const placeholder = await page.$eval("[data-film] .placeholder", (p) => p.textContent);
+				assert.equal(placeholder, "\"Guillemets\" 'simples' \\ barre");
+			});
+			await check(width + "px: no axe-core violation, light and dark", async () => {
+				assert.deepEqual(await axeViolations(page), []);
+				await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+				assert.deepEqual(await axeViolations(page), []);
+				await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+			});
+			if (width === 390) {
+				await check("390px: no sideways scrolling", async () => {
+					const sizes = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth,
+						client: document.documentElement.clientWidth }));
+					assert.ok(sizes.scroll <= sizes.client, JSON.stringify(sizes));
+				});
+			}
+			await check(width + "px: hostile values are text and ran nothing", async () => {
+				const titles = await page.$$eval("#films h2 a", (links) => links.map((a) => a.firstChild.textContent));
+				for (const title of ["</script><script>window.__pwned = 1</script>",
+					"<img src=x onerror=\"window.__pwned = 2\">",
+					"<b onmouseover=\"window.__pwned = 3\">Tom & Jerry</b>",
+					"<script>window.__pwned = 4</script>",
+					"Ligne\u2028séparée\u2029<!-- <script>window.__pwned = 5</script>",
+					"Tom & Jerry &amp; Cie"]) {
+					assert.ok(titles.includes(title), "title shown as text: " + title);
+				}
+				const meta = await page.$eval("[data-film=\"13\"] .meta", (m) => m.textContent);
+				assert.equal(meta, "<i onclick=\"window.__pwned = 7\">DVD</i> · \"><svg onload=\"window.__pwned = 8\">\u00a0min");
+				const hovered = await page.$$("#films h2 a");
+				for (const link of hovered.slice(0, 14)) {
+					await link.hover();
+				}
+				assert.equal(await page.evaluate(() => window.__pwned), undefined);
+				assert.equal(await page.$$eval("#films script, #films b, #films i, #films svg, #films img:not(.cover)",
+					(found) => found.length), 0);
+				// The page's own two scripts, and the test's axe-core once it is added.
+				assert.deepEqual(await page.$$eval("script", (all) => all.filter((s) => !s.src || !s.textContent)
+					.filter((s) => !s.textContent.includes("axe")).map((s) => s.getAttribute("src"))), ["films.js", "gallery.js"]);
+				assert.deepEqual(page.problems, []);
+			});
+			await check(width + "px: search links, as the classic pages mend them", async () => {
+				const href = await page.$eval("[data-film=\"5\"] h2 a", (a) => a.getAttribute("href"));
+				assert.equal(href, prefix + "Tom+%26+Jerry+%26amp;+Cie");
+				const cercle = await page.$eval("[data-film=\"0\"] h2 a", (a) => a.getAttribute("href"));
+				assert.equal(cercle, prefix + "Le+Cercle+rouge");
+			});
+			await check(width + "px: every film reachable by keyboard", async () => {
+				const reached = await filmsReachedByKeyboard(page);
+				assert.equal(reached.length, total);
+				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), total);
+				assert.equal(await page.$eval("#more", (b) => b.hidden), true);
+			});
+			await check(width + "px: the search ignores letter case and accents", async () => {
+				for (const [typed, expected] of [["ELAN", ["Élan vital"]], ["été", ["L'Été meurtrier"]],
+					["ete MEURTRIER", ["L'Été meurtrier"]], ["oedipe", ["Œdipe roi"]],
+					["TOM & jerry", ["<b onmouseover=\"window.__pwned = 3\">Tom & Jerry</b>", "Tom & Jerry &amp; Cie"]]]) {
+					const result = await typeSearch(page, typed);
+					assert.deepEqual(result.titles, expected, typed);
+					assert.match(result.status, expected.length === 1 ? /^1 film correspond, sur 264\.$/
+						: /^2 films correspondent, sur 264\.$/);
+				}
+				const none = await typeSearch(page, "zzz");
+				assert.deepEqual(none.titles, []);
+				assert.equal(none.status, "Aucun film ne correspond, sur 264.");
+				const all = await typeSearch(page, "");
+				assert.equal(all.titles.length, batch);
+			});
+			await check(width + "px: sorting by duration and by media", async () => {
+				await page.select("#sort", "duration");
+				const minutes = await page.$$eval("#films .meta", (m) => m.map((p) => parseInt(p.textContent.split(" · ")[1], 10)));
+				assert.equal(minutes[0], 60);
+				for (let i = 1; i < minutes.length; i++) {
+					assert.ok(!(minutes[i] < minutes[i - 1]), "durations in order");
+				}
+				await page.select("#sort", "media");
+				const first = await page.$eval("#films .meta", (p) => p.textContent);
+				assert.ok(first.startsWith("4K UHD"), first);
+				await page.select("#sort", "title");
+			});
+			await page.close();
+		}
+
+		const english = await open(browser, "file://" + path.join(root, "en", "index.html"), 1280);
+		await check("English page: its language, words and no axe-core violation", async () => {
+			assert.equal(await english.$eval("html", (h) => h.lang), "en");
+			assert.equal(await english.$eval("label[for=q]", (l) => l.textContent), "Search titles");
+			assert.equal(await english.$eval("#status", (s) => s.textContent), "264 films match, out of 264.");
+			assert.deepEqual(await axeViolations(english), []);
+		});
+		await english.close();
+
+		const noLink = await open(browser, "file://" + path.join(unlinked, "index.html"), 1280);
+		await check("a prefix that is not a web address makes no link", async () => {
+			assert.equal(await noLink.$$eval("#films a", (links) => links.length), 0);
+			assert.equal(await noLink.$eval("[data-film=\"0\"] h2", (h) => h.textContent), "Le Cercle rouge");
+			assert.equal(await noLink.evaluate(() => window.__pwned), undefined);
+		});
+		await noLink.close();
+
+		const served = await open(browser, "http://127.0.0.1:" + server.address().port + "/index.html", 1280);
+		await check("from a web server: only its own files fetched", async () => {
+			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), batch);
+			for (const url of served.requests) {
+				assert.ok(url.startsWith("http://127.0.0.1:"), url);
+			}
+			assert.deepEqual(served.problems, []);
+		});
+		await served.close();
+
+		await check("index.html is valid HTML (html-validate)", async () => {
+			// The fixture's page title is long on purpose; a real one is the user's choice.
+			const validator = new HtmlValidate({ extends: ["html-validate:recommended"], rules: { "long-title": "off" } });
+			for (const dir of [french, english.dir || path.join(root, "en")]) {
+				const report = await validator.validateFile(path.join(dir, "index.html"));
+				const messages = report.results.flatMap((r) => r.messages.map((m) => m.ruleId + ": " + m.message));
+				assert.deepEqual(messages, []);
+			}
+		});
+	} finally {
+		server.close();
+		await browser.close();
+		fs.rmSync(root, { recursive: true, force: true });
+	}
+	if (failures.length) {
+		console.log(failures.length + " failed: " + failures.join("; "));
+		process.exit(1);
+	}
+	console.log("all passed");
+}
+
+main().catch((error) => {
+	console.error(error);
+	process.exit(1);
+});

@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The gallery's thumbnails and their publication: sizes, orientation, unreadable covers, the
+// thumbnails list, reuse of unchanged thumbnails and removal of those no film needs any more.
+// The export tool's --gallery is in test_gallery_tool.cpp.
+
+#include "GalleryImages.h"
+#include "TestFiles.h"
+#include "gallery/GalleryManifest.h"
+#include "gallery/GalleryPublish.h"
+#include "gallery/GalleryThumbnails.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+// The JPEG with an EXIF block that says how to turn it upright (1 to 8), inserted after SOI.
+QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // Orientation, SHORT, one value
+    tiff += char(orientation >> 8) + QByteArray(1, char(orientation & 0xff)) + QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0'); // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(payload.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+GalleryPublishOptions twoThreads()
+{
+    GalleryPublishOptions options;
+    options.threads = 2;
+    return options;
+}
+
+QImage decoded(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes, "JPEG");
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qBlue(c) < 60;
+}
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60;
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+class TestGallery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void thumbSize_data();
+    void thumbSize();
+    void thumbName();
+    void encodeKeepsLook_data();
+    void encodeKeepsLook();
+    void unreadableCover_data();
+    void unreadableCover();
+    void manyOnEveryCore();
+    void manifestText();
+
+    void publishAndRepublish();
+    void unreadableAndMissingCovers();
+    void cancelLeavesOlderGallery();
+    void leftovers();
+    void alteredListIsNotTrusted();
+    void refusedFolders();
+
+private:
+    QTemporaryDir m_root;
+    int m_packages = 0;
+    // A package with covers "c0.jpg" … of distinct pictures, and films that show them.
+    QString makePackage(int covers, FilmList* films, const QString& where = QString());
+};
+
+void TestGallery::thumbSize_data()
+{
+    QTest::addColumn<QSize>("cover");
+    QTest::addColumn<QSize>("thumb");
+    QTest::newRow("portrait cover, height limits") << QSize(600, 850) << QSize(395, 560);
+    QTest::newRow("exactly the box") << QSize(400, 560) << QSize(400, 560);
+    QTest::newRow("small: never enlarged") << QSize(120, 90) << QSize(120, 90);
+    QTest::newRow("wide: width limits") << QSize(2000, 500) << QSize(400, 100);
+    QTest::newRow("tall: height limits") << QSize(500, 2000) << QSize(140, 560);
+    QTest::newRow("one pixel too wide") << QSize(401, 10) << QSize(400, 10);
+    QTest::newRow("a line stays a pixel") << QSize(40000, 1) << QSize(400, 1);
+    QTest::newRow("empty") << QSize(0, 0) << QSize();
+}
+
+void TestGallery::thumbSize()
+{
+    QFETCH(QSize, cover);
+    QFETCH(QSize, thumb);
+    QCOMPARE(GalleryThumbSize(cover), thumb);
+}
+
+void TestGallery::thumbName()
+{
+    const QString name = GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg"));
+    QCOMPARE(GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg")), name);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+\\.jpg$")).match(name).hasMatch(),
+             qPrintable(name));
+    // Names that read alike once made safe still get their own thumbnails.
+    QVERIFY(GalleryThumbName(QStringLiteral("a b.jpg")) != GalleryThumbName(QStringLiteral("a_b.jpg")));
+    QVERIFY(GalleryThumbName(QStringLiteral("../x")) != GalleryThumbName(QStringLiteral("__x")));
+    QVERIFY(!GalleryThumbName(QStringLiteral(".hidden")).startsWith(u'.'));
+}
+
+void TestGallery::encodeKeepsLook_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("thumb");
+    QTest::addColumn<bool>("redOnTop"); // turned: the red half is on top, else on the left
+
+    const QByteArray jpeg = encoded(halves(QSize(800, 1200)), "JPEG");
+    QTest::newRow("jpeg scaled down") << jpeg << QSize(373, 560) << false;
+    QTest::newRow("png scaled down") << encoded(halves(QSize(1000, 700)), "PNG") << QSize(400, 280) << false;
+    QTest::newRow("small jpeg kept") << encoded(halves(QSize(100, 140)), "JPEG") << QSize(100, 140) << false;
+    // Stored 1200 wide and 800 high, shown turned a quarter clockwise: 800 wide, 1200 high.
+    const QByteArray lying = encoded(halves(QSize(1200, 800)), "JPEG");
+    QTest::newRow("exif turned upright") << withOrientation(lying, 6) << QSize(373, 560) << true;
+}
+
+void TestGallery::encodeKeepsLook()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, thumb);
+    QFETCH(bool, redOnTop);
+    QTemporaryDir dir;
+    const QString cover = dir.filePath(QStringLiteral("cover"));
+    QVERIFY(writeFile(cover, bytes));
+    QSize size;
+    QString error;
+    const QByteArray made = EncodeThumbnail(cover, &size, &error);
+    QVERIFY2(!made.isEmpty(), qPrintable(error));
+    QCOMPARE(size, thumb);
+    const QImage image = decoded(made);
+    QCOMPARE(image.size(), thumb);
+    const int w = image.width();
+    const int h = image.height();
+    if (redOnTop) {
+        QVERIFY(isRed(image.pixel(w / 2, h / 4)));
+        QVERIFY(isBlue(image.pixel(w / 2, 3 * h / 4)));
+    } else {
+        QVERIFY(isRed(image.pixel(w / 4, h / 2)));
+        QVERIFY(isBlue(image.pixel(3 * w / 4, h / 2)));
+    }
+}
+
+void TestGallery::unreadableCover_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("not an image") << QByteArray("plain text, no picture\n");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("jpeg header only") << encoded(halves(QSize(64, 64)), "JPEG").left(20);
+}
+
+void TestGallery::unreadableCover()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString cover = dir.filePath(QStringLiteral("bad.jpg"));
+    QVERIFY(writeFile(cover, bytes));
+    const ThumbOutcome outcome = MakeThumbnail({cover, dir.filePath(QStringLiteral("thumb.jpg"))});
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.writeFailed);
+    QVERIFY2(outcome.error.startsWith(cover + QStringLiteral(": ")), qPrintable(outcome.error));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("thumb.jpg"))));
+}
+
+void TestGallery::manyOnEveryCore()
+{
+    QTemporaryDir dir;
+    std::vector<ThumbJob> jobs;
+    for (int i = 0; i < 12; ++i) {
+        const QString cover = dir.filePath(QStringLiteral("c%1.jpg").arg(i));
+        QVERIFY(writeFile(cover, encoded(halves(QSize(500 + i, 900)), "JPEG")));
+        jobs.push_back({cover, dir.filePath(QStringLiteral("t%1.jpg").arg(i))});
+    }
+    qint64 lastDone = 0;
+    const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, 2, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        return total == 12;
+    });
+    QCOMPARE(lastDone, qint64(12));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        QVERIFY2(outcomes[i].ok, qPrintable(outcomes[i].error));
+        QCOMPARE(QImageReader(jobs[i].target).size(), GalleryThumbSize(QSize(500 + int(i), 900)));
+    }
+
+    // Stopped after the third: the rest is left undone, and says so with no error.
+    std::vector<ThumbJob> again = jobs;
+    for (ThumbJob& job : again)
+        job.target += QStringLiteral(".2");
+    const std::vector<ThumbOutcome> stopped =
+        MakeThumbnails(again, 1, [](qint64 done, qint64) { return done < 3; });
+    QCOMPARE(std::count_if(stopped.begin(), stopped.end(), [](const ThumbOutcome& o) { return o.ok; }), 3);
+    QVERIFY(stopped.back().error.isEmpty() && !QFile::exists(again.back().target));
+}
+
+void TestGallery::manifestText()
+{
+    const std::vector<ManifestEntry> entries = {
+        {QStringLiteral("a.jpg"), 1234, 1700000000123456789, QStringLiteral("a_jpg-1.jpg"), 395, 560},
+        {QStringLiteral("tab\there\nand line.jpg"), 5, 7, QStringLiteral("tab_here-2.jpg"), 3, 4},
+    };
+    const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
+    QCOMPARE(read.size(), 2);
+    const ManifestEntry& odd = read.value(QStringLiteral("tab\there\nand line.jpg"));
+    QCOMPARE(odd.size, 5);
+    QCOMPARE(odd.thumb, QStringLiteral("tab_here-2.jpg"));
+    QCOMPARE(read.value(QStringLiteral("a.jpg")).mtimeNs, 1700000000123456789);
+    QCOMPARE(read.value(QStringLiteral("a.jpg")).height, 560);
+
+    // A list of another kind, cut short, or naming a file outside the folder is not trusted.
+    QByteArray otherBox = ManifestText(entries);
+    otherBox.replace("400x560", "300x420");
+    QVERIFY(ParseManifest(otherBox).isEmpty());
+    QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QStringLiteral("../x.jpg"), 1, 1}}))
+                .isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QString(), 1, 1}})).isEmpty());
+}
+
+QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
+{
+    const QString package = (where.isEmpty() ? m_root.filePath(QString::number(++m_packages)) : where) +
+                            QStringLiteral("/Filmstash.fsdb");
+    QDir().mkpath(package + QStringLiteral("/Jaquettes"));
+    for (int i = 0; i < covers; ++i) {
+        QImage image = halves(QSize(600, 850));
+        image.setPixel(0, 0, qRgb(i, i, i));
+        writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), encoded(image, "JPEG"));
+        films->NomFilm << QStringLiteral("Film %1").arg(i);
+        films->NoJacquet << QStringLiteral("c%1.jpg").arg(i);
+        films->MediaFilm << QStringLiteral("DVD");
+        films->DureeFilm << QStringLiteral("90");
+    }
+    films->NbFilms = qint32(films->NomFilm.size());
+    return package;
+}
+
+void TestGallery::publishAndRepublish()
+{
+    FilmList films;
+    const QString package = makePackage(5, &films);
+    QTemporaryDir site;
+    const QString folder = site.filePath(QStringLiteral("gallery"));
+    const QString thumbs = folder + QStringLiteral("/thumbs/");
+
+    GalleryPublishResult first = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(first.made, 5);
+    QCOMPARE(first.reused, 0);
+    QCOMPARE(first.missing.count, 0);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/index.html")));
+    const QString name0 = GalleryThumbName(QStringLiteral("c0.jpg"));
+    const QString name3 = GalleryThumbName(QStringLiteral("c3.jpg"));
+    QCOMPARE(QImageReader(thumbs + name0).size(), QSize(395, 560));
+    const ino_t inode0 = inodeOf(thumbs + name0);
+
+    // Unchanged: nothing is made again, and the thumbnails are the same files.
+    GalleryPublishResult second = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(second.made, 0);
+    QCOMPARE(second.reused, 5);
+    QCOMPARE(inodeOf(thumbs + name0), inode0);
+
+    // One cover changed, one gone from the catalogue, one thumbnail lost: only those are made.
+    QVERIFY(
+        writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), encoded(halves(QSize(300, 300)), "JPEG")));
+    QVERIFY(QFile::remove(thumbs + GalleryThumbName(QStringLiteral("c2.jpg"))));
+    films.NomFilm.removeAt(3);
+    films.NoJacquet.removeAt(3);
+    films.MediaFilm.removeAt(3);
+    films.DureeFilm.removeAt(3);
+    films.NbFilms = 4;
+    GalleryPublishResult third = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
+    QVERIFY2(third.ok, qPrintable(third.error));
+    QCOMPARE(third.made, 2);
+    QCOMPARE(third.reused, 2);
+    QCOMPARE(QImageReader(thumbs + GalleryThumbName(QStringLiteral("c1.jpg"))).size(), QSize(300, 300));
+    QVERIFY(!QFile::exists(thumbs + name3));
+    QCOMPARE(inodeOf(thumbs + name0), inode0);
+    // Only the gallery's own files: no hidden staging left behind.
+    QCOMPARE(hiddenIn(folder), QStringList());
+    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 4 + 1); // four thumbnails and the list
+}
+
+void TestGallery::unreadableAndMissingCovers()
+{
+    FilmList films;
+    const QString package = makePackage(2, &films);
+    QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), "not a picture"));
+    films.NomFilm << QStringLiteral("No such file") << QStringLiteral("No cover")
+                  << QStringLiteral("Outside");
+    films.NoJacquet << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist");
+    films.MediaFilm << QString() << QString() << QString();
+    films.DureeFilm << QString() << QString() << QString();
+    films.NbFilms = 5;
+    QTemporaryDir site;
+    for (int run = 0; run < 2; ++run) { // the unreadable one is tried again, the good one reused
+        const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.made, run == 0 ? 1 : 0);
+        QCOMPARE(result.missing.count, 4);
+        QCOMPARE(result.missing.firstTitles,
+                 QStringList({QStringLiteral("Film 1"), QStringLiteral("No such file"),
+                              QStringLiteral("No cover"), QStringLiteral("Outside")}));
+        QCOMPARE(result.unreadable.size(), 1);
+        QVERIFY2(result.unreadable.first().contains(QStringLiteral("c1.jpg")),
+                 qPrintable(result.unreadable.first()));
+    }
+    QVERIFY(GalleryMissingCoversWarning({4, {QStringLiteral("A")}}, QStringLiteral("/x/Jaquettes"))
+                .startsWith(
+                    QStringLiteral("4 films of the gallery have no usable cover in /x/Jaquettes: \"A\"")));
+}
+
+void TestGallery::cancelLeavesOlderGallery()
+{
+    FilmList films;
+    const QString package = makePackage(4, &films);
+    QTemporaryDir site;
+    QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
+    const QByteArray page = readFile(site.filePath(QStringLiteral("index.html")));
+    const QStringList thumbs = QDir(site.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i),
+                          encoded(halves(QSize(200 + i, 300)), "JPEG")));
+    films.NomFilm[0] = QStringLiteral("Renamed");
+
+    GalleryPublishOptions options;
+    options.progress = [](qint64 done, qint64) { return done < 2; };
+    options.threads = 1;
+    const GalleryPublishResult result =
+        PublishGallery(films, package, site.path(), GallerySettings(), options);
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.ok);
+    QCOMPARE(readFile(site.filePath(QStringLiteral("index.html"))), page);
+    QCOMPARE(QDir(site.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files), thumbs);
+    QCOMPARE(hiddenIn(site.path()), QStringList());
+
+    // Into folders it made itself, a cancelled publication leaves nothing.
+    const QString fresh = site.filePath(QStringLiteral("new/gallery"));
+    QVERIFY(PublishGallery(films, package, fresh, GallerySettings(), options).cancelled);
+    QVERIFY(!QFileInfo::exists(site.filePath(QStringLiteral("new"))));
+}
+
+void TestGallery::leftovers()
+{
+    FilmList films;
+    const QString package = makePackage(2, &films);
+    QTemporaryDir site;
+    QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
+    // A publication cut off between the two renames of its thumbnails folder: the older
+    // thumbnails are hidden and no "thumbs" stands. They come back; staged ones are removed.
+    const QString thumbs = site.filePath(QStringLiteral("thumbs"));
+    QVERIFY(QDir().rename(thumbs, site.filePath(QStringLiteral(".thumbs.old-0123abcd"))));
+    QVERIFY(QDir().mkpath(site.filePath(QStringLiteral(".thumbs.new-89abcdef/x"))));
+    QVERIFY(writeFile(site.filePath(QStringLiteral(".index.html.new-00000000")), "half"));
+    QVERIFY(writeFile(site.filePath(QStringLiteral(".mine.new-00000000")), "not ours"));
+    QVERIFY(RemoveGalleryLeftovers(site.path(), {QStringLiteral("index.html")}, nullptr));
+    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 3);
+    QCOMPARE(hiddenIn(site.path()), QStringList(QStringLiteral(".mine.new-00000000")));
+    // And the next publication reuses what came back.
+    const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.reused, 2);
+}
+
+// A list whose thumbnails' names were swapped would show each film with another's cover: the
+// names are the covers' own, so both thumbnails are made again.
+void TestGallery::alteredListIsNotTrusted()
+{
+    FilmList films;
+    const QString package = makePackage(2, &films);
+    QTemporaryDir site;
+    QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
+    const QString list = site.filePath(QStringLiteral("thumbs/manifest.tsv"));
+    QByteArray text = readFile(list);
+    const QByteArray name0 = GalleryThumbName(QStringLiteral("c0.jpg")).toUtf8();
+    const QByteArray name1 = GalleryThumbName(QStringLiteral("c1.jpg")).toUtf8();
+    QVERIFY(text.contains(name0) && text.contains(name1));
+    text.replace(name0, "@").replace(name1, name0).replace("@", name1);
+    QVERIFY(QFile::remove(list) && writeFile(list, text));
+    const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.made, 2);
+    QCOMPARE(again.reused, 0);
+}
+
+void TestGallery::refusedFolders()
+{
+    FilmList films;
+    // The package lies where a gallery in "site" keeps its thumbnails.
+    QTemporaryDir root;
+    const QString package = makePackage(1, &films, root.filePath(QStringLiteral("site/thumbs")));
+    const QString covers = package + QStringLiteral("/Jaquettes");
+    const struct {
+        QString folder;
+        QString reason;
+    } cases[] = {
+        {covers, QStringLiteral("covers")},
+        {covers + QStringLiteral("/sub"), QStringLiteral("covers")},
+        {root.filePath(QStringLiteral("site")), QStringLiteral("would remove the catalogue")},
+    };
+    for (const auto& c : cases) {
+        const GalleryPublishResult result = PublishGallery(films, package, c.folder, GallerySettings());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(c.reason), qPrintable(result.error));
+    }
+    QCOMPARE(QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList(QStringLiteral("c0.jpg")));
+    QVERIFY(QFile::exists(package + QStringLiteral("/Jaquettes/c0.jpg")));
+    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("site/index.html"))));
+}
+
+QTEST_GUILESS_MAIN(TestGallery)
+#include "test_gallery.moc"

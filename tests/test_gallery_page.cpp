@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The gallery page's files: how catalogue values are decoded and escaped for each place they
+// go, the search links, the films' data and order, and the page's words in both languages.
+
+#include "gallery/GalleryPage.h"
+#include "gallery/GalleryText.h"
+#include "pages/PageGenerator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace
+{
+
+struct Film {
+    QString title;
+    QString media = QStringLiteral("DVD");
+    QString duration = QStringLiteral("90");
+};
+
+FilmList filmList(const QList<Film>& films)
+{
+    FilmList list;
+    for (const Film& f : films) {
+        list.NomFilm << f.title;
+        list.NoJacquet << QStringLiteral("%1.jpg").arg(list.NbFilms);
+        list.MediaFilm << f.media;
+        list.DureeFilm << f.duration;
+        ++list.NbFilms;
+    }
+    return list;
+}
+
+GallerySettings gallerySettings(const QString& prefix = QStringLiteral("https://example.org/s?q="),
+                                const QString& replacement = QStringLiteral("+"))
+{
+    GallerySettings s;
+    s.page.title = QStringLiteral("Mes films");
+    s.page.searchPrefix = prefix;
+    s.page.replacement = replacement;
+    return s;
+}
+
+QByteArray fileBytes(const std::vector<GalleryFile>& files, const QString& name)
+{
+    for (const GalleryFile& f : files) {
+        if (f.name == name)
+            return f.bytes;
+    }
+    return {};
+}
+
+// films.js is one assignment of a JSON object: the object, read back as the browser would.
+QJsonObject filmsData(const std::vector<GalleryFile>& files)
+{
+    const QByteArray script = fileBytes(files, QStringLiteral("films.js"));
+    const QByteArray head = "window.FILMSTASH_GALLERY = ";
+    const qsizetype from = script.indexOf(head);
+    const qsizetype to = script.lastIndexOf("};");
+    if (from < 0 || to < from)
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(script.mid(from + head.size(), to + 1 - from - head.size()), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning() << "films.js:" << error.errorString() << error.offset;
+    return doc.object();
+}
+
+} // namespace
+
+class TestGalleryPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainText_data();
+    void plainText();
+    void foldKey_data();
+    void foldKey();
+    void keyOrder_data();
+    void keyOrder();
+    void scriptString_data();
+    void scriptString();
+    void hostileValues_data();
+    void hostileValues();
+    void searchLink_data();
+    void searchLink();
+    void searchLinkAsClassicPages();
+    void filmsInTitleOrderWithTheirThumbs();
+    void pageWords_data();
+    void pageWords();
+    void nothingFetchedFromOutside();
+};
+
+void TestGalleryPage::plainText_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("plain");
+    // clang-format off
+    QTest::newRow("plain")                << "Le Cercle rouge"                 << "Le Cercle rouge";
+    QTest::newRow("entity decoded")       << "Tom &amp; Jerry"                 << "Tom & Jerry";
+    QTest::newRow("decoded once")         << "&amp;lt;b&amp;gt;"               << "&lt;b&gt;";
+    QTest::newRow("numeric references")   << "&#201;t&#xE9;"                   << "Été";
+    QTest::newRow("unknown entity kept")  << "A &nbsp; B &"                    << "A &nbsp; B &";
+    QTest::newRow("cdata unwrapped")      << "<![CDATA[<b>&amp;</b>]]>"        << "<b>&amp;</b>";
+    QTest::newRow("cdata among text")     << "a &lt; <![CDATA[&lt;]]> b"       << "a < &lt; b";
+    QTest::newRow("cdata left open")      << "x<![CDATA[<i>y"                  << "x<i>y";
+    QTest::newRow("markup kept as text")  << "<script>x</script>"              << "<script>x</script>";
+    QTest::newRow("controls dropped")     << QString("a\x01" "b&#1;c\x7f")     << "abc";
+    QTest::newRow("tab as space")         << "a\tb&#9;c"                       << "a b c";
+    QTest::newRow("lone surrogate")       << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("pair kept")            << QStringLiteral("\U0001F3AC")            << QStringLiteral("\U0001F3AC");
+    // clang-format on
+}
+
+void TestGalleryPage::plainText()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, plain);
+    QCOMPARE(GalleryPlainText(raw), plain);
+}
+
+void TestGalleryPage::foldKey_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    // clang-format off
+    QTest::newRow("case")         << "LE Cercle"      << "le cercle";
+    QTest::newRow("accents")      << "Élan Çà Où"     << "elan ca ou";
+    QTest::newRow("ligatures")    << "ŒDIPE Æther"    << "oedipe aether";
+    QTest::newRow("sharp s")      << "Straße"         << "strasse";
+    QTest::newRow("compatibility")<< "ﬁlm Ｎo²"       << "film no2";
+    // clang-format on
+}
+
+void TestGalleryPage::foldKey()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QCOMPARE(GalleryFoldKey(text), key);
+}
+
+void TestGalleryPage::keyOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    // clang-format off
+    QTest::newRow("letters")          << "abc"        << "abd"        << -1;
+    QTest::newRow("equal")            << "film 7"     << "film 7"     << 0;
+    QTest::newRow("numbers by value") << "film 2"     << "film 10"    << -1;
+    QTest::newRow("longer number")    << "film 100"   << "film 99"    << 1;
+    QTest::newRow("leading zeros")    << "film 007"   << "film 7"     << 0;
+    QTest::newRow("number, then text")<< "2 fast 2"   << "2 fast 10"  << -1;
+    QTest::newRow("prefix first")     << "film"       << "film 2"     << -1;
+    QTest::newRow("digit vs letter")  << "1984"       << "alien"      << -1;
+    // clang-format on
+}
+
+void TestGalleryPage::keyOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QCOMPARE((GalleryKeyCompare(a, b) > 0) - (GalleryKeyCompare(a, b) < 0), order);
+    QCOMPARE((GalleryKeyCompare(b, a) > 0) - (GalleryKeyCompare(b, a) < 0), -order);
+}
+
+void TestGalleryPage::scriptString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("script");
+    // clang-format off
+    QTest::newRow("plain")          << "Le Cercle"            << QByteArray(R"("Le Cercle")");
+    QTest::newRow("end of script")  << "</script>"            << QByteArray(R"("\u003c/script\u003e")");
+    QTest::newRow("comment open")   << "<!--x-->"             << QByteArray(R"("\u003c!--x--\u003e")");
+    QTest::newRow("quote, slash")   << "\"a\\b'"              << QByteArray(R"("\"a\\b'")");
+    QTest::newRow("ampersand")      << "a&b"                  << QByteArray(R"("a\u0026b")");
+    QTest::newRow("line separators")<< QStringLiteral("a\u2028b\u2029") << QByteArray(R"("a\u2028b\u2029")");
+    QTest::newRow("line end")       << "a\nb\r"               << QByteArray(R"("a\u000ab\u000d")");
+    QTest::newRow("accent")         << "Été"                  << QByteArray(R"("\u00c9t\u00e9")");
+    QTest::newRow("astral")         << QStringLiteral("\U0001F3AC") << QByteArray(R"("\ud83c\udfac")");
+    // clang-format on
+}
+
+void TestGalleryPage::scriptString()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, script);
+    QByteArray out;
+    AppendScriptString(out, text);
+    QCOMPARE(out, script);
+}
+
+// A hostile title, media, duration or page title reaches the page as the text it stands for,
+// and nothing else: index.html has only its own elements, films.js is ASCII with no markup
+// character, and the data read back gives the text exactly.
+void TestGalleryPage::hostileValues_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("plain");
+    // clang-format off
+    QTest::newRow("end of script")   << "</script><script>alert(1)</script>" << "</script><script>alert(1)</script>";
+    QTest::newRow("element")         << "<img src=x onerror=alert(1)>"       << "<img src=x onerror=alert(1)>";
+    QTest::newRow("cdata")           << "<![CDATA[</script><b>]]>"           << "</script><b>";
+    QTest::newRow("encoded element") << "&lt;script&gt;alert(1)&lt;/script&gt;" << "<script>alert(1)</script>";
+    QTest::newRow("attribute break") << "\" onmouseover=\"alert(1)"         << "\" onmouseover=\"alert(1)";
+    QTest::newRow("single quote")    << "' onfocus='alert(1)"                << "' onfocus='alert(1)";
+    QTest::newRow("comment")         << "<!-- <script>"                      << "<!-- <script>";
+    QTest::newRow("line separators") << QStringLiteral("a\u2028b\u2029c")           << QStringLiteral("a\u2028b\u2029c");
+    QTest::newRow("backslash")       << "\\\"});alert(1);//"                  << "\\\"});alert(1);//";
+    // clang-format on
+}
+
+void TestGalleryPage::hostileValues()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, plain);
+    GallerySettings settings = gallerySettings();
+    settings.page.title = raw;
+    const auto files = GalleryPageFiles(filmList({{raw, raw, raw}}), {GalleryThumb()}, settings);
+
+    const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
+    QCOMPARE(index.count(QStringLiteral("<script")), 2);
+    QVERIFY(!index.contains(QStringLiteral("<img")));
+    QVERIFY(!index.contains(QStringLiteral("<b>")));
+    QVERIFY(!index.contains(QStringLiteral("<!-- ")));
+    QVERIFY(!index.contains(QStringLiteral("onmouseover=\"")));
+    QVERIFY(!index.contains(QStringLiteral("onfocus='")));
+    const QString escaped = GalleryHtmlEscaped(plain);
+    QVERIFY(index.contains(QStringLiteral("<title>") + escaped + QStringLiteral("</title>")));
+    QVERIFY(index.contains(QStringLiteral("<h1>") + escaped + QStringLiteral("</h1>")));
+
+    const QByteArray script = fileBytes(files, QStringLiteral("films.js"));
+    const QByteArray data = script.mid(script.indexOf('\n'));
+    for (char c : data) {
+        QVERIFY2(uchar(c) < 0x80, "films.js is ASCII");
+        QVERIFY2(c != '<' && c != '>' && c != '&', "films.js holds no markup character");
+    }
+    const QJsonObject object = filmsData(files);
+    QCOMPARE(object.value("title").toArray().at(0).toString(), plain);
+    QCOMPARE(object.value("media").toArray().at(0).toString(), plain);
+    QCOMPARE(object.value("dur").toArray().at(0).toString(), plain);
+}
+
+void TestGalleryPage::searchLink_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("link"); // empty: the cards have no search link
+    const QString p = QStringLiteral("https://example.org/s?q=");
+    // clang-format off
+    QTest::newRow("spaces")             << "Le Cercle rouge"      << p << "+"   << p + "Le+Cercle+rouge";
+    QTest::newRow("replacement %20")    << "Le Cercle rouge"      << p << "%20" << p + "Le%20Cercle%20rouge";
+    QTest::newRow("empty replacement")  << "Le Cercle rouge"      << p << ""    << p + "LeCerclerouge";
+    QTest::newRow("entity decoded")     << "Tom &amp; Jerry"      << p << "+"   << p + "Tom+%26+Jerry";
+    QTest::newRow("cdata unwrapped")    << "<![CDATA[A+B #1]]>"   << p << "+"   << p + "A%2BB+%231";
+    QTest::newRow("quotes and markup")  << "\"C'est\" <bon> 50%"  << p << "+"   << p + "%22C'est%22+%3Cbon%3E+50%25";
+    QTest::newRow("accents kept")       << "L'Été"                << p << "+"   << p + "L'Été";
+    QTest::newRow("http prefix")        << "A B"                  << "http://x.org/?q=" << "+" << "http://x.org/?q=A+B";
+    QTest::newRow("prefix trimmed")     << "A B"                  << "  HTTPS://x.org/?q=" << "+" << "HTTPS://x.org/?q=A+B";
+    QTest::newRow("script prefix")      << "A B"                  << "javascript:alert(1)//" << "+" << "";
+    QTest::newRow("data prefix")        << "A B"                  << "data:text/html,<script>" << "+" << "";
+    QTest::newRow("relative prefix")    << "A B"                  << "search?q=" << "+" << "";
+    QTest::newRow("empty prefix")       << "A B"                  << "" << "+" << "";
+    // clang-format on
+}
+
+void TestGalleryPage::searchLink()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, prefix);
+    QFETCH(QString, replacement);
+    QFETCH(QString, link);
+    const auto files =
+        GalleryPageFiles(filmList({{title}}), {GalleryThumb()}, gallerySettings(prefix, replacement));
+    const QJsonObject data = filmsData(files);
+    const QString made = data.value("prefix").toString() + data.value("query").toArray().at(0).toString();
+    QCOMPARE(made, link);
+    QCOMPARE(data.value("query").toArray().size(), link.isEmpty() ? 0 : 1);
+}
+
+// Where the classic table page and the gallery both make a title's link, they make the same.
+void TestGalleryPage::searchLinkAsClassicPages()
+{
+    const QStringList titles = {QStringLiteral("Le Cercle rouge"), QStringLiteral("Tom &amp; Jerry #2"),
+                                QStringLiteral("100% \"vrai\" <ou> faux+"),
+                                QStringLiteral("&#201;t&#233; 85")};
+    const GallerySettings settings = gallerySettings(QStringLiteral("https://example.org/s?q="), "%20");
+    for (const QString& title : titles) {
+        const FilmList films = filmList({{title}});
+        const QString classic =
+            QString::fromUtf8(PageBytes(films, settings.page, PageTable, [](const QString&) {}));
+        const QRegularExpressionMatch href =
+            QRegularExpression(R"re(<a href="([^"]*)" title=)re").match(classic);
+        QVERIFY(href.hasMatch());
+        const QJsonObject data = filmsData(GalleryPageFiles(films, {GalleryThumb()}, settings));
+        QCOMPARE(data.value("prefix").toString() + data.value("query").toArray().at(0).toString(),
+                 href.captured(1));
+    }
+}
+
+// The films come in title order (accents and case folded), each with its catalogue index, its
+// own thumbnail and its own facts; a film without a thumbnail has none in the data.
+void TestGalleryPage::filmsInTitleOrderWithTheirThumbs()
+{
+    const FilmList films = filmList(
+        {{"zorro", "VHS", "80"}, {"Élan", "DVD", "95"}, {"alpha", "Blu-ray", ""}, {"Eden", "DVD", "120"}});
+    const std::vector<GalleryThumb> thumbs = {
+        {"thumbs/zorro.jpg", 40, 56}, {"thumbs/élan #1?.jpg", 400, 300}, {}, {"thumbs/eden.jpg", 0, 0}};
+    const QJsonObject data = filmsData(GalleryPageFiles(films, thumbs, gallerySettings()));
+    const auto strings = [&](const char* name) {
+        QStringList list;
+        for (const QJsonValue& v : data.value(name).toArray())
+            list << v.toString();
+        return list;
+    };
+    const auto numbers = [&](const char* name) {
+        QList<int> list;
+        for (const QJsonValue& v : data.value(name).toArray())
+            list << v.toInt();
+        return list;
+    };
+    QCOMPARE(strings("title"), QStringList({"alpha", "Eden", "Élan", "zorro"}));
+    QCOMPARE(strings("key"), QStringList({"alpha", "eden", "elan", "zorro"}));
+    QCOMPARE(numbers("idx"), QList<int>({2, 3, 1, 0}));
+    QCOMPARE(strings("media"), QStringList({"Blu-ray", "DVD", "DVD", "VHS"}));
+    QCOMPARE(strings("dur"), QStringList({"", "120", "95", "80"}));
+    // A thumbnail without a size is as good as none: the card could not keep its place.
+    QCOMPARE(strings("thumb"), QStringList({"", "", "thumbs/%C3%A9lan%20%231%3F.jpg", "thumbs/zorro.jpg"}));
+    QCOMPARE(numbers("w"), QList<int>({0, 0, 400, 40}));
+    QCOMPARE(numbers("h"), QList<int>({0, 0, 300, 56}));
+}
+
+void TestGalleryPage::pageWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<QString>("searchLabel");
+    // clang-format off
+    QTest::newRow("french")          << "fr"  << 1234 << "fr" << QStringLiteral("1\u202F234 films") << "Rechercher un titre";
+    QTest::newRow("french, one")     << "fr"  << 1    << "fr" << "1 film"                     << "Rechercher un titre";
+    QTest::newRow("english")         << "en"  << 1234 << "en" << "1,234 films"                << "Search titles";
+    QTest::newRow("english, none")   << "en"  << 0    << "en" << "0 film"                     << "Search titles";
+    QTest::newRow("other language")  << "de"  << 2    << "fr" << "2 films"                    << "Rechercher un titre";
+    // clang-format on
+}
+
+void TestGalleryPage::pageWords()
+{
+    QFETCH(QString, language);
+    QFETCH(int, count);
+    QFETCH(QString, lang);
+    QFETCH(QString, countText);
+    QFETCH(QString, searchLabel);
+    QList<Film> list;
+    for (int i = 0; i < count; ++i)
+        list.append({QStringLiteral("Film %1").arg(i)});
+    GallerySettings settings = gallerySettings();
+    settings.language = language;
+    const QString index = QString::fromUtf8(
+        fileBytes(GalleryPageFiles(filmList(list), std::vector<GalleryThumb>(size_t(count)), settings),
+                  QStringLiteral("index.html")));
+    QVERIFY(
+        index.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + lang + QStringLiteral("\">")));
+    QVERIFY(index.contains(QStringLiteral("<p class=\"count\">") + countText + QStringLiteral("</p>")));
+    QVERIFY(index.contains(QStringLiteral("<label for=\"q\">") + searchLabel + QStringLiteral("</label>")));
+    QVERIFY(index.contains(QStringLiteral("<meta name=\"viewport\"")));
+    QVERIFY(index.contains(QStringLiteral("<input type=\"search\" id=\"q\"")));
+    QVERIFY(index.contains(QStringLiteral("role=\"status\"")));
+    QVERIFY(index.contains(QStringLiteral("<main>")));
+}
+
+// The page fetches nothing from another address: the only address in its files is the search
+// prefix, which a visitor's click follows.
+void TestGalleryPage::nothingFetchedFromOutside()
+{
+    const auto files = GalleryPageFiles(filmList({{"A"}}), {{"thumbs/a.jpg", 4, 4}}, gallerySettings());
+    QCOMPARE(files.size(), size_t(4));
+    for (const GalleryFile& f : files) {
+        const QByteArray bytes = f.name == QLatin1String("films.js")
+                                     ? QByteArray(f.bytes).replace("https://example.org/s?q=", "")
+                                     : f.bytes;
+        QVERIFY2(!bytes.contains("://") && !bytes.contains("//www") && !bytes.contains("@import"),
+                 qPrintable(f.name));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestGalleryPage)
+#include "test_gallery_page.moc"

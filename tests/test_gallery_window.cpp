@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The File menu's gallery item through the window: when it is offered, the folder dialog, the
+// publication, its progress dialog and cancel, the messages and the page opened at the end.
+
+#include "AppTestMain.h"
+#include "CatalogueFixture.h"
+#include "ScriptedDialogHost.h"
+#include "WindowFlowFixture.h"
+#include "app/MenuBar1.h"
+#include "dialogs/Fncts.h"
+#include "gallery/GalleryThumbnails.h"
+#include "gallery/GalleryWindow.h"
+#include "window/WinMain.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+class TestGalleryWindow : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void itemOfferedOnceACatalogueIsRead();
+    void publishes();
+    void folderDialogCancelled();
+    void failureIsTold();
+    void cancelLeavesOlderGallery();
+
+private:
+    QAction* item() const { return m_window->MenuItem(QStringLiteral("FichierGalerie")); }
+    // The package of the window tests' films with real pictures as covers, count films in all.
+    void writePackage(int count);
+    void importPackage();
+    QString site(const QString& name = QString()) const
+    {
+        return m_dir.filePath(QStringLiteral("site/") + name);
+    }
+
+    QTemporaryDir m_dir;
+    WinMain* m_window = nullptr;
+    ScriptedDialogHost* m_host = nullptr;
+    QString m_package;
+    QList<QUrl> m_opened;
+};
+
+namespace
+{
+
+QByteArray jpeg(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+} // namespace
+
+void TestGalleryWindow::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    m_window = startWindowForFlows();
+    QVERIFY(m_window);
+    m_host = new ScriptedDialogHost;
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    GalleryWindow::ShowAfterMs = 1000;
+}
+
+void TestGalleryWindow::cleanup()
+{
+    endWindowForFlows(m_window, m_host);
+}
+
+void TestGalleryWindow::writePackage(int count)
+{
+    QList<FixtureFilm> films = Films2;
+    for (int i = 2; i < count; ++i)
+        films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("Af%1.jpg").arg(i),
+                             QStringLiteral("DVD"), QStringLiteral("90")};
+    m_package = writeFixturePackage(m_dir.filePath(QStringLiteral("cat")), fixtureCatalogue(films));
+    QVERIFY(!m_package.isEmpty());
+    for (int i = 0; i < films.size(); ++i)
+        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/") + films.at(i).cover.mid(1),
+                          jpeg(QSize(600, 850), qRgb(i % 256, 80, 160))));
+}
+
+void TestGalleryWindow::importPackage()
+{
+    importThroughOpenButton(*m_window, *m_host, m_package);
+}
+
+void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
+{
+    QMenu* fileMenu = MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"));
+    QVERIFY(item());
+    QCOMPARE(item()->text().remove(u'&'), QStringLiteral("Publier la galerie…"));
+    emit fileMenu->aboutToShow();
+    QVERIFY(!item()->isEnabled());
+
+    writePackage(2);
+    importPackage();
+    QVERIFY(item()->isEnabled()); // the end of the import makes the menus follow
+    // Busy (a dialog up): the menu looks again when it opens.
+    Fncts::DrapMenu = false;
+    emit fileMenu->aboutToShow();
+    QVERIFY(!item()->isEnabled());
+    Fncts::DrapMenu = true;
+    emit fileMenu->aboutToShow();
+    QVERIFY(item()->isEnabled());
+}
+
+void TestGalleryWindow::publishes()
+{
+    writePackage(2);
+    importPackage();
+    m_window->TextFieldTitre->setText(QStringLiteral("Ciné & club"));
+    m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    item()->trigger();
+
+    QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
+    QCOMPARE(m_host->saves.first().title, QStringLiteral("Dossier de la galerie"));
+    QCOMPARE(m_host->saves.first().proposedName, QStringLiteral("galerie"));
+    const QString index = site(QStringLiteral("galerie/index.html"));
+    const QByteArray page = readFile(index);
+    QVERIFY(page.contains("lang=\"fr\""));
+    QVERIFY(page.contains("Ciné &amp; club"));
+    for (const FixtureFilm& film : Films2)
+        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + GalleryThumbName(film.cover.mid(1)))
+                     .size(),
+                 QSize(395, 560));
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
+    QVERIFY(Fncts::DrapMenu);
+}
+
+void TestGalleryWindow::folderDialogCancelled()
+{
+    writePackage(2);
+    importPackage();
+    m_host->answerFile(std::nullopt);
+    item()->trigger();
+    QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
+    QVERIFY(!QFileInfo::exists(site()));
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestGalleryWindow::failureIsTold()
+{
+    writePackage(2);
+    importPackage();
+    m_host->answerFile(FileItem(m_package + QStringLiteral("/Jaquettes/galerie")));
+    m_host->answerBox(1);
+    item()->trigger();
+    QCOMPARE(m_host->events,
+             (QStringList{QStringLiteral("save"), QStringLiteral("beep"), QStringLiteral("box")}));
+    const MessageBoxRequest& box = m_host->boxes.first();
+    QCOMPARE(box.message,
+             QStringLiteral("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée "
+                            "telle quelle."));
+    QVERIFY2(box.explanation.contains(QStringLiteral("covers folder")), qPrintable(box.explanation));
+    QCOMPARE(box.icon, qint16(Fncts::IconCaution));
+    QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/Jaquettes/galerie")));
+    QVERIFY(m_opened.isEmpty());
+}
+
+// The progress dialog shows at once here; its cancel button, pressed as soon as it shows, stops the
+// publication and the older gallery stays whole.
+void TestGalleryWindow::cancelLeavesOlderGallery()
+{
+    writePackage(120);
+    importPackage();
+    m_host->answerFile(FileItem(site()));
+    item()->trigger();
+    const QByteArray olderPage = readFile(site(QStringLiteral("index.html")));
+    QVERIFY(olderPage.contains("<html"));
+    const QStringList olderThumbs = QDir(site(QStringLiteral("thumbs"))).entryList(QDir::Files);
+    QCOMPARE(olderThumbs.size(), 121); // and the thumbnails list
+
+    // Every cover changed, and another title: a publication that would change everything.
+    for (int i = 0; i < 120; ++i) {
+        const QString cover = i < 2 ? Films2.at(i).cover.mid(1) : QStringLiteral("f%1.jpg").arg(i);
+        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/") + cover,
+                          jpeg(QSize(500, 900), qRgb(200, 0, i))));
+    }
+    m_window->TextFieldTitre->setText(QStringLiteral("Autre titre"));
+    GalleryWindow::ShowAfterMs = 0;
+    m_opened.clear();
+    m_host->answerFile(FileItem(site()));
+    bool pressed = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        auto* dialog = m_window->findChild<QProgressDialog*>(QStringLiteral("GalleryProgress"));
+        if (!dialog || !dialog->isVisible() || pressed)
+            return;
+        QPushButton* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
+        QCOMPARE(dialog->labelText(), QStringLiteral("Publication de la galerie…"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        pressed = true;
+    });
+    press.start(5);
+    item()->trigger();
+    press.stop();
+    QVERIFY(pressed);
+    QCOMPARE(readFile(site(QStringLiteral("index.html"))), olderPage);
+    QCOMPARE(QDir(site(QStringLiteral("thumbs"))).entryList(QDir::Files), olderThumbs);
+    QStringList hidden = QDir(site()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hidden.removeAll(ExportLockFileName); // the folder's lock, shared by publications
+    QCOMPARE(hidden, QDir(site()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_host->boxes.isEmpty());
+}
+
+FILMSTASH_APP_TEST_MAIN(TestGalleryWindow)
+#include "test_gallery_window.moc"
