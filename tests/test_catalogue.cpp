@@ -156,7 +156,8 @@ void TestCatalogue::noRecords_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("no dict") << plist("<string>x</string>");
-    QTest::newRow("binary property list") << QByteArray("bplist00\xd1\x01\x02_\x10\x0fNSObject\x00\x08", 26);
+    static const char binary[] = "bplist00\xd1\x01\x02_\x10\x0fNSObject\x00\x08";
+    QTest::newRow("binary property list") << QByteArray(binary, sizeof binary - 1);
     QTest::newRow("only closing tags") << QByteArray("</dict></dict>");
     QTest::newRow("truncated marker at the end") << QByteArray("<dic");
 }

@@ -203,9 +203,17 @@ QString EpureNom(QString text)
     qsizetype end = text.size();
     while (end > first && text.at(end - 1) == u' ')
         --end;
-    text = text.sliced(first, end - first);
-    while (text.contains(QStringLiteral("  ")))
-        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    // One pass: a space is kept only when the character kept before it is not a space.
+    QChar* out = text.data();
+    bool afterSpace = false;
+    for (qsizetype i = first; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == u' ' && afterSpace)
+            continue;
+        afterSpace = c == u' ';
+        *out++ = c;
+    }
+    text.truncate(out - text.constData());
     return text;
 }
 
@@ -274,10 +282,13 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
     const QByteArrayView text(source);
     DictMatches known;
     QByteArrayView record;
+    CatalogueFindings findings;
     for (qsizetype a = findLowered(text, OpenDict, 0); a >= 0;) {
         const qsizetype b = RetPosDictFerme(text, a, &known, stop);
         if (b < 0)
             return false;
+        findings.unclosedRecord = findings.unclosedRecord || b == a;
+        ++findings.films;
         // From the "<dict>" to the end of its "</dict>"; an unclosed one gives its own 7 bytes.
         record = text.sliced(a, qMin(b + CloseDict.size(), text.size()) - a);
         appendFilm(record, films);
@@ -289,5 +300,8 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
     }
     if (lastRecord && !record.isNull())
         *lastRecord = record.toByteArray();
+    findings.kind = CatalogueKindOf(text);
+    findings.missingPlistEnd = !EndsWithPlistClose(text);
+    films.findings = findings;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueFindings.h"
+
 #include <QStringList>
 
 // The films of one catalogue, in catalogue order: element i of the four lists describes the
@@ -12,6 +14,8 @@ struct FilmList {
     // The number of films appended by the current run. Wider than the catalogue application's
     // own count so that a catalogue beyond 32 767 films is still counted right.
     qint32 NbFilms = 0;
+    // What the reader met in the file these films come from.
+    CatalogueFindings findings;
 
     void clear()
     {
@@ -20,5 +24,6 @@ struct FilmList {
         MediaFilm.clear();
         DureeFilm.clear();
         NbFilms = 0;
+        findings = CatalogueFindings();
     }
 };
