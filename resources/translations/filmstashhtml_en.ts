@@ -5,6 +5,39 @@
      src/common/LocalisationEntries.h, whose French text shows as the comment; lupdate cannot find
      these keys, so a new text is added here by hand. Line breaks inside a text are carriage
      returns, written &#xd;. -->
+<!-- What the reader found wrong in a catalogue, told at the end of an import and asked before
+     an export (src/catalogue/CatalogueFindingsWindow.cpp): the sources are the French texts. -->
+<context>
+    <name>CatalogueFindings</name>
+    <message>
+        <source>Le fichier DVD.plist est vide : ce n&apos;est pas un catalogue.</source>
+        <translation>The file DVD.plist is empty: it is not a catalogue.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist est une liste de propriétés binaire, et non la liste XML attendue.</source>
+        <translation>The file DVD.plist is a binary property list, not the XML list expected.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist est un texte UTF-16, et non la liste de propriétés XML en UTF-8 attendue.</source>
+        <translation>The file DVD.plist is UTF-16 text, not the UTF-8 XML property list expected.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist ne ressemble pas à une liste de propriétés XML.</source>
+        <translation>The file DVD.plist does not look like an XML property list.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist s&apos;arrête avant sa fin, comme pendant un enregistrement de Cinetrove : des films peuvent manquer ou être vides.</source>
+        <translation>The file DVD.plist stops before its end, as while Cinetrove saves it: films may be missing or empty.</translation>
+    </message>
+    <message>
+        <source>Publier quand même les pages de ce catalogue ?</source>
+        <translation>Publish the pages of this catalogue all the same?</translation>
+    </message>
+    <message>
+        <source>Publier</source>
+        <translation>Publish</translation>
+    </message>
+</context>
 <context>
     <name>Localisation</name>
     <message>

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueParser.h"
 #include "catalogue/CatalogueText.h"
+#include "cli/CatalogueFindingsCli.h"
 #include "common/Localisation.h"
 #include "export/ExportFiles.h"
 #include "pages/PageGenerator.h"
@@ -41,6 +42,7 @@ struct Options {
     QString page = QStringLiteral("table");
     QString outputDir;
     bool covers = true;
+    bool force = false;
     PageSettings settings;
 };
 
@@ -74,6 +76,7 @@ void addOptions(QCommandLineParser& parser)
              .arg(DefaultReplacement),
          QStringLiteral("TEXT")},
     });
+    parser.addOption(ForceOption());
 }
 
 // Reads the command line into options; returns -1 to go on, or the exit code to end with.
@@ -109,6 +112,7 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
     if (options.outputDir.isEmpty() && parser.isSet(QStringLiteral("no-covers")))
         return usageError(QStringLiteral("--no-covers goes with --output"));
     options.covers = !parser.isSet(QStringLiteral("no-covers"));
+    options.force = parser.isSet(ForceOption().names().constFirst());
     if (parser.isSet(QStringLiteral("title")))
         options.settings.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("search-prefix")))
@@ -365,6 +369,10 @@ int main(int argc, char* argv[])
         MoulineTxt(catalogue.text(), films, nullptr, nullptr,
                    [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
+    if (const int code = CheckCatalogueFindings(films.findings, QDir(package).filePath(CatalogueFileName),
+                                                !options.outputDir.isEmpty(), options.force);
+        code >= 0)
+        return code;
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }

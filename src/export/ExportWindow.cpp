@@ -3,6 +3,7 @@
 
 #include "window/WinMain.h"
 
+#include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
@@ -59,6 +60,8 @@ void WinMain::connectExport()
 
 void WinMain::PushBtnSauv_Action()
 {
+    if (!ConfirmExportOfFlaggedCatalogue(Films.findings))
+        return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
     const std::optional<FileItem> table = Fncts::MyDialogSave(std::nullopt, title, any, TablePageFileName);

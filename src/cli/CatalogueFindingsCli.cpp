@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's answer to what the reader met in the catalogue.
+
+#include "cli/CatalogueFindingsCli.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int CatalogueRefused = 1; // as for an unreadable catalogue
+
+const QString Expected = QStringLiteral("expected a whole XML property list in UTF-8, ending with </plist>");
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+}
+
+} // namespace
+
+QCommandLineOption ForceOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("force"),
+        QStringLiteral("With --output, publish the catalogue even when it is not an XML property list or "
+                       "ends before its closing </plist> (as when it is caught half-written)."));
+}
+
+int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& cataloguePath,
+                           bool publishesToFolder, bool force)
+{
+    const QString path = QDir::toNativeSeparators(cataloguePath);
+    if (findings.noFilm()) {
+        say(QStringLiteral("warning: the catalogue %1 holds no film").arg(path));
+        return -1;
+    }
+    if (!findings.flagged())
+        return -1;
+    const QString found = findings.description();
+    if (publishesToFolder && !force) {
+        say(QStringLiteral("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
+                           "publishes it all the same.")
+                .arg(path, found, Expected));
+        return CatalogueRefused;
+    }
+    if (force && publishesToFolder)
+        say(QStringLiteral("warning: the catalogue %1 %2; published all the same (--force)")
+                .arg(path, found));
+    else
+        say(QStringLiteral("warning: the catalogue %1 %2; %3").arg(path, found, Expected));
+    return -1;
+}
