@@ -160,6 +160,43 @@ qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* kno
 namespace
 {
 
+bool isLineEndOrTab(char c)
+{
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// A value's CDATA sections unwrapped, their "&", "<" and ">" written as references, so that the
+// value reads as if it had been written without them: text, never markup. A section left open
+// runs to the end of the value.
+QByteArray unwrapCdata(QByteArrayView value)
+{
+    const QByteArrayView open("<![CDATA[");
+    const QByteArrayView close("]]>");
+    QByteArray out;
+    out.reserve(value.size());
+    qsizetype from = 0;
+    for (qsizetype start; (start = value.indexOf(open, from)) >= 0;) {
+        out.append(value.sliced(from, start - from));
+        const qsizetype content = start + open.size();
+        qsizetype end = value.indexOf(close, content);
+        if (end < 0)
+            end = value.size();
+        for (char c : value.sliced(content, end - content)) {
+            if (c == '&')
+                out.append("&amp;");
+            else if (c == '<')
+                out.append("&lt;");
+            else if (c == '>')
+                out.append("&gt;");
+            else
+                out.append(c);
+        }
+        from = qMin(end + close.size(), value.size());
+    }
+    out.append(value.sliced(from));
+    return out;
+}
+
 // The value behind the key tag that starts at h and is keyTagSize bytes long. The tags are in
 // lower case.
 QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSize, QByteArrayView openTag,
@@ -169,15 +206,23 @@ QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSiz
     if (e < 0)
         return QString();
     // What follows the key tag, without line ends and tabs, must begin with the opening tag.
-    QByteArray rest;
-    rest.reserve(e - h - keyTagSize);
-    for (char c : record.sliced(h + keyTagSize, e - h - keyTagSize)) {
-        if (c != '\r' && c != '\n' && c != '\t')
-            rest.append(c);
+    // Mostly there are none inside the value, and it is converted without a copy.
+    QByteArrayView rest = record.sliced(h + keyTagSize, e - h - keyTagSize);
+    QByteArray stripped;
+    if (std::any_of(rest.begin(), rest.end(), isLineEndOrTab)) {
+        stripped.reserve(rest.size());
+        for (char c : rest) {
+            if (!isLineEndOrTab(c))
+                stripped.append(c);
+        }
+        rest = stripped;
     }
-    if (rest.size() < openTag.size() || !equalsIgnoringCase(rest.constData(), openTag))
+    if (rest.size() < openTag.size() || !equalsIgnoringCase(rest.data(), openTag))
         return QString();
-    return QString::fromUtf8(QByteArrayView(rest).sliced(openTag.size()));
+    const QByteArrayView value = rest.sliced(openTag.size());
+    if (value.indexOf(QByteArrayView("<![CDATA[")) >= 0)
+        return QString::fromUtf8(unwrapCdata(value));
+    return QString::fromUtf8(value);
 }
 
 } // namespace
@@ -197,23 +242,32 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
 
 QString EpureNom(QString text)
 {
+    const qsizetype size = text.size();
+    const QChar* in = text.constData();
     qsizetype first = 0;
-    while (first < text.size() && text.at(first) == u' ')
+    while (first < size && in[first] == u' ')
         ++first;
-    qsizetype end = text.size();
-    while (end > first && text.at(end - 1) == u' ')
+    qsizetype end = size;
+    while (end > first && in[end - 1] == u' ')
         --end;
-    // One pass: a space is kept only when the character kept before it is not a space.
+    // Most titles need nothing: then the text is given back without a copy.
+    qsizetype i = first;
+    while (i + 1 < end && !(in[i] == u' ' && in[i + 1] == u' '))
+        ++i;
+    if (first == 0 && end == size && i + 1 >= end)
+        return text;
+    // One pass, in place: a space is kept only when the character kept before it is not one.
     QChar* out = text.data();
+    qsizetype kept = 0;
     bool afterSpace = false;
-    for (qsizetype i = first; i < end; ++i) {
-        const QChar c = text.at(i);
+    for (qsizetype j = first; j < end; ++j) {
+        const QChar c = out[j];
         if (c == u' ' && afterSpace)
             continue;
         afterSpace = c == u' ';
-        *out++ = c;
+        out[kept++] = c;
     }
-    text.truncate(out - text.constData());
+    text.truncate(kept);
     return text;
 }
 
@@ -267,7 +321,7 @@ void appendFilm(QByteArrayView record, FilmList& films)
 {
     QString values[KeyCount];
     filmValues(record, values);
-    films.NomFilm.append(EpureNom(values[0]));
+    films.NomFilm.append(EpureNom(std::move(values[0])));
     films.NoJacquet.append(dropFirstCharacter(values[1]));
     films.MediaFilm.append(values[2]);
     films.DureeFilm.append(values[3]);

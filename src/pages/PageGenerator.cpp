@@ -1,6 +1,7 @@
 #include "pages/PageGenerator.h"
 
 #include "common/Localisation.h"
+#include "pages/PageOut.h"
 
 #include <cstring>
 
@@ -64,237 +65,6 @@ const char StyleSheet[] =
     "}\n"
     "\t";
 
-// The character that a reference "&...;" starting at text[at] stands for, and its length: a
-// predefined entity or a numeric character reference only. Returns 0 for anything else.
-char32_t decodeReference(QStringView text, qsizetype at, qsizetype& length)
-{
-    const qsizetype end = text.indexOf(u';', at + 1);
-    if (end < 0 || end - at > 12)
-        return 0;
-    const QStringView name = text.sliced(at + 1, end - at - 1);
-    length = end - at + 1;
-    if (name == u"amp")
-        return U'&';
-    if (name == u"lt")
-        return U'<';
-    if (name == u"gt")
-        return U'>';
-    if (name == u"quot")
-        return U'"';
-    if (name == u"apos")
-        return U'\'';
-    if (name.size() < 2 || name[0] != u'#')
-        return 0;
-    const bool hex = name[1] == u'x' || name[1] == u'X';
-    const QStringView digits = name.sliced(hex ? 2 : 1);
-    if (digits.isEmpty())
-        return 0;
-    char32_t value = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (hex && u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (hex && u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
-        if (digit < 0)
-            return 0;
-        value = value * (hex ? 16 : 10) + char32_t(digit);
-        if (value > 0x10FFFF)
-            return 0;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return value;
-}
-
-// The page is built as UTF-8 bytes straight into one buffer, which is handed to the sink in
-// chunks when the page is streamed, or kept whole.
-class PageOut
-{
-public:
-    // With a sink, the buffer is handed over whenever it holds chunk bytes; without, it grows.
-    PageOut(const PageSink* sink, qsizetype reserve) : m_sink(sink)
-    {
-        m_buffer.resize(qMax<qsizetype>(reserve, 4096));
-    }
-
-    // Room for n more bytes at the returned position; done(end) records what was written.
-    char* room(qsizetype n)
-    {
-        if (m_used + n > m_buffer.size()) {
-            if (m_sink && m_used > 0)
-                flush();
-            if (m_used + n > m_buffer.size())
-                m_buffer.resize(qMax(m_used + n, m_buffer.size() + m_buffer.size() / 2));
-        }
-        return m_buffer.data() + m_used;
-    }
-    void done(char* end) { m_used = end - m_buffer.data(); }
-
-    void bytes(const char* data, qsizetype n)
-    {
-        char* at = room(n);
-        std::memcpy(at, data, size_t(n));
-        done(at + n);
-    }
-    template <qsizetype N> void literal(const char (&text)[N]) { bytes(text, N - 1); }
-    void bytes(const QByteArray& data) { bytes(data.constData(), data.size()); }
-
-    // The text as UTF-8 (a lone surrogate, which UTF-8 cannot hold, as U+FFFD).
-    void text(QStringView s)
-    {
-        char* at = room(3 * s.size());
-        for (qsizetype i = 0; i < s.size(); ++i)
-            at = character(at, s, i);
-        done(at);
-    }
-
-    // A value written inside an attribute value: a double quote would end the attribute early.
-    void attr(QStringView s)
-    {
-        if (!s.contains(u'"')) {
-            text(s);
-            return;
-        }
-        qsizetype from = 0;
-        for (qsizetype q; (q = s.indexOf(u'"', from)) >= 0; from = q + 1) {
-            text(s.sliced(from, q - from));
-            literal("&quot;");
-        }
-        text(s.sliced(from));
-    }
-
-    // The title as the query part of a search link: its character references decoded, then the
-    // characters that would end or change the query written %XX, every other character as it
-    // is, and only then each space replaced (replacement is already fit for the attribute).
-    void linkTitle(QStringView title, const QByteArray& replacement)
-    {
-        char* at = room(title.size() * (4 + replacement.size()));
-        for (qsizetype i = 0; i < title.size(); ++i) {
-            char32_t c = title[i].unicode();
-            if (c == u'&') {
-                qsizetype length = 0;
-                if (const char32_t decoded = decodeReference(title, i, length)) {
-                    c = decoded;
-                    i += length - 1;
-                }
-            } else if (QChar::isHighSurrogate(c) && i + 1 < title.size() &&
-                       QChar::isLowSurrogate(title[i + 1].unicode())) {
-                c = QChar::surrogateToUcs4(char16_t(c), title[i + 1].unicode());
-                ++i;
-            } else if (QChar::isSurrogate(c)) {
-                c = 0xFFFD;
-            }
-            switch (c) {
-            case U'%':
-            case U'&':
-            case U'#':
-            case U'+':
-            case U'"':
-            case U'<':
-            case U'>':
-                at = percent(at, c);
-                break;
-            case U' ':
-                std::memcpy(at, replacement.constData(), size_t(replacement.size()));
-                at += replacement.size();
-                break;
-            default:
-                at = codePoint(at, c);
-            }
-        }
-        done(at);
-    }
-
-    // The cover name as an image source: its text kept, but "%", "#" and "?", which a browser
-    // takes for an escape, a fragment or a query, written %XX; a double quote as &quot;.
-    void imageSource(QStringView cover)
-    {
-        char* at = room(6 * cover.size());
-        for (qsizetype i = 0; i < cover.size(); ++i) {
-            const char16_t c = cover[i].unicode();
-            if (c == u'%' || c == u'#' || c == u'?') {
-                at = percent(at, c);
-            } else if (c == u'"') {
-                std::memcpy(at, "&quot;", 6);
-                at += 6;
-            } else {
-                at = character(at, cover, i);
-            }
-        }
-        done(at);
-    }
-
-    // Hands what is left to the sink; false when the sink refused some of it.
-    bool flush()
-    {
-        if (m_sink && m_used > 0) {
-            m_ok = m_ok && (*m_sink)(m_buffer.constData(), m_used);
-            m_used = 0;
-        }
-        return m_ok;
-    }
-    bool ok() const { return m_ok; }
-    QByteArray take()
-    {
-        m_buffer.resize(m_used);
-        return std::move(m_buffer);
-    }
-
-private:
-    // The character at i as UTF-8; a surrogate pair counts as one character (i moves past its
-    // second half), and a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
-    static char* character(char* at, QStringView s, qsizetype& i)
-    {
-        const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            *at++ = char(c);
-            return at;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            ++i;
-            return codePoint(at, QChar::surrogateToUcs4(c, s[i].unicode()));
-        }
-        return codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
-    }
-
-    static char* codePoint(char* at, char32_t c)
-    {
-        if (c < 0x80) {
-            *at++ = char(c);
-        } else if (c < 0x800) {
-            *at++ = char(0xC0 | (c >> 6));
-            *at++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *at++ = char(0xE0 | (c >> 12));
-            *at++ = char(0x80 | ((c >> 6) & 0x3F));
-            *at++ = char(0x80 | (c & 0x3F));
-        } else {
-            *at++ = char(0xF0 | (c >> 18));
-            *at++ = char(0x80 | ((c >> 12) & 0x3F));
-            *at++ = char(0x80 | ((c >> 6) & 0x3F));
-            *at++ = char(0x80 | (c & 0x3F));
-        }
-        return at;
-    }
-    static char* percent(char* at, char32_t c)
-    {
-        static const char Hex[] = "0123456789ABCDEF";
-        *at++ = '%';
-        *at++ = Hex[(c >> 4) & 15];
-        *at++ = Hex[c & 15];
-        return at;
-    }
-
-    const PageSink* m_sink;
-    QByteArray m_buffer;
-    qsizetype m_used = 0;
-    bool m_ok = true;
-};
-
 // What every film line needs of the settings, in UTF-8, made once per page.
 struct LinkParts {
     QByteArray prefix;      // the search prefix, fit for the attribute
@@ -303,7 +73,7 @@ struct LinkParts {
 
 QByteArray attrBytes(const QString& value)
 {
-    return QString(value).replace(u'"', QStringLiteral("&quot;")).toUtf8();
+    return EscapedValue(value, true).toUtf8();
 }
 
 struct Film {
@@ -319,11 +89,11 @@ void appendTableItem(PageOut& out, const Film& film, const LinkParts& parts)
     out.bytes(parts.prefix);
     out.linkTitle(film.title, parts.replacement);
     out.literal("\" title=\"");
-    out.attr(film.title);
+    out.value(film.title, true);
     out.literal(" (");
-    out.attr(film.media);
+    out.value(film.media, true);
     out.literal(", ");
-    out.attr(film.duration);
+    out.value(film.duration, true);
     out.literal(" mn)\" target=\"_blank\"><img src=\"Jaquettes/");
     out.imageSource(film.cover);
     out.literal("\" alt=\"Jaquet\" /></a>\r");
@@ -338,11 +108,11 @@ void appendListRow(PageOut& out, const Film& film, const LinkParts& parts)
     out.literal("\" target=\"_blank\"><img src=\"Jaquettes/");
     out.imageSource(film.cover);
     out.literal("\" alt=\"Jaquet\" /></a></td>\r<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;");
-    out.text(film.title);
+    out.value(film.title);
     out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
-    out.text(film.media);
+    out.value(film.media);
     out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
-    out.text(film.duration);
+    out.value(film.duration);
     out.literal(" mn</td>\r</tr>\r");
 }
 
@@ -398,7 +168,7 @@ QStringList pageHead(const PageSettings& settings)
             HtmlStart,
             QStringLiteral("<head>"),
             QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"),
-            QStringLiteral("<title>") + settings.title + QStringLiteral("</title>"),
+            QStringLiteral("<title>") + EscapedValue(settings.title) + QStringLiteral("</title>"),
             QStringLiteral("<link href=\"mef_films.css\" rel=\"stylesheet\" type=\"text/css\" />"),
             QStringLiteral("<style type=\"text/css\">"),
             StyleComment};
@@ -418,7 +188,8 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
             QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"") + otherPage +
                 QStringLiteral("\" target=\"_top\">") + linkText + QStringLiteral("</a></td>"),
             QStringLiteral("<td width=\"*\" align=\"center\">&nbsp;<br />"),
-            QStringLiteral("<span class=\"titre_page\">") + settings.title + QStringLiteral("</span><br />"),
+            QStringLiteral("<span class=\"titre_page\">") + EscapedValue(settings.title) +
+                QStringLiteral("</span><br />"),
             QStringLiteral("&nbsp;<br /></td>"),
             QStringLiteral("<td width=\"200\" align=\"right\">") + Localisation::Txt_NbFilms() +
                 FormatFilmCount(films.NbFilms) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"),
