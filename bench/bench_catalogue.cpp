@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parse throughput, page generation time and scaling on a generated catalogue.
 
 #include "CatalogueGenerator.h"

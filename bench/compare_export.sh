@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The export's time and peak memory side by side with a pugixml DOM parse of the same catalogue,
 # each the best of RUNS runs, on a generated 32 767-film catalogue and on a catalogue of
 # unclosed records. Needs a build with the benchmarks (pugixml_parse needs libpugixml-dev):

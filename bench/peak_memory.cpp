@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory and time of reading a catalogue file and building the three pages, as the export
 // tool does. The catalogue is written by a first run, so that the measuring run starts clean:
 //   peak_memory --generate FILE [FILMS]    (default 32767 films)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the export's speed: a DOM parse of the same "DVD.plist" with pugixml, walking
 // the four keys (Titre, Jaquette, Media, Duree) of every record, as the export reads them.
 //   pugixml_parse FILE

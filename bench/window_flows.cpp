@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the user's flows through the real window (offscreen), on a generated catalogue:
 //   window_flows [FILMS] [--covers SIZE_KB]
 // - import: from the chosen package to the end message, with the page in the result area;

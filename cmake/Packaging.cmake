@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from what `cmake --install` puts in place (scripts/package.sh).
 # The libraries the programs link become dependencies through dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_GENERATOR DEB)

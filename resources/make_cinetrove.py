@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the 32 x 32 logo "Cinetrove.png": a film reel on a rounded blue tile.
 
 Only the standard library is used: the shapes are sampled 4 x 4 times per pixel for smooth

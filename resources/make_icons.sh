@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon, icons/filmstashhtml.svg, to the PNG sizes the desktop themes use.
 # The PNGs are committed, so the build needs no drawing tool; run this again after changing the
 # drawing. Needs rsvg-convert (Debian package librsvg2-bin) and optipng when present.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes resources/Zoum.wav: a 0.3 s falling whoosh played when an import is stopped.
 
 The sound is ours: a sine sweep from 900 Hz down to 250 Hz with a soft attack and release,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the sample catalogue samples/Filmstash.fsdb: a DVD.plist of twelve films and
 their covers, drawn here as small SVG pictures. Run it again to remake the sample."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, when some are missing.
 # desktop-file-utils and appstream check the menu entry and the AppStream description;
 # dpkg-dev gives dpkg-shlibdeps, which CPack uses for the package's dependencies.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of FilmstashHTML: a release build without the tests and benchmarks
 # in build-package/, then `cpack -G DEB`. The package lands in build-package/, named
 # filmstashhtml_<version>_<architecture>.deb; install it with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts FilmstashHTML. Without a display (or before the
 # window is built) it publishes the sample catalogue with the export tool and says where.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks that every file a desktop installation needs
 # is there. Run by ctest:
 #   cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake

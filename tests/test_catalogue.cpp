@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader: records, keys, clean-up and odd input.
 
 #include "catalogue/CatalogueParser.h"

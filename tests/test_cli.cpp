@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // filmstashhtml-export run as a separate process on a small catalogue.
 
 #include "TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export core of src/export, called directly as the window's export calls it.
 
 #include "catalogue/CatalogueText.h"

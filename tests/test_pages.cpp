@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table page, the list page and the style sheet, line for line.
 
 #include "common/Localisation.h"

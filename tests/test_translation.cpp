@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program for an English-speaking user: the window's captions, the words the pages take from
 // the texts, the export tool, and the icon the desktop shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedDialogHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of an import: the open button (choosing and reading the catalogue, or
 // stopping the run), the worker thread that parses it, and the end of the run back on the
 // user-interface thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // filmstashhtml-export: publishes a catalogue as web pages without the window, for scripts.
 
 #include "catalogue/CatalogueParser.h"

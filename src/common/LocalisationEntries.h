@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's user texts, in the order of the Localisation module: name and French default.
 // Line breaks inside a text are carriage returns. Included by Localisation.h and Localisation.cpp
 // with FS_TEXT defined; add a text here and it gets its accessor and its key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's services the program asks for: the clipboard and the file manager.
 
 #include "dialogs/Fncts.h"

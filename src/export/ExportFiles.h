@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Publishing into a folder: the safe writes and copies that both the export tool and the

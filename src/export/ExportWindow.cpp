@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the export: the three save dialogs, the check that the set will link,
 // writing the style sheet and the two pages, the covers copy and showing the folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the pages: the result area, rebuilt when the popup changes or the
 // refresh button is pressed, and the copy of its text to the clipboard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window's controls look on the user's desktop: colours from the desktop's palette,
 // fonts that fit the designed rectangles.
 
