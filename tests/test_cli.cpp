@@ -19,6 +19,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace
@@ -95,8 +96,10 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
     return contents;
 }
 
-const QStringList ExpectedExport{"Jaquettes/", "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
-                                 "index.html", "indexL.html",        "mef_films.css"};
+// The lock file that makes exports into one folder take turns stays in the folder.
+const QString LockFile = QStringLiteral(".filmstash-export.lock");
+const QStringList ExpectedExport{LockFile,     "Jaquettes/",  "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
+                                 "index.html", "indexL.html", "mef_films.css"};
 
 // A package with two films and their two covers, in a fresh temporary folder.
 class Fixture
@@ -206,7 +209,7 @@ void TestCli::exportToFolder()
     const QString bare = f.dir.filePath("bare");
     QCOMPARE(runTool({"--output", bare, "--no-covers", f.package}).exitCode, 0);
     QVERIFY(QFile::exists(bare + "/index.html"));
-    QCOMPARE(entriesOf(bare), (QStringList{"index.html", "indexL.html", "mef_films.css"}));
+    QCOMPARE(entriesOf(bare), (QStringList{LockFile, "index.html", "indexL.html", "mef_films.css"}));
 }
 
 void TestCli::exportReplacesAnOlderCopyOfTheCovers()
@@ -363,6 +366,9 @@ void TestCli::unreadableCoversKeepOlderCopy()
     QCOMPARE(older.value("Jaquettes/sub/0003.jpg"), QByteArray("third cover"));
 
     const QString unreadable = item.isEmpty() ? QDir(f.package).filePath("Jaquettes") : f.cover(item);
+    // A cover that did not change is taken from the older copy without reading it: this one changed.
+    if (!item.isEmpty())
+        QVERIFY(::utimes(QFile::encodeName(unreadable).constData(), nullptr) == 0);
     QVERIFY(::chmod(QFile::encodeName(unreadable).constData(), mode_t(mode)) == 0);
     const Run run = runTool({"--output", out, f.package}, withoutOverridingPermissions);
     ::chmod(QFile::encodeName(unreadable).constData(), 0755);

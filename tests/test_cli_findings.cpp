@@ -114,7 +114,10 @@ void TestCliFindings::intoFolder()
         QVERIFY2(err.contains(said), qPrintable(err));
         QVERIFY2(err.contains(package + "/DVD.plist"), qPrintable(err));
     }
-    QStringList written = QDir(site).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // Hidden entries too: a refused export leaves nothing, not even a lock file.
+    const QDir::Filters filters =
+        QDir::AllEntries | QDir::NoDotAndDotDot | (status ? QDir::Hidden : QDir::Filters());
+    QStringList written = QDir(site).entryList(filters);
     written.sort();
     if (status != 0) {
         // Refused: what was found and what was expected, and the older site untouched.

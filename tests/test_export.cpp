@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace
@@ -64,11 +65,14 @@ void TestExport::writeRefusesFolderAndNamesReason()
 {
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("index.html")));
-    QString error;
+    ExportError error;
     QVERIFY(!WriteBytesFile(dir.filePath("index.html"), "x", &error));
-    QCOMPARE(error, dir.filePath("index.html") + ": is a folder");
+    QCOMPARE(error.kind, ExportError::IsFolder);
+    QCOMPARE(error.text(), dir.filePath("index.html") + ": is a folder");
     QVERIFY(!WriteBytesFile(dir.filePath("missing/index.html"), "x", &error));
-    QCOMPARE(error, dir.filePath("missing/index.html") + ": No such file or directory");
+    QCOMPARE(error.kind, ExportError::System);
+    QCOMPARE(error.errorNumber, ENOENT);
+    QCOMPARE(error.text(), dir.filePath("missing/index.html") + ": No such file or directory");
     QCOMPARE(entriesOf(dir.path()), QStringList{"index.html"});
 }
 
@@ -77,7 +81,7 @@ void TestExport::stagedFileIsRemovedUnlessCommitted()
     QTemporaryDir dir;
     const QString path = dir.filePath("mef_films.css");
     QVERIFY(writeFile(path, "old"));
-    QString error;
+    ExportError error;
     {
         StagedFile staged;
         QVERIFY(staged.write(path, "new", &error));
@@ -116,7 +120,7 @@ void TestExport::copyReportsProgressAndCancels()
         calls.append({done, total});
         return true;
     });
-    QVERIFY2(copied.ok, qPrintable(copied.error));
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
     QCOMPARE(copied.files, 2);
     QCOMPARE(copied.bytes, 300100);
     QCOMPARE(copied.skipped, QStringList{"link.jpg"});
@@ -137,7 +141,7 @@ void TestExport::copyRefusesDestinationInsideSource()
     QVERIFY(writeFile(source + "/a.jpg", "a"));
     const CoversCopyResult result = CopyCoversFolder(source, source + "/site");
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains("inside the catalogue's covers folder"), qPrintable(result.error));
+    QCOMPARE(result.error.kind, ExportError::DestinationInsideCovers);
     QCOMPARE(entriesOf(source), (QStringList{"a.jpg", "site"}));
     // Into the folder that holds it: nothing to do.
     const CoversCopyResult same = CopyCoversFolder(source, dir.path());
@@ -149,11 +153,11 @@ void TestExport::makeFolderPathNamesReason()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("file"), "x"));
-    QString error;
+    ExportError error;
     QVERIFY(MakeFolderPath(dir.filePath("a/b/c"), &error));
     QVERIFY(QFileInfo(dir.filePath("a/b/c")).isDir());
     QVERIFY(!MakeFolderPath(dir.filePath("file/site"), &error));
-    QCOMPARE(error, dir.filePath("file") + ": Not a directory");
+    QCOMPARE(error.text(), dir.filePath("file") + ": Not a directory");
 }
 
 void TestExport::destinationCheck()
@@ -161,12 +165,12 @@ void TestExport::destinationCheck()
     QTemporaryDir dir;
     const QString package = dir.filePath("Filmstash.fsdb");
     QVERIFY(QDir().mkpath(package + "/Jaquettes"));
-    QString error;
+    ExportError error;
     QVERIFY(CheckExportDestination(package, package, true, &error));
     QVERIFY(CheckExportDestination(dir.filePath("site"), package, true, &error));
     QVERIFY(!CheckExportDestination(package + "/Jaquettes", package, false, &error));
     QVERIFY(!CheckExportDestination(package + "/Jaquettes/new/deeper", package, true, &error));
-    QVERIFY2(error.contains("covers folder"), qPrintable(error));
+    QCOMPARE(error.kind, ExportError::DestinationInsideCovers);
     // The catalogue lies inside the covers folder that the copy would replace.
     const QString outer = dir.filePath("out");
     QVERIFY(QDir().mkpath(outer + "/Jaquettes"));

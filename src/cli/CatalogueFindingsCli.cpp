@@ -3,6 +3,8 @@
 
 #include "cli/CatalogueFindingsCli.h"
 
+#include "catalogue/CatalogueText.h"
+
 #include <QDir>
 #include <cstdio>
 
@@ -28,10 +30,10 @@ QCommandLineOption ForceOption()
                        "ends before its closing </plist> (as when it is caught half-written)."));
 }
 
-int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& cataloguePath,
-                           bool publishesToFolder, bool force)
+int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
+                           bool force)
 {
-    const QString path = QDir::toNativeSeparators(cataloguePath);
+    const QString path = QDir::toNativeSeparators(QDir(package).filePath(CatalogueFileName));
     if (findings.noFilm()) {
         say(QStringLiteral("warning: the catalogue %1 holds no film").arg(path));
         return -1;

@@ -12,8 +12,8 @@
 // The option that publishes a flagged catalogue all the same.
 QCommandLineOption ForceOption();
 
-// Tells on standard error what was found in the catalogue file at cataloguePath. Returns the
+// Tells on standard error what was found in the catalogue file of the package. Returns the
 // exit code to end with (1, nothing having been written) when the catalogue must not be
 // published, else -1 to go on. publishesToFolder: the pages replace those of a folder.
-int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& cataloguePath,
-                           bool publishesToFolder, bool force);
+int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
+                           bool force);

@@ -114,7 +114,7 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
         }
     }
     // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
-    RemoveExportLeftovers(table.parent()->path(), nullptr);
+    RecoverExportFolder(table.parent()->path(), nullptr, nullptr);
     if (css) {
         // A folder in the way is removed first; a file or a link there is replaced by the
         // write itself, so that a failed write leaves the older style sheet in place.
@@ -167,7 +167,7 @@ void WinMain::copyCovers(const FileItem& dest)
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
     if (!result.ok)
-        tellCaution(CoversCopyFailed, result.error);
+        tellCaution(CoversCopyFailed, result.error.text());
     else if (!result.skipped.isEmpty())
         Fncts::MyDialogBox(CoversPartlyCopied, SkippedEntriesWarning(result.skipped, source->path()),
                            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);

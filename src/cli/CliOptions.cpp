@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's command line: its options, their reading and checks.
+
+#include "cli/CliOptions.h"
+
+#include "cli/CatalogueFindingsCli.h"
+
+#include "pages/PageGenerator.h"
+
+#include <QCommandLineParser>
+#include <QStringDecoder>
+#include <cstdio>
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+}
+
+void printWarning(const QString& text)
+{
+    if (!text.isEmpty())
+        printError(QStringLiteral("warning: ") + text);
+}
+
+int usageError(const QString& text)
+{
+    printError(text);
+    std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
+    return WrongUsage;
+}
+
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Publishes a Cinetrove catalogue as web pages: a table page of covers (index.html), "
+                       "a list page (indexL.html) and their style sheet (mef_films.css)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("CATALOGUE"),
+        QStringLiteral("The catalogue package Filmstash.fsdb, or the DVD.plist inside it."));
+    parser.addOptions({
+        {QStringLiteral("page"),
+         QStringLiteral("Write this text to standard output: table, list or css (default: table)."),
+         QStringLiteral("table|list|css")},
+        {QStringLiteral("output"),
+         QStringLiteral(
+             "Write index.html, indexL.html and mef_films.css into DIR (created when missing) and copy "
+             "the covers folder Jaquettes beside them."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
+        {QStringLiteral("wait"),
+         QStringLiteral("With --output, wait up to SECONDS for another export into DIR to end "
+                        "(default: 60)."),
+         QStringLiteral("SECONDS")},
+        {QStringLiteral("title"), QStringLiteral("The page title (default: \"%1\").").arg(DefaultPageTitle),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("search-prefix"),
+         QStringLiteral("The start of every cover link (default: \"%1\").").arg(DefaultSearchPrefix),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("replace"),
+         QStringLiteral("Replaces each space of a title in the table page's links (default: \"%1\").")
+             .arg(DefaultReplacement),
+         QStringLiteral("TEXT")},
+    });
+    parser.addOption(ForceOption());
+}
+
+namespace
+{
+
+// --wait takes a number of seconds from 0 up to a day.
+bool readWait(const QString& text, double& seconds)
+{
+    bool ok = false;
+    seconds = text.toDouble(&ok);
+    return ok && seconds >= 0 && seconds <= 86400;
+}
+
+} // namespace
+
+int readOptions(QCommandLineParser& parser, const QStringList& arguments, Options& options)
+{
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    // The tool has no options beyond its own, so the long help is the help.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return Success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("filmstashhtml-export %s\n", FILMSTASH_VERSION);
+        return Success;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return usageError(positional.isEmpty() ? QStringLiteral("no catalogue given")
+                                               : QStringLiteral("give one catalogue only"));
+    options.catalogue = positional.first();
+    if (options.catalogue.isEmpty())
+        return usageError(QStringLiteral("the catalogue path is empty"));
+    if (parser.isSet(QStringLiteral("page")))
+        options.page = parser.value(QStringLiteral("page"));
+    if (!QStringList{QStringLiteral("table"), QStringLiteral("list"), QStringLiteral("css")}.contains(
+            options.page))
+        return usageError(QStringLiteral("--page takes table, list or css, not \"%1\"").arg(options.page));
+    options.outputDir = parser.value(QStringLiteral("output"));
+    if (parser.isSet(QStringLiteral("output")) && options.outputDir.isEmpty())
+        return usageError(QStringLiteral("--output needs a folder"));
+    if (!options.outputDir.isEmpty() && parser.isSet(QStringLiteral("page")))
+        return usageError(QStringLiteral("--page and --output do not go together"));
+    if (options.outputDir.isEmpty() && parser.isSet(QStringLiteral("no-covers")))
+        return usageError(QStringLiteral("--no-covers goes with --output"));
+    if (parser.isSet(QStringLiteral("wait"))) {
+        if (options.outputDir.isEmpty())
+            return usageError(QStringLiteral("--wait goes with --output"));
+        if (!readWait(parser.value(QStringLiteral("wait")), options.waitSeconds))
+            return usageError(QStringLiteral("--wait takes a number of seconds from 0 to 86400, not \"%1\"")
+                                  .arg(parser.value(QStringLiteral("wait"))));
+    }
+    options.covers = !parser.isSet(QStringLiteral("no-covers"));
+    options.force = parser.isSet(ForceOption().names().constFirst());
+    if (parser.isSet(QStringLiteral("title")))
+        options.settings.title = parser.value(QStringLiteral("title"));
+    if (parser.isSet(QStringLiteral("search-prefix")))
+        options.settings.searchPrefix = parser.value(QStringLiteral("search-prefix"));
+    if (parser.isSet(QStringLiteral("replace")))
+        options.settings.replacement = parser.value(QStringLiteral("replace"));
+    return -1;
+}
+
+int checkArgumentBytes(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(argv[i]));
+        if (decoder.hasError())
+            return usageError(QStringLiteral("the argument \"%1\" is not valid UTF-8; give paths whose names "
+                                             "are UTF-8 text")
+                                  .arg(text));
+    }
+    return -1;
+}

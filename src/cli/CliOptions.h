@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The export tool's command line: its options, their reading and checks, and the exit statuses.
+
+#include "pages/PageSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3 };
+
+struct Options {
+    QString catalogue;
+    QString page = QStringLiteral("table");
+    QString outputDir;
+    bool covers = true;
+    bool force = false;      // publish a catalogue the reader flagged
+    double waitSeconds = 60; // how long an export waits for another one into the same folder
+    PageSettings settings;
+};
+
+// "filmstashhtml-export: TEXT" on standard error.
+void printError(const QString& text);
+// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty.
+void printWarning(const QString& text);
+// Tells a wrong use and how to get help; answers WrongUsage.
+int usageError(const QString& text);
+
+void addOptions(QCommandLineParser& parser);
+// Reads the command line into options; returns -1 to go on, or the exit code to end with.
+int readOptions(QCommandLineParser& parser, const QStringList& arguments, Options& options);
+
+// Refuses an argument whose bytes are not valid UTF-8: as a text it would name another file.
+// Returns -1 to go on, or WrongUsage once it has said so.
+int checkArgumentBytes(int argc, char* argv[]);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The export tool's publishing into a folder: lock, checks, staging and the commit.
+
+#include "catalogue/FilmList.h"
+#include "cli/CliOptions.h"
+
+// Films whose cover file is missing from the package's covers folder, told in one line.
+void warnOfMissingCovers(const FilmList& films, const QString& package);
+
+// Writes the three files and the covers copy into options.outputDir; answers the exit status.
+int writeToFolder(const FilmList& films, const Options& options, const QString& package);
