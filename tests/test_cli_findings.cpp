@@ -65,6 +65,7 @@ private slots:
     void intoFolder();
     void toStandardOutput_data();
     void toStandardOutput();
+    void longTitleCutInWarnings();
 };
 
 void TestCliFindings::intoFolder_data()
@@ -165,6 +166,26 @@ void TestCliFindings::toStandardOutput()
     const QString site = dir.filePath("site");
     QCOMPARE(runTool({"--force", "--output", site, package}).exitCode, 0);
     QCOMPARE(page.out, readFile(site + "/indexL.html"));
+}
+
+// A title named in a warning is cut to 80 characters, however long it is.
+void TestCliFindings::longTitleCutInWarnings()
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath("Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(package + "/Jaquettes"));
+    const QByteArray title = QByteArray("Long ").repeated(200'000);
+    QVERIFY(
+        writeFile(package + "/DVD.plist",
+                  "<?xml version=\"1.0\"?><plist><array><dict><key>Titre</key><string>" + title +
+                      "</string><key>Jaquette</key><string>Amissing.jpg</string></dict></array></plist>"));
+    const Run run = runTool({"--page", "table", package});
+    QCOMPARE(run.exitCode, 0);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains("1 film has no cover file"), qPrintable(err.left(300)));
+    QVERIFY2(err.contains('"' + QString::fromUtf8(title.left(79)) + QStringLiteral("\u2026\"")),
+             qPrintable(err.left(300)));
+    QVERIFY2(err.size() < 400, qPrintable(QString::number(err.size())));
 }
 
 QTEST_GUILESS_MAIN(TestCliFindings)
