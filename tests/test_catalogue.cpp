@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -55,6 +56,8 @@ private slots:
     void epureNom();
     void lastRecordIsKept();
     void stopFlagEndsBetweenRecords();
+    void stopDuringOneHugeRecord_data();
+    void stopDuringOneHugeRecord();
     void invalidUtf8BecomesReplacementCharacter();
     void manyUnclosedRecordsScanInLinearTime();
     void largeInputs_data();
@@ -268,6 +271,49 @@ void TestCatalogue::stopFlagEndsBetweenRecords()
     QVERIFY(films.NbFilms <= 1);
     QCOMPARE(films.NomFilm.size(), films.NbFilms);
     QCOMPARE(films.DureeFilm.size(), films.NbFilms);
+}
+
+void TestCatalogue::stopDuringOneHugeRecord_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("closed record") << true;
+    QTest::newRow("record never closed") << false;
+}
+
+// The search for the end of one record yields too: a stop asked for during it ends the run
+// there, without the film, instead of after the whole record.
+void TestCatalogue::stopDuringOneHugeRecord()
+{
+    QFETCH(bool, closed);
+    const QByteArray text = "<dict><key>Titre</key><string>Gros</string><key>Notes</key><array>" +
+                            QByteArray("<dict></dict>").repeated(2'000'000) + "</array>" +
+                            (closed ? "</dict>" : "");
+    // Asked before the run: not even one film.
+    StopFlag stop(true);
+    FilmList films;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!MoulineTxt(text, films, nullptr, &stop));
+    QCOMPARE(films.NbFilms, 0);
+    QVERIFY(films.NomFilm.isEmpty());
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+    // Asked while the search runs: it ends soon after.
+    StopFlag later(false);
+    FilmList others;
+    bool finished = true;
+    QThread* worker = QThread::create([&] { finished = MoulineTxt(text, others, nullptr, &later); });
+    worker->start();
+    QThread::msleep(5);
+    timer.restart();
+    later = true;
+    QVERIFY(worker->wait(5000));
+    const qint64 stoppedAfter = timer.elapsed();
+    delete worker;
+    if (!finished) {
+        QVERIFY2(stoppedAfter < 1000, qPrintable(QString::number(stoppedAfter)));
+        QCOMPARE(others.NbFilms, 0);
+    }
 }
 
 void TestCatalogue::invalidUtf8BecomesReplacementCharacter()
