@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The table page, the list page and the style sheet, line by line; each value is written through
+// PageOut, which keeps it text.
+
 #include "pages/PageGenerator.h"
 
 #include "common/Localisation.h"
