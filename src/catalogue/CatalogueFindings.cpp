@@ -111,19 +111,22 @@ QString CatalogueFindings::description() const
     switch (kind) {
     case CatalogueKind::NotRead:
         return QString();
-    case CatalogueKind::XmlPropertyList:
-        if (unclosedRecord && missingPlistEnd)
+    case CatalogueKind::XmlPropertyList: {
+        QString why = QStringLiteral("the file looks cut short");
+        if (unclosedRecord && missingPlistEnd) {
             found =
                 QStringLiteral("ends inside a record that is never closed and without its closing </plist>");
-        else if (unclosedRecord)
-            found = QStringLiteral("holds a record that is never closed");
-        else if (missingPlistEnd)
+        } else if (unclosedRecord) {
+            found =
+                QStringLiteral("ends inside a record that is never closed, though with its closing </plist>");
+            why = QStringLiteral("the file is damaged");
+        } else if (missingPlistEnd) {
             found = QStringLiteral("ends without its closing </plist>");
-        else if (films == 0)
-            return QStringLiteral("holds no film");
-        else
-            return QString();
-        return QStringLiteral("%1 (%2): the file looks cut short").arg(found, filmsRead(films));
+        } else {
+            return films == 0 ? QStringLiteral("holds no film") : QString();
+        }
+        return QStringLiteral("%1 (%2): %3").arg(found, filmsRead(films), why);
+    }
     case CatalogueKind::Empty:
         found = QStringLiteral("is an empty file");
         break;
