@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build and the tests need, when some are missing.
-# desktop-file-utils and appstream check the menu entry and the AppStream description;
-# dpkg-dev gives dpkg-shlibdeps, which CPack uses for the package's dependencies.
+# Installs the Debian packages that are missing, for what is asked:
+#   bash scripts/deps.sh           the build, the tests and the package
+#   bash scripts/deps.sh --bench   the same, and the benchmarks' extra libraries and tools
+# Each list names only what we use directly; what those packages depend on comes with them
+# (qt6-base-dev brings libgl-dev and Qt's platform plugins, qt6-tools-dev the Qt tools).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libbenchmark-dev xvfb xauth
-          desktop-file-utils appstream dpkg-dev)
+# The build: the compiler, CMake, Qt's libraries with their CMake files, and lupdate/lrelease.
+packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools)
+# The tests: Qt's own French texts, and the desktop's checkers of the menu entry and the
+# AppStream description.
+packages+=(qt6-translations-l10n desktop-file-utils appstream)
+# The package: dpkg-shlibdeps finds its dependencies, dpkg-buildflags Debian's hardening flags.
+packages+=(dpkg-dev)
+
+for arg in "$@"; do
+  case "$arg" in
+    # bench_catalogue needs Google Benchmark and pugixml_parse pugixml (each is left out of the
+    # build without it); compare_export.sh times with /usr/bin/time and writes with python3.
+    --bench) packages+=(libbenchmark-dev libpugixml-dev time python3) ;;
+    *) echo "usage: $0 [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

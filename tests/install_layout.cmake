@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks that every file a desktop installation needs
 # is there. Run by ctest:
-#   cmake -DBUILD_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DAPP_ID=... -DWORK_DIR=... [-DAPPSTREAMCLI=...] -P install_layout.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/usr
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -17,7 +17,8 @@ set(expected
     share/icons/hicolor/scalable/apps/filmstashhtml.svg
     share/man/man1/filmstashhtml.1.gz
     share/man/man1/filmstashhtml-export.1.gz
-    share/doc/filmstashhtml/changelog.gz)
+    share/doc/filmstashhtml/changelog.gz
+    share/doc/filmstashhtml/copyright)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/filmstashhtml.png)
 endforeach()
@@ -32,12 +33,44 @@ foreach(program filmstashhtml filmstashhtml-export)
   endif()
 endforeach()
 
-# The menu entry starts the installed program and names the installed icon.
+# The menu entry starts the installed program with the file it is given, and names the installed
+# icon.
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
 file(STRINGS ${WORK_DIR}/usr/share/applications/${APP_ID}.desktop icon REGEX "^Icon=")
-if(NOT exec STREQUAL "Exec=filmstashhtml" OR NOT icon STREQUAL "Icon=filmstashhtml")
+if(NOT exec STREQUAL "Exec=filmstashhtml %f" OR NOT icon STREQUAL "Icon=filmstashhtml")
   message(FATAL_ERROR "menu entry: ${exec} ${icon}")
 endif()
+
+# The licence in Debian's machine-readable form: the format line first, and every file under the
+# GPL, whose terms the file holds in a paragraph of their own.
+set(copyright ${WORK_DIR}/usr/share/doc/filmstashhtml/copyright)
+file(STRINGS ${copyright} format LIMIT_COUNT 1)
+file(STRINGS ${copyright} all_files REGEX "^Files: \\*$")
+file(STRINGS ${copyright} licence REGEX "^License: GPL-3\\+$")
+list(LENGTH licence licence_lines)
+if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+   OR NOT all_files OR NOT licence_lines EQUAL 2)
+  message(FATAL_ERROR "copyright: '${format}' '${all_files}' '${licence}'")
+endif()
+
+# The AppStream description: the program's licence, and screenshots that are the repository's
+# own pictures.
+set(metainfo ${WORK_DIR}/usr/share/metainfo/${APP_ID}.metainfo.xml)
+file(STRINGS ${metainfo} project_license REGEX "<project_license>")
+file(STRINGS ${metainfo} images REGEX "<image>")
+if(NOT project_license MATCHES "<project_license>GPL-3.0-or-later</project_license>" OR NOT images)
+  message(FATAL_ERROR "metainfo: '${project_license}' '${images}'")
+endif()
+foreach(image IN LISTS images)
+  # CMAKE_MATCH_1 is set by the match, after the arguments of that if() were read.
+  set(picture "")
+  if(image MATCHES "/(docs/[^/<]+)</image>")
+    set(picture ${CMAKE_MATCH_1})
+  endif()
+  if(NOT picture OR NOT EXISTS ${SOURCE_DIR}/${picture})
+    message(FATAL_ERROR "metainfo: a screenshot that is not a picture of the repository: ${image}")
+  endif()
+endforeach()
 
 # AppStream's view of the whole installation: the description finds its menu entry and icon.
 if(APPSTREAMCLI)

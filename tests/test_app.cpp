@@ -133,7 +133,7 @@ void TestApp::startUp()
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
     QCOMPARE(window->TextFieldTitre->text(),
              withPrefs ? QStringLiteral("Mes films") : QStringLiteral("My Movies list"));
-    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(window->PushBtnSauv->isEnabled() && window->StaticTextVersion->isEnabled());
 
     QCOMPARE(host.boxes.size(), answer ? 1 : 0);
@@ -235,8 +235,8 @@ void TestApp::busyFlag_data()
 {
     QTest::addColumn<bool>("idle");
     QTest::addColumn<QString>("openCaption");
-    QTest::newRow("idle") << true << "Ouvrir Fichier";
-    QTest::newRow("busy") << false << "Arrêter";
+    QTest::newRow("idle") << true << "&Ouvrir Fichier";
+    QTest::newRow("busy") << false << "A&rrêter";
 }
 
 void TestApp::busyFlag()
@@ -308,19 +308,32 @@ void TestApp::menuBar()
     };
     const int none = QAction::NoRole, quit = QAction::QuitRole, prefs = QAction::PreferencesRole,
               appMenu = QAction::ApplicationSpecificRole;
-    QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("Fichier"));
-    QCOMPARE(items("FichMenu"), (QStringList{QStringLiteral("FichierFermer|Fermer|Ctrl+W|%1").arg(none),
-                                             QStringLiteral("UntitledSeparator0|-||%1").arg(none),
-                                             QStringLiteral("FichierQuitter|&Quit|Ctrl+Q|%1").arg(quit)}));
-    QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("&Edit"));
+    // The menus and their items, each with a different underlined letter.
+    QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
+    QCOMPARE(items("FichMenu"),
+             (QStringList{QStringLiteral("FichierOuvrir|&Ouvrir…|Ctrl+O|%1").arg(none),
+                          QStringLiteral("FichierEnregSs|&Enregistrer sous…|Ctrl+S|%1").arg(none),
+                          QStringLiteral("FichierCopier|&Copier la page|Ctrl+Shift+C|%1").arg(none),
+                          QStringLiteral("FichierApercu|&Aperçu dans le navigateur||%1").arg(none),
+                          QStringLiteral("FichierRafraich|&Rafraîchir|F5|%1").arg(none),
+                          QStringLiteral("UntitledSeparator1|-||%1").arg(none),
+                          QStringLiteral("FichierFermer|&Fermer|Ctrl+W|%1").arg(none),
+                          QStringLiteral("UntitledSeparator0|-||%1").arg(none),
+                          QStringLiteral("FichierQuitter|&Quitter|Ctrl+Q|%1").arg(quit)}));
+    QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("É&dition"));
     QCOMPARE(items("EditMenu"),
-             (QStringList{QStringLiteral("EditCut|Couper|Ctrl+X|%1").arg(none),
-                          QStringLiteral("EditCopy|Copier|Ctrl+C|%1").arg(none),
-                          QStringLiteral("EditPaste|Coller|Ctrl+V|%1").arg(none),
-                          QStringLiteral("EditClear|Effacer||%1").arg(none),
-                          QStringLiteral("EditSelectAll|Tout sélectionner|Ctrl+A|%1").arg(none),
+             (QStringList{QStringLiteral("EditCut|&Couper|Ctrl+X|%1").arg(none),
+                          QStringLiteral("EditCopy|C&opier|Ctrl+C|%1").arg(none),
+                          QStringLiteral("EditPaste|Co&ller|Ctrl+V|%1").arg(none),
+                          QStringLiteral("EditClear|&Effacer||%1").arg(none),
+                          QStringLiteral("EditSelectAll|&Tout sélectionner|Ctrl+A|%1").arg(none),
                           QStringLiteral("UntitledSeparator|-||%1").arg(appMenu),
-                          QStringLiteral("FichierPrefs|Préférences…||%1").arg(prefs)}));
+                          QStringLiteral("FichierPrefs|&Préférences…||%1").arg(prefs)}));
+    QCOMPARE(window->MenuItem("AideMenu")->text(), QStringLiteral("&Aide"));
+    QCOMPARE(items("AideMenu"),
+             (QStringList{
+                 QStringLiteral("AideAPropos|À &propos de FilmstashHTML||%1").arg(int(QAction::AboutRole)),
+                 QStringLiteral("AideAProposQt|À p&ropos de Qt||%1").arg(int(QAction::AboutQtRole))}));
 
     // The Preferences command is never offered, and answering it does nothing.
     QVERIFY(!window->MenuItem("FichierPrefs")->isEnabled());
@@ -389,7 +402,7 @@ void TestApp::quitWhileBusy()
         QVERIFY(window->isVisible());
         QVERIFY(!Fncts::DrapMenu);
         QVERIFY(!App::DrapOkQuit);
-        QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Arrêter"));
+        QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
         QVERIFY(!window->TextFieldTitre->isEnabled());
         QVERIFY(!QFileInfo::exists(prefsFile()));
     } else {

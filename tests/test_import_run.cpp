@@ -153,7 +153,7 @@ void TestImportRun::importShowsPage()
         m_host->events.clear();
         m_host->boxes.clear();
         QVERIFY(startImport(m_package));
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Arrêter"));
+        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
         QVERIFY(m_window->ProgWheelMoul->isVisible());
         QVERIFY(!m_window->PushBtnSauv->isEnabled());
         QVERIFY(!m_window->PopupMenuTextTL->isEnabled());
@@ -174,7 +174,7 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_window->TextFieldFich->text(), Fncts::AbsPath_f(FileItem(m_package)));
         QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
         QVERIFY(!m_window->ProgWheelMoul->isVisible());
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
         QVERIFY(m_window->PushBtnSauv->isEnabled());
         QVERIFY(!m_window->TimerFinProcess->isActive());
         QCOMPARE(m_window->TimerFinProcess->interval(), 100);
@@ -266,7 +266,7 @@ void TestImportRun::readingPathFailures()
     QCOMPARE(m_window->Films.NomFilm.size(), listKept ? 3 : 0);
     QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
     QVERIFY(Fncts::DrapMenu);
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
     QVERIFY(!m_window->ThreadMouline->isRunning());
 }
@@ -375,7 +375,7 @@ void TestImportRun::stopDuringRun()
     QCOMPARE(m_host->sounds.constFirst().name, QStringLiteral("Zoum.wav"));
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
     QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
+    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
     QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(package)));
 }

@@ -4,11 +4,13 @@
 #include "common/Localisation.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
-
-#include <QCoreApplication>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 class TestLocalisation : public QObject
@@ -27,6 +29,8 @@ private slots:
     void englishKeepsLinesAndMarkup_data();
     void englishKeepsLinesAndMarkup();
     void qtOwnTextsInTheChosenLanguage();
+    void lupdateFindsEveryText();
+    void refreshKeepsEveryTranslation();
 };
 
 void TestLocalisation::entriesHaveDistinctKeysAndTexts()
@@ -39,6 +43,7 @@ void TestLocalisation::entriesHaveDistinctKeysAndTexts()
         keys.insert(QString::fromLatin1(entry.key));
         QVERIFY2(!entry.text(QString()).isEmpty(), entry.key);
         QVERIFY2(!entry.text(QString()).contains(QChar(0x2021)), entry.key);
+        QCOMPARE(entry.text(QString()), QString::fromUtf8(entry.french));
     }
     QCOMPARE(keys.size(), 53);
     QCOMPARE(QString::fromLatin1(all.front().key), QStringLiteral("Localisation.StTxtInfos"));
@@ -87,14 +92,20 @@ void TestLocalisation::defaults()
     QCOMPARE(text, expected);
 }
 
-// A translator that knows one key, standing in for an installed translation file.
-class OneKeyTranslator : public QTranslator
+// A translator that knows two texts, standing in for an installed translation file. Like a real
+// one, it finds a text by its French source and its key.
+class TwoTextTranslator : public QTranslator
 {
 public:
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    QString translate(const char* context, const char* source, const char* key = nullptr,
+                      int = -1) const override
     {
-        if (QByteArray(context) == "Localisation" && QByteArray(source) == "Localisation.Btn_Annuler")
+        if (QByteArray(context) != "Localisation")
+            return QString();
+        if (QByteArray(source) == "Annuler" && QByteArray(key) == "Localisation.Btn_Annuler")
             return QStringLiteral("Cancel");
+        if (QByteArray(source) == "Copier" && QByteArray(key) == "Localisation.Menu_EditCopy")
+            return QStringLiteral("Copy");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -102,13 +113,18 @@ public:
 
 void TestLocalisation::installedTranslationWins()
 {
-    OneKeyTranslator translator;
+    TwoTextTranslator translator;
     QCoreApplication::installTranslator(&translator);
     const QString cancel = Localisation::Btn_Annuler();
     const QString ok = Localisation::Btn_Ok();
+    const QString copyItem = Localisation::Menu_EditCopy();
+    const QString copyButton = Localisation::Btn_Copier();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(cancel, QStringLiteral("Cancel"));
     QCOMPARE(ok, QStringLiteral("Ok"));
+    // The same French text under another key is another text.
+    QCOMPARE(copyItem, QStringLiteral("Copy"));
+    QCOMPARE(copyButton, QStringLiteral("Copier"));
     QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));
 }
 
@@ -157,7 +173,7 @@ void TestLocalisation::englishTranslationIsComplete()
     QTranslator english;
     QVERIFY(english.load(QStringLiteral("filmstashhtml_en"), Localisation::translationFolder()));
     for (const auto& entry : Localisation::entries())
-        QVERIFY2(!english.translate("Localisation", entry.key).isEmpty(), entry.key);
+        QVERIFY2(!english.translate("Localisation", entry.french, entry.key).isEmpty(), entry.key);
 }
 
 void TestLocalisation::englishKeepsLinesAndMarkup_data()
@@ -204,6 +220,133 @@ void TestLocalisation::qtOwnTextsInTheChosenLanguage()
     QVERIFY2(french.contains(QStringLiteral("Annuler")), qPrintable(french));
     QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Options:"), QStringLiteral("Options :"));
     QVERIFY(!Localisation::installQtTranslation(*QCoreApplication::instance(), QLocale(QLocale::Zulu)));
+}
+
+namespace
+{
+
+// A message of a translation file as lupdate writes it.
+struct TsMessage {
+    QString context;
+    QString source;
+    QString key;  // the disambiguation, <comment>
+    QString type; // of the translation: "", "unfinished", "vanished" or "obsolete"
+    QString translation;
+};
+
+// The text of an element; lupdate writes control characters (the carriage returns) as
+// <byte value="xd"/> inside it.
+QString elementText(QXmlStreamReader& xml)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (xml.name() == QLatin1String("byte"))
+                text += QChar(
+                    char16_t(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16)));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+QList<TsMessage> readTs(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QList<TsMessage> messages;
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (name == QLatin1String("message"))
+            messages.append({context, {}, {}, {}, {}});
+        else if (messages.isEmpty())
+            continue;
+        else if (name == QLatin1String("source"))
+            messages.last().source = elementText(xml);
+        else if (name == QLatin1String("comment"))
+            messages.last().key = xml.readElementText();
+        else if (name == QLatin1String("translation")) {
+            messages.last().type = xml.attributes().value(QLatin1String("type")).toString();
+            messages.last().translation = elementText(xml);
+        }
+    }
+    return xml.hasError() ? QList<TsMessage>{} : messages;
+}
+
+// Runs the script behind the update_translations target on one translation file.
+bool updateTranslations(const QString& tsFile)
+{
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cmake.start(QStringLiteral(FILMSTASH_CMAKE),
+                {QStringLiteral("-DLUPDATE=" FILMSTASH_LUPDATE),
+                 QStringLiteral("-DSOURCE_DIR=" FILMSTASH_SOURCE_DIR), QStringLiteral("-DTS_FILES=") + tsFile,
+                 QStringLiteral("-P"), QStringLiteral(FILMSTASH_UPDATE_SCRIPT)});
+    return cmake.waitForFinished(30000) && cmake.exitStatus() == QProcess::NormalExit &&
+           cmake.exitCode() == 0;
+}
+
+} // namespace
+
+// Qt's own tool finds all the texts in the code, each with its French text and its key, so a
+// translation file can be started or refreshed without writing a text by hand.
+void TestLocalisation::lupdateFindsEveryText()
+{
+    QTemporaryDir dir;
+    const QString ts = dir.filePath(QStringLiteral("filmstashhtml_xx.ts"));
+    QVERIFY(updateTranslations(ts));
+    QHash<QString, TsMessage> found;
+    for (const TsMessage& message : readTs(ts))
+        if (message.context == QLatin1String("Localisation"))
+            found.insert(message.key, message);
+    QCOMPARE(found.size(), 53);
+    for (const auto& entry : Localisation::entries()) {
+        const QString key = QString::fromLatin1(entry.key);
+        QVERIFY2(found.contains(key), entry.key);
+        QCOMPARE(found[key].source, entry.text(QString()));
+        QCOMPARE(found[key].type, QStringLiteral("unfinished"));
+    }
+}
+
+// Refreshing the program's English file keeps every translation in it (a text the code no longer
+// finds would be marked vanished and drop out of the program), and every text of the code,
+// whoever added it, has its English translation.
+void TestLocalisation::refreshKeepsEveryTranslation()
+{
+    QTemporaryDir dir;
+    const QString ts = dir.filePath(QStringLiteral("filmstashhtml_en.ts"));
+    QVERIFY(QFile::copy(QStringLiteral(FILMSTASH_TS_FILE), ts));
+    const QList<TsMessage> before = readTs(ts);
+    QVERIFY(updateTranslations(ts));
+    const QList<TsMessage> after = readTs(ts);
+    QVERIFY(!after.isEmpty());
+    for (const TsMessage& message : after) {
+        const QString name = message.context + QLatin1String(": ") + message.source;
+        if (message.type == QLatin1String("vanished") || message.type == QLatin1String("obsolete"))
+            QFAIL(qPrintable(QStringLiteral("lupdate finds no such text in the code (call tr() or "
+                                            "QCoreApplication::translate with the literal text): ") +
+                             name));
+        QVERIFY2(message.type.isEmpty() && !message.translation.isEmpty(),
+                 qPrintable(QStringLiteral("no English translation: ") + name));
+    }
+    QCOMPARE(after.size(), before.size());
 }
 
 QTEST_GUILESS_MAIN(TestLocalisation)

@@ -58,13 +58,17 @@ void TestTranslation::windowCaptions_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("open button") << window->PushBtnOuvFich->text() << "Open File";
-    QTest::newRow("save button") << window->PushBtnSauv->text() << "Save As…";
-    QTest::newRow("title label") << window->LabelTitre->text() << "Page title:";
+    QTest::newRow("open button") << window->PushBtnOuvFich->text() << "&Open File";
+    QTest::newRow("save button") << window->PushBtnSauv->text() << "S&ave As…";
+    QTest::newRow("title label") << window->LabelTitre->text() << "&Page title:";
     QTest::newRow("refresh help") << window->PushBtnRafraich->toolTip() << "Refresh";
     QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
     QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
-    QTest::newRow("File menu") << MenuBar1()->actions().value(0)->text() << "File";
+    QTest::newRow("File menu") << MenuBar1()->actions().value(0)->text() << "&File";
+    QTest::newRow("Edit menu") << MenuBar1()->actions().value(1)->text() << "&Edit";
+    QTest::newRow("Help menu") << MenuBar1()->actions().value(2)->text() << "&Help";
+    QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
+    QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.
     QTest::newRow("Qt's paste item") << QCoreApplication::translate("QLineEdit", "&Paste") << "&Paste";
 }

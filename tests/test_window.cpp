@@ -195,11 +195,11 @@ void TestWindow::textsAndSettings()
 {
     const auto window = openedWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("FilmstashHTML"));
-    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("Ouvrir Fichier"));
-    QCOMPARE(window->PushBtnSauv->text(), QStringLiteral("Enregistrer sous…"));
-    QCOMPARE(window->PushBtnPressPap->text(), QStringLiteral("Copier le texte"));
-    QCOMPARE(window->LabelTitre->text(), QStringLiteral("Titre page :"));
-    QCOMPARE(window->LabelRech->text(), QStringLiteral("Lien de recherche :"));
+    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QCOMPARE(window->PushBtnSauv->text(), QStringLiteral("&Enregistrer sous…"));
+    QCOMPARE(window->PushBtnPressPap->text(), QStringLiteral("&Copier le texte"));
+    QCOMPARE(window->LabelTitre->text(), QStringLiteral("&Titre page :"));
+    QCOMPARE(window->LabelRech->text(), QStringLiteral("&Lien de recherche :"));
     QVERIFY(window->LabelInfo->text().startsWith(
         QStringLiteral("Ce programme exporte la base de données de Cinetrove en HTML.")));
     QCOMPARE(window->PushBtnRafraich->text(), QStringLiteral("✎"));
@@ -252,17 +252,18 @@ void TestWindow::focusOrder()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->TextFieldTitre->setFocus();
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 13; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    const QStringList expected{"TextFieldRech",  "TextFieldRempl",  "PushBtnOuvFich",
-                               "PushBtnSauv",    "PopupMenuTextTL", "PushBtnPressPap",
-                               "TextAreaResult", "TextFieldFich",   "TextFieldTitre"};
+    const QStringList expected{"TextFieldRech",   "TextFieldRempl",  "PushBtnOuvFich",    "PushBtnSauv",
+                               "PushBtnRafraich", "PopupMenuTextTL", "PushBtnPressPap",   "TextAreaResult",
+                               "TextFieldFich",   "StaticTextBuild", "StaticTextNomProg", "StaticTextVersion",
+                               "TextFieldTitre"};
     QCOMPARE(visited, expected);
-    // Skipped by Tab, the refresh button still takes the focus when clicked.
-    QTest::mouseClick(window->PushBtnRafraich, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), window->PushBtnRafraich);
+    // The footer's links take the focus from the keyboard only: a click leaves it where it was.
+    QTest::mouseClick(window->StaticTextBuild, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    QCOMPARE(QApplication::focusWidget(), window->TextFieldTitre);
 }
 
 void TestWindow::decPosCtrlShiftsByKind()
@@ -393,14 +394,15 @@ void TestWindow::textsFitAtDesktopFontSizes()
                           window->StaticTextBuild, window->StaticTextNomProg}) {
         const QRect room = label->contentsRect();
         const QFontMetrics metrics(label->font());
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const int flags =
+            int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
         const QRect needed = metrics.boundingRect(room, flags, label->text());
         QVERIFY2(room.contains(needed), qPrintable(label->objectName()));
         QVERIFY2(label->font().pointSizeF() <= points, qPrintable(label->objectName()));
     }
     // The open button shows its stop caption during an import: both must fit.
     for (const auto& [button, captions] :
-         {std::pair<QPushButton*, QStringList>{window->PushBtnOuvFich, {"Ouvrir Fichier", "Arrêter"}},
+         {std::pair<QPushButton*, QStringList>{window->PushBtnOuvFich, {"&Ouvrir Fichier", "A&rrêter"}},
           {window->PushBtnSauv, {window->PushBtnSauv->text()}},
           {window->PushBtnPressPap, {window->PushBtnPressPap->text()}}}) {
         QStyleOptionButton option;
@@ -408,7 +410,7 @@ void TestWindow::textsFitAtDesktopFontSizes()
         const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         const QFontMetrics metrics(button->font());
         for (const QString& caption : captions) {
-            const QRect needed = metrics.boundingRect(room, Qt::AlignCenter, caption);
+            const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
             QVERIFY2(room.contains(needed), qPrintable(button->objectName() + QLatin1Char(' ') + caption));
         }
     }

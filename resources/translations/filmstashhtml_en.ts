@@ -1,12 +1,72 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
-<!-- The program's English texts, edited with Qt Linguist. Each source is the key of a text of
-     src/common/LocalisationEntries.h, whose French text shows as the comment; lupdate cannot find
-     these keys, so a new text is added here by hand. Line breaks inside a text are carriage
-     returns, written &#xd;. -->
-<!-- What the reader found wrong in a catalogue, told at the end of an import and asked before
-     an export (src/catalogue/CatalogueFindingsWindow.cpp): the sources are the French texts. -->
+<context>
+    <name>AboutBoxes</name>
+    <message>
+        <source>À propos de FilmstashHTML</source>
+        <translation>About FilmstashHTML</translation>
+    </message>
+    <message>
+        <source>À propos de Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message>
+        <source>Publie le catalogue de films de Cinetrove en pages web.</source>
+        <translation>Publishes the Cinetrove film catalogue as web pages.</translation>
+    </message>
+    <message>
+        <source>Logiciel libre, sous la licence publique générale GNU, version 3 ou ultérieure (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</source>
+        <translation>Free software, under the GNU General Public License, version 3 or later (&lt;a href=&quot;%1&quot;&gt;GPL-3.0-or-later&lt;/a&gt;).</translation>
+    </message>
+    <message>
+        <source>Compilation : %1</source>
+        <translation>Build: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Catalogue lu</source>
+        <translation>Catalogue read</translation>
+    </message>
+    <message>
+        <source>Texte de la page</source>
+        <translation>Page text</translation>
+    </message>
+    <message>
+        <source>La page choisie, telle que « Copier le texte » et « Enregistrer sous… » la prennent</source>
+        <translation>The chosen page, as “Copy Text” and “Save As…” take it</translation>
+    </message>
+    <message>
+        <source>Page affichée</source>
+        <translation>Page shown</translation>
+    </message>
+    <message>
+        <source>Reconstruit la page affichée avec le titre, le lien de recherche et le remplacement des espaces (%1, F5)</source>
+        <translation>Rebuilds the page shown with the title, the search link and the space replacement (%1, F5)</translation>
+    </message>
+    <message>
+        <source>Le début de l&apos;adresse de recherche de chaque film</source>
+        <translation>The start of every film’s search address</translation>
+    </message>
+    <message>
+        <source>Remplacement des espaces</source>
+        <translation>Space replacement</translation>
+    </message>
+    <message>
+        <source>Lecture du catalogue en cours</source>
+        <translation>Reading the catalogue</translation>
+    </message>
+    <message>
+        <source>Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement</source>
+        <translation>Cinetrove logo: opens Cinetrove’s page on a download site</translation>
+    </message>
+    <message>
+        <source>Ouvre le site web de l&apos;auteur ; avec Ctrl ou Alt, écrit un e-mail à l&apos;auteur</source>
+        <translation>Opens the maker’s web site; with Ctrl or Alt, writes an email to the maker</translation>
+    </message>
+</context>
 <context>
     <name>CatalogueFindings</name>
     <message>
@@ -41,269 +101,319 @@
 <context>
     <name>Localisation</name>
     <message>
-        <source>Localisation.StTxtInfos</source>
-        <extracomment>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le "Presse-papiers".</extracomment>
-        <translation>This program exports the Cinetrove database as HTML. Select the file “Filmstash.fsdb”, wait, then click the button “Save As…”. The result (in UTF-8) can also be copied to the "Clipboard".</translation>
+        <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>
+        <comment>Localisation.StTxtInfos</comment>
+        <translation>This program exports the Cinetrove database as HTML. Select the file “Filmstash.fsdb”, wait, then click the button “Save As…”. The result (in UTF-8) can also be copied to the &quot;Clipboard&quot;.</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Ok</source>
-        <extracomment>Ok</extracomment>
+        <source>Ok</source>
+        <comment>Localisation.Btn_Ok</comment>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Annuler</source>
-        <extracomment>Annuler</extracomment>
+        <source>Annuler</source>
+        <comment>Localisation.Btn_Annuler</comment>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Localisation.Txt_Attente</source>
-        <extracomment>…</extracomment>
+        <source>…</source>
+        <comment>Localisation.Txt_Attente</comment>
         <translation>…</translation>
     </message>
     <message>
-        <source>Localisation.Menu_EditCut</source>
-        <extracomment>Couper</extracomment>
+        <source>Couper</source>
+        <comment>Localisation.Menu_EditCut</comment>
         <translation>Cut</translation>
     </message>
     <message>
-        <source>Localisation.Menu_EditPaste</source>
-        <extracomment>Coller</extracomment>
+        <source>Coller</source>
+        <comment>Localisation.Menu_EditPaste</comment>
         <translation>Paste</translation>
     </message>
     <message>
-        <source>Localisation.Menu_Preferences</source>
-        <extracomment>Préférences…</extracomment>
+        <source>Préférences…</source>
+        <comment>Localisation.Menu_Preferences</comment>
         <translation>Preferences…</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Fermer</source>
-        <extracomment>Fermer</extracomment>
+        <source>Fermer</source>
+        <comment>Localisation.Btn_Fermer</comment>
         <translation>Close</translation>
     </message>
     <message>
-        <source>Localisation.Menu_EditClear</source>
-        <extracomment>Effacer</extracomment>
+        <source>Effacer</source>
+        <comment>Localisation.Menu_EditClear</comment>
         <translation>Delete</translation>
     </message>
     <message>
-        <source>Localisation.Menu_EditSelectAll</source>
-        <extracomment>Tout sélectionner</extracomment>
+        <source>Tout sélectionner</source>
+        <comment>Localisation.Menu_EditSelectAll</comment>
         <translation>Select All</translation>
     </message>
     <message>
-        <source>Localisation.Btn_NePasQuit</source>
-        <extracomment>Ne pas quitter</extracomment>
-        <translation>Don't Quit</translation>
+        <source>Ne pas quitter</source>
+        <comment>Localisation.Btn_NePasQuit</comment>
+        <translation>Don&apos;t Quit</translation>
     </message>
     <message>
-        <source>Localisation.Btn_StopEtQuit</source>
-        <extracomment>Stopper et quitter</extracomment>
+        <source>Stopper et quitter</source>
+        <comment>Localisation.Btn_StopEtQuit</comment>
         <translation>Stop and Quit</translation>
     </message>
     <message>
-        <source>Localisation.Btn_OuvFich</source>
-        <extracomment>Ouvrir Fichier</extracomment>
+        <source>Ouvrir Fichier</source>
+        <comment>Localisation.Btn_OuvFich</comment>
         <translation>Open File</translation>
     </message>
     <message>
-        <source>Localisation.Menu_EditCopy</source>
-        <extracomment>Copier</extracomment>
+        <source>Copier</source>
+        <comment>Localisation.Menu_EditCopy</comment>
         <translation>Copy</translation>
     </message>
     <message>
-        <source>Localisation.Txt_ErreurLectFich</source>
-        <extracomment>Il y a eu une erreur pendant la lecture du fichier.</extracomment>
+        <source>Il y a eu une erreur pendant la lecture du fichier.</source>
+        <comment>Localisation.Txt_ErreurLectFich</comment>
         <translation>An error occurred while reading the file.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_ErreurFichExistPas</source>
-        <extracomment>Impossible d'accéder au fichier.</extracomment>
+        <source>Impossible d&apos;accéder au fichier.</source>
+        <comment>Localisation.Txt_ErreurFichExistPas</comment>
         <translation>The file cannot be reached.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_ProcessEnCours</source>
-        <extracomment>Le processus est en cours, souhaitez-vous le stopper ?</extracomment>
+        <source>Le processus est en cours, souhaitez-vous le stopper ?</source>
+        <comment>Localisation.Txt_ProcessEnCours</comment>
         <translation>The process is running. Do you want to stop it?</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Arreter</source>
-        <extracomment>Arrêter</extracomment>
+        <source>Arrêter</source>
+        <comment>Localisation.Btn_Arreter</comment>
         <translation>Stop</translation>
     </message>
     <message>
-        <source>Localisation.Txt_SelectFichierFilmstash</source>
-        <extracomment>Sélectionnez le Fichier Filmstash :</extracomment>
+        <source>Sélectionnez le Fichier Filmstash :</source>
+        <comment>Localisation.Txt_SelectFichierFilmstash</comment>
         <translation>Select the Filmstash file:</translation>
     </message>
     <message>
-        <source>Localisation.Txt_PressPapCopie</source>
-        <extracomment>Texte copiée dans le presse-papiers.&#xd;Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.&#xd; &#xd;Ce dossier va s'ouvrir dans le Finder.</extracomment>
-        <translation>Text copied to the clipboard.&#xd;Do not forget to copy the folder “Jaquettes” into the same folder as the HTML file.&#xd; &#xd;That folder will now open in the file manager.</translation>
+        <source>Texte copiée dans le presse-papiers.<byte value="xd"/>Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.<byte value="xd"/> <byte value="xd"/>Ce dossier va s&apos;ouvrir dans le Finder.</source>
+        <comment>Localisation.Txt_PressPapCopie</comment>
+        <translation>Text copied to the clipboard.<byte value="xd"/>Do not forget to copy the folder “Jaquettes” into the same folder as the HTML file.<byte value="xd"/> <byte value="xd"/>That folder will now open in the file manager.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_Termine</source>
-        <extracomment>Terminé.</extracomment>
+        <source>Terminé.</source>
+        <comment>Localisation.Txt_Termine</comment>
         <translation>Done.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_ErreurEcritFich</source>
-        <extracomment>Il y a eu une erreur pendant l'écriture du fichier.</extracomment>
+        <source>Il y a eu une erreur pendant l&apos;écriture du fichier.</source>
+        <comment>Localisation.Txt_ErreurEcritFich</comment>
         <translation>An error occurred while writing the file.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_SelectDossier</source>
-        <extracomment>Sélectionnez le dossier&#xa0;de sauvegarde :</extracomment>
+        <source>Sélectionnez le dossier&#xa0;de sauvegarde :</source>
+        <comment>Localisation.Txt_SelectDossier</comment>
         <translation>Select the folder to save into:</translation>
     </message>
     <message>
-        <source>Localisation.Btn_EnregSs</source>
-        <extracomment>Enregistrer sous…</extracomment>
+        <source>Enregistrer sous…</source>
+        <comment>Localisation.Btn_EnregSs</comment>
         <translation>Save As…</translation>
     </message>
     <message>
-        <source>Localisation.Btn_PressPap</source>
-        <extracomment>Copier le texte</extracomment>
+        <source>Copier le texte</source>
+        <comment>Localisation.Btn_PressPap</comment>
         <translation>Copy Text</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Cont</source>
-        <extracomment>Continuer</extracomment>
+        <source>Continuer</source>
+        <comment>Localisation.Btn_Cont</comment>
         <translation>Continue</translation>
     </message>
     <message>
-        <source>Localisation.Txt_LiensMarchPas</source>
-        <extracomment>Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez modifié les noms de fichiers, les liens ne fonctionneront pas.</extracomment>
+        <source>Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez modifié les noms de fichiers, les liens ne fonctionneront pas.</source>
+        <comment>Localisation.Txt_LiensMarchPas</comment>
         <translation>The two files are not in the same folder, and/or you changed the file names: the links will not work.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_CopieDossJaquet</source>
-        <extracomment>Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?</extracomment>
+        <source>Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?</source>
+        <comment>Localisation.Txt_CopieDossJaquet</comment>
         <translation>Copy the folder “Jaquettes” into the same folder as the HTML files?</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Copier</source>
-        <extracomment>Copier</extracomment>
+        <source>Copier</source>
+        <comment>Localisation.Btn_Copier</comment>
         <translation>Copy</translation>
     </message>
     <message>
-        <source>Localisation.PopMenuTextTL</source>
-        <extracomment>Tableau&#xd;Liste&#xd;CSS</extracomment>
-        <translation>Table&#xd;List&#xd;CSS</translation>
+        <source>Tableau<byte value="xd"/>Liste<byte value="xd"/>CSS</source>
+        <comment>Localisation.PopMenuTextTL</comment>
+        <translation>Table<byte value="xd"/>List<byte value="xd"/>CSS</translation>
     </message>
     <message>
-        <source>Localisation.Txt_NbFilms</source>
-        <extracomment>Nombres de films : </extracomment>
+        <source>Nombres de films : </source>
+        <comment>Localisation.Txt_NbFilms</comment>
         <translation>Number of films: </translation>
     </message>
     <message>
-        <source>Localisation.Txt_AidePageT</source>
-        <extracomment>Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : &lt;span class="code_src"&gt;Titre (Type de Média, Durée)&lt;/span&gt;, et cliquer pour rechercher le film sur internet.</extracomment>
-        <translation>Hover over a picture (cover) with the mouse to show a tooltip: &lt;span class="code_src"&gt;Title (Media Type, Duration)&lt;/span&gt;, and click to search for the film on the internet.</translation>
+        <source>Survoler une image (Jaquette) avec la souris pour faire apparaître une info-bulle : &lt;span class=&quot;code_src&quot;&gt;Titre (Type de Média, Durée)&lt;/span&gt;, et cliquer pour rechercher le film sur internet.</source>
+        <comment>Localisation.Txt_AidePageT</comment>
+        <translation>Hover over a picture (cover) with the mouse to show a tooltip: &lt;span class=&quot;code_src&quot;&gt;Title (Media Type, Duration)&lt;/span&gt;, and click to search for the film on the internet.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_AidePageL</source>
-        <extracomment>Survoler une image (Jaquette) avec la souris pour l'agrandir, et cliquer pour rechercher le film sur internet.</extracomment>
+        <source>Survoler une image (Jaquette) avec la souris pour l&apos;agrandir, et cliquer pour rechercher le film sur internet.</source>
+        <comment>Localisation.Txt_AidePageL</comment>
         <translation>Hover over a picture (cover) with the mouse to enlarge it, and click to search for the film on the internet.</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Rafraich_HT</source>
-        <extracomment>Rafraîchir</extracomment>
+        <source>Rafraîchir</source>
+        <comment>Localisation.Btn_Rafraich_HT</comment>
         <translation>Refresh</translation>
     </message>
     <message>
-        <source>Localisation.Txt_Ver_MaJ_impo</source>
-        <extracomment>Impossible de vérifier les mises à jour pour le moment, veuillez vérifier votre connexion internet ou réessayer plus tard.</extracomment>
+        <source>Impossible de vérifier les mises à jour pour le moment, veuillez vérifier votre connexion internet ou réessayer plus tard.</source>
+        <comment>Localisation.Txt_Ver_MaJ_impo</comment>
         <translation>The updates cannot be checked at the moment; please check your internet connection or try again later.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_Ver_Nouv</source>
-        <extracomment>Une nouvelle mise à jour est disponible.</extracomment>
+        <source>Une nouvelle mise à jour est disponible.</source>
+        <comment>Localisation.Txt_Ver_Nouv</comment>
         <translation>A new update is available.</translation>
     </message>
     <message>
-        <source>Localisation.Txt_Ver_a_jour</source>
-        <extracomment>Cette version est à jour.</extracomment>
+        <source>Cette version est à jour.</source>
+        <comment>Localisation.Txt_Ver_a_jour</comment>
         <translation>This version is up to date.</translation>
     </message>
     <message>
-        <source>Localisation.Btn_Historic</source>
-        <extracomment>Historique</extracomment>
+        <source>Historique</source>
+        <comment>Localisation.Btn_Historic</comment>
         <translation>History</translation>
     </message>
     <message>
-        <source>Localisation.Btn_SiteWeb</source>
-        <extracomment>Site Web</extracomment>
+        <source>Site Web</source>
+        <comment>Localisation.Btn_SiteWeb</comment>
         <translation>Web Site</translation>
     </message>
     <message>
-        <source>Localisation.StTextVersion_HT</source>
-        <extracomment>Cliquer pour vérifier les mises à jour…</extracomment>
+        <source>Cliquer pour vérifier les mises à jour…</source>
+        <comment>Localisation.StTextVersion_HT</comment>
         <translation>Click to check for updates…</translation>
     </message>
     <message>
-        <source>Localisation.StTextBuild_HT</source>
-        <extracomment>Cliquer pour afficher la FAQ (Aide)</extracomment>
+        <source>Cliquer pour afficher la FAQ (Aide)</source>
+        <comment>Localisation.StTextBuild_HT</comment>
         <translation>Click to show the FAQ (Help)</translation>
     </message>
     <message>
-        <source>Localisation.StTextNomProg_HT</source>
-        <extracomment>Cliquer pour aller sur le Site Web&#xd;⌥ - clic pour envoyer un email</extracomment>
-        <translation>Click to go to the Web Site&#xd;Alt-click to send an email</translation>
+        <source>Cliquer pour aller sur le Site Web<byte value="xd"/>⌥ - clic pour envoyer un email</source>
+        <comment>Localisation.StTextNomProg_HT</comment>
+        <translation>Click to go to the Web Site<byte value="xd"/>Alt-click to send an email</translation>
     </message>
     <message>
-        <source>Localisation.Txt_NotesInfos</source>
-        <extracomment>Utilisez les bulles d'aide et lisez ma page internet et la FAQ pour en savoir un peu plus sur ce petit logiciel.</extracomment>
+        <source>Utilisez les bulles d&apos;aide et lisez ma page internet et la FAQ pour en savoir un peu plus sur ce petit logiciel.</source>
+        <comment>Localisation.Txt_NotesInfos</comment>
         <translation>Use the help tags, and read my web page and the FAQ to learn a little more about this small program.</translation>
     </message>
     <message>
-        <source>Localisation.Btn_FAQ</source>
-        <extracomment>FAQ</extracomment>
+        <source>FAQ</source>
+        <comment>Localisation.Btn_FAQ</comment>
         <translation>FAQ</translation>
     </message>
     <message>
-        <source>Localisation.Txt_TabTitre</source>
-        <extracomment>Titre</extracomment>
+        <source>Titre</source>
+        <comment>Localisation.Txt_TabTitre</comment>
         <translation>Title</translation>
     </message>
     <message>
-        <source>Localisation.Txt_TabDuree</source>
-        <extracomment>Durée</extracomment>
+        <source>Durée</source>
+        <comment>Localisation.Txt_TabDuree</comment>
         <translation>Duration</translation>
     </message>
     <message>
-        <source>Localisation.Txt_TabTypMedia</source>
-        <extracomment>Type de Média</extracomment>
+        <source>Type de Média</source>
+        <comment>Localisation.Txt_TabTypMedia</comment>
         <translation>Media Type</translation>
     </message>
     <message>
-        <source>Localisation.StTextLienRech</source>
-        <extracomment>Lien de recherche :</extracomment>
+        <source>Lien de recherche :</source>
+        <comment>Localisation.StTextLienRech</comment>
         <translation>Search link:</translation>
     </message>
     <message>
-        <source>Localisation.StTextTitrePg</source>
-        <extracomment>Titre page :</extracomment>
+        <source>Titre page :</source>
+        <comment>Localisation.StTextTitrePg</comment>
         <translation>Page title:</translation>
     </message>
     <message>
-        <source>Localisation.TxtFieldRempl_HT</source>
-        <extracomment>Remplacer les caractères “ ” (espace) par ce caractère (habituellement “+”)</extracomment>
+        <source>Remplacer les caractères “ ” (espace) par ce caractère (habituellement “+”)</source>
+        <comment>Localisation.TxtFieldRempl_HT</comment>
         <translation>Replace the “ ” (space) characters with this character (usually “+”)</translation>
     </message>
     <message>
-        <source>Localisation.TxtFieldRech_HT</source>
-        <extracomment>Exemples :</extracomment>
+        <source>Exemples :</source>
+        <comment>Localisation.TxtFieldRech_HT</comment>
         <translation>Examples:</translation>
     </message>
     <message>
-        <source>Localisation.Menu_Fichier</source>
-        <extracomment>Fichier</extracomment>
+        <source>Fichier</source>
+        <comment>Localisation.Menu_Fichier</comment>
         <translation>File</translation>
     </message>
     <message>
-        <source>Localisation.Menu_FichierCloseWin</source>
-        <extracomment>Fermer</extracomment>
+        <source>Fermer</source>
+        <comment>Localisation.Menu_FichierCloseWin</comment>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBar1</name>
+    <message>
+        <source>Ouvrir…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Enregistrer sous…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <source>Copier la page</source>
+        <translation>Copy Page</translation>
+    </message>
+    <message>
+        <source>Aperçu dans le navigateur</source>
+        <translation>Preview in Browser</translation>
+    </message>
+    <message>
+        <source>Rafraîchir</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Édition</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>À propos de FilmstashHTML</source>
+        <translation>About FilmstashHTML</translation>
+    </message>
+    <message>
+        <source>À propos de Qt</source>
+        <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewInBrowser</name>
+    <message>
+        <source>L&apos;aperçu n&apos;a pas pu être écrit.</source>
+        <translation>The preview could not be written.</translation>
     </message>
 </context>
 </TS>

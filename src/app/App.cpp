@@ -2,6 +2,7 @@
 #include "app/App.h"
 
 #include "app/MenuBar1.h"
+#include "app/StartArguments.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 #include "window/WinMain.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QTranslator>
 
 namespace
@@ -61,7 +63,7 @@ QString App::ShortVersion()
     return QStringLiteral("v." FILMSTASH_VERSION);
 }
 
-void App::StartUp()
+void App::StartUp(const QString& catalogue)
 {
     setApplicationName(QStringLiteral("FilmstashHTML"));
     setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
@@ -74,6 +76,12 @@ void App::StartUp()
     Open();
     if (!WinMain::existing())
         (new WinMain(bar))->Open();
+    if (!catalogue.isEmpty())
+        QTimer::singleShot(0, this, [catalogue] {
+            // The window may have closed at its start (no place for its settings).
+            if (WinMain* window = WinMain::existing(); window && !DrapOkQuit)
+                window->OpenCatalogue(FileItem(StartArguments::packageFor(catalogue)));
+        });
 }
 
 void App::Open()
@@ -83,8 +91,7 @@ void App::Open()
 
 void App::EnableMenuItems()
 {
-    if (QAction* close = FichierFermer())
-        close->setEnabled(Fncts::DrapMenu);
+    EnableFileCommands(Fncts::DrapMenu);
 }
 
 bool App::_FichierPrefs_Action()

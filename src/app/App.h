@@ -22,8 +22,9 @@ public:
     static QString ShortVersion();
 
     // Builds the menu bar, opens the application and creates the one window, which loads the
-    // preferences and shows itself. The event loop follows.
-    void StartUp();
+    // preferences and shows itself. The event loop follows; once it runs, the catalogue named
+    // on the command line, if any, is read.
+    void StartUp(const QString& catalogue = QString());
 
     // The application's Open event: the program's text encoding.
     void Open();

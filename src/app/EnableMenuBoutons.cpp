@@ -2,7 +2,7 @@
 #include "app/App.h"
 
 #include "dialogs/Fncts.h"
-#include "common/Localisation.h"
+#include "window/KeyboardAccess.h"
 #include "window/WinMain.h"
 
 #include <QComboBox>
@@ -19,7 +19,7 @@ void App::EnableMenuBoutons()
     if (!window)
         return;
     // While an import runs the open button stays enabled: it is the stop button then.
-    window->PushBtnOuvFich->setText(idle ? Localisation::Btn_OuvFich() : Localisation::Btn_Arreter());
+    window->PushBtnOuvFich->setText(KeyboardAccess::openButtonCaption(idle));
     QWidget* const followers[] = {
         window->PushBtnSauv,       window->PushBtnPressPap, window->PushBtnRafraich,
         window->TextFieldTitre,    window->TextFieldRech,   window->TextFieldRempl,

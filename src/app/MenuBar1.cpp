@@ -1,19 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The menu bar: its menus, their items and shortcuts, and the window commands of the File menu.
+
 #include "app/MenuBar1.h"
 
+#include "app/AboutBoxes.h"
 #include "app/App.h"
 #include "app/EditCommands.h"
 #include "common/Localisation.h"
+#include "dialogs/Fncts.h"
+#include "window/KeyboardAccess.h"
+#include "window/Mnemonics.h"
+#include "window/PreviewInBrowser.h"
+#include "window/WinMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <functional>
 
 namespace
 {
 
 QPointer<QMenuBar> theBar;
+
+// A command of the File menu that acts on the window; it runs only while the program is idle.
+struct FileCommand {
+    const char* name;
+    QString caption;
+    QKeySequence shortcut;
+    std::function<void(WinMain&)> run;
+};
+
+// The File menu's window commands, in their order; a new command is one more row.
+QList<FileCommand> fileCommands()
+{
+    return {
+        {"FichierOuvrir", QCoreApplication::translate("MenuBar1", "Ouvrir…"), QKeySequence::Open,
+         [](WinMain& w) { w.PushBtnOuvFich->click(); }},
+        {"FichierEnregSs", QCoreApplication::translate("MenuBar1", "Enregistrer sous…"),
+         QKeySequence(Qt::CTRL | Qt::Key_S), [](WinMain& w) { w.PushBtnSauv->click(); }},
+        {"FichierCopier", QCoreApplication::translate("MenuBar1", "Copier la page"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [](WinMain& w) { w.PushBtnPressPap->click(); }},
+        {"FichierApercu", QCoreApplication::translate("MenuBar1", "Aperçu dans le navigateur"),
+         QKeySequence(), [](WinMain& w) { PreviewInBrowser::of(w)->show(); }},
+        {"FichierRafraich", QCoreApplication::translate("MenuBar1", "Rafraîchir"), QKeySequence(Qt::Key_F5),
+         [](WinMain& w) { w.PushBtnRafraich->click(); }},
+    };
+}
 
 // Shortcuts are the command key (Ctrl here) with a letter, the same on every desktop.
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
@@ -34,6 +70,22 @@ QAction* addSeparator(QMenu* menu, const char* name, QAction::MenuRole role)
     return separator;
 }
 
+// Gives every item of the menu its underlined letter, each a different one.
+void markItems(QMenu* menu)
+{
+    QList<QAction*> items;
+    QStringList captions;
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator()) {
+            items << item;
+            captions << Mnemonics::plain(item->text());
+        }
+    }
+    const QStringList marked = Mnemonics::assign(captions);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.at(i)->setText(marked.at(i));
+}
+
 QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
 {
     QMenu* menu = bar->addMenu(caption);
@@ -42,21 +94,32 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
     return menu;
 }
 
-void buildFileMenu(QMenuBar* bar)
+void buildFileMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
 {
-    QMenu* menu = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
+    QMenu* menu = addMenu(bar, "FichMenu", captions.menuFile);
+    for (const FileCommand& command : fileCommands()) {
+        QAction* item = addItem(menu, command.name, command.caption, command.shortcut);
+        item->setProperty("windowCommand", true);
+        // A shortcut may come while a dialog of the window is up; the command waits for idle.
+        QObject::connect(item, &QAction::triggered, item, [run = command.run] {
+            if (WinMain* window = WinMain::existing(); window && Fncts::DrapMenu)
+                run(*window);
+        });
+    }
+    addSeparator(menu, "UntitledSeparator1", QAction::NoRole);
     QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),
                              QKeySequence(Qt::CTRL | Qt::Key_W));
     // Offered only while the program is idle; the application enables it when it is.
     close->setEnabled(false);
     addSeparator(menu, "UntitledSeparator0", QAction::NoRole);
-    addItem(menu, "FichierQuitter", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-            QAction::QuitRole);
+    addItem(menu, "FichierQuitter", QCoreApplication::translate("MenuBar1", "Quitter"),
+            QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole);
+    markItems(menu);
 }
 
-void buildEditMenu(QMenuBar* bar)
+void buildEditMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
 {
-    QMenu* menu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
+    QMenu* menu = addMenu(bar, "EditMenu", captions.menuEdit);
     EditCommands::attach(
         addItem(menu, "EditCut", Localisation::Menu_EditCut(), QKeySequence(Qt::CTRL | Qt::Key_X)),
         EditCommands::Cut);
@@ -77,6 +140,22 @@ void buildEditMenu(QMenuBar* bar)
                              QAction::PreferencesRole);
     // The program has no preferences dialog: the command is never offered.
     prefs->setEnabled(false);
+    markItems(menu);
+}
+
+void buildHelpMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
+{
+    QMenu* menu = addMenu(bar, "AideMenu", captions.menuHelp);
+    QAction* about =
+        addItem(menu, "AideAPropos", QCoreApplication::translate("MenuBar1", "À propos de FilmstashHTML"),
+                QKeySequence(), QAction::AboutRole);
+    QObject::connect(about, &QAction::triggered, about, [] { AboutBoxes::showAbout(WinMain::existing()); });
+    QAction* aboutQt =
+        addItem(menu, "AideAProposQt", QCoreApplication::translate("MenuBar1", "À propos de Qt"),
+                QKeySequence(), QAction::AboutQtRole);
+    QObject::connect(aboutQt, &QAction::triggered, aboutQt,
+                     [] { AboutBoxes::showAboutQt(WinMain::existing()); });
+    markItems(menu);
 }
 
 } // namespace
@@ -86,8 +165,10 @@ QMenuBar* MenuBar1()
     if (!theBar) {
         theBar = new QMenuBar;
         theBar->setObjectName(QStringLiteral("MenuBar1"));
-        buildFileMenu(theBar);
-        buildEditMenu(theBar);
+        const KeyboardAccess::Captions captions = KeyboardAccess::captions();
+        buildFileMenu(theBar, captions);
+        buildEditMenu(theBar, captions);
+        buildHelpMenu(theBar, captions);
         if (App* app = App::instance())
             app->attachMenuHandlers(theBar);
     }
@@ -97,4 +178,16 @@ QMenuBar* MenuBar1()
 QAction* FichierFermer()
 {
     return theBar ? theBar->findChild<QAction*>(QStringLiteral("FichierFermer")) : nullptr;
+}
+
+void EnableFileCommands(bool idle)
+{
+    if (!theBar)
+        return;
+    for (QAction* item : theBar->findChildren<QAction*>()) {
+        if (item->property("windowCommand").toBool())
+            item->setEnabled(idle && WinMain::existing());
+    }
+    if (QAction* close = FichierFermer())
+        close->setEnabled(idle);
 }

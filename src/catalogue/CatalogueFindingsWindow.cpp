@@ -8,34 +8,32 @@
 
 #include <QCoreApplication>
 
-namespace
-{
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CatalogueFindings", text);
-}
-
-} // namespace
-
 QString CatalogueFindingsSentence(const CatalogueFindings& findings)
 {
     if (!findings.flagged())
         return QString();
     switch (findings.kind) {
     case CatalogueKind::Empty:
-        return tr("Le fichier DVD.plist est vide : ce n'est pas un catalogue.");
+        return QCoreApplication::translate("CatalogueFindings",
+                                           "Le fichier DVD.plist est vide : ce n'est pas un catalogue.");
     case CatalogueKind::BinaryPropertyList:
-        return tr("Le fichier DVD.plist est une liste de propriétés binaire, et non la liste XML attendue.");
+        return QCoreApplication::translate(
+            "CatalogueFindings",
+            "Le fichier DVD.plist est une liste de propriétés binaire, et non la liste XML attendue.");
     case CatalogueKind::Utf16WithBom:
     case CatalogueKind::Utf16WithoutBom:
-        return tr("Le fichier DVD.plist est un texte UTF-16, et non la liste de propriétés XML en UTF-8 "
-                  "attendue.");
+        return QCoreApplication::translate(
+            "CatalogueFindings",
+            "Le fichier DVD.plist est un texte UTF-16, et non la liste de propriétés XML en UTF-8 "
+            "attendue.");
     case CatalogueKind::Other:
-        return tr("Le fichier DVD.plist ne ressemble pas à une liste de propriétés XML.");
+        return QCoreApplication::translate(
+            "CatalogueFindings", "Le fichier DVD.plist ne ressemble pas à une liste de propriétés XML.");
     default:
-        return tr("Le fichier DVD.plist s'arrête avant sa fin, comme pendant un enregistrement de "
-                  "Cinetrove : des films peuvent manquer ou être vides.");
+        return QCoreApplication::translate(
+            "CatalogueFindings",
+            "Le fichier DVD.plist s'arrête avant sa fin, comme pendant un enregistrement de "
+            "Cinetrove : des films peuvent manquer ou être vides.");
     }
 }
 
@@ -45,6 +43,8 @@ bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings)
         return true;
     Fncts::BeepNbT(1);
     return Fncts::MyDialogBox(CatalogueFindingsSentence(findings),
-                              tr("Publier quand même les pages de ce catalogue ?"), tr("Publier"),
+                              QCoreApplication::translate("CatalogueFindings",
+                                                          "Publier quand même les pages de ce catalogue ?"),
+                              QCoreApplication::translate("CatalogueFindings", "Publier"),
                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
 }

@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <exception>
+#include <functional>
 
 namespace
 {
@@ -59,12 +60,36 @@ void WinMain::connectImportRun()
 // path are told with the system's error number and reason.
 void WinMain::PushBtnOuvFich_Action()
 {
-    QString failure;
-    try {
+    tellReadFailure([this] {
         if (Fncts::DrapMenu)
             readCatalogue();
         else
             stopImport();
+    });
+}
+
+// A catalogue named from outside the window (the command line, a drop): read as if chosen in
+// the open dialog. While a run lasts the window is busy, and the request is turned down.
+bool WinMain::OpenCatalogue(const FileItem& package)
+{
+    if (!Fncts::DrapMenu)
+        return false;
+    if (!Fncts::PasNil_Existe_Alias(package, true)) {
+        // The dialog offers only what is there; a path named from outside may lead nowhere.
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
+        return true;
+    }
+    tellReadFailure([this, &package] { readCatalogueAt(package); });
+    return true;
+}
+
+void WinMain::tellReadFailure(const std::function<void()>& reading)
+{
+    QString failure;
+    try {
+        reading();
         return;
     } catch (const ReadFailure& error) {
         failure = QStringLiteral("Error n°%1 %2").arg(error.number).arg(error.message);
@@ -81,8 +106,13 @@ void WinMain::readCatalogue()
 {
     const std::optional<FileItem> chosen =
         Fncts::MyDialogLoad(FichFilmstash, Localisation::Txt_SelectFichierFilmstash(), QString());
-    if (!Fncts::PasNil_Existe_Alias(chosen, true))
-        return;
+    if (Fncts::PasNil_Existe_Alias(chosen, true))
+        readCatalogueAt(*chosen);
+}
+
+void WinMain::readCatalogueAt(const FileItem& package)
+{
+    const std::optional<FileItem> chosen = package;
     // Remembered even when it turns out to hold no catalogue: the next dialog starts beside it.
     FichFilmstash = chosen;
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);

@@ -42,25 +42,43 @@ const QTranslator* translatorFor(const QString& language)
     return found->get();
 }
 
-QString lookup(const char* key, const char16_t* defaultText, const QString& language)
+// A text as the table holds it: the French text, which is also what translation files know it by,
+// and its key, which tells apart texts that are equal in French.
+struct Source {
+    const char* text;
+    const char* key;
+};
+
+constexpr bool sameText(const char* a, const char* b)
 {
-    QString translated;
-    if (language.isEmpty()) {
-        translated = QCoreApplication::translate("Localisation", key);
-        if (translated == QLatin1String(key))
-            translated.clear();
-    } else if (const QTranslator* translator = translatorFor(language)) {
-        translated = translator->translate("Localisation", key);
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
     }
-    return translated.isEmpty() ? QString::fromUtf16(defaultText) : translated;
+    return *a == *b;
+}
+
+QString lookup(const Source& source, const QString& language)
+{
+    if (language.isEmpty())
+        return QCoreApplication::translate("Localisation", source.text, source.key);
+    if (const QTranslator* translator = translatorFor(language)) {
+        const QString translated = translator->translate("Localisation", source.text, source.key);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return QString::fromUtf8(source.text);
 }
 
 } // namespace
 
-#define FS_TEXT(name, text)                                                                                  \
+// The key is written out in the table for lupdate's sake; the build checks that it names the entry.
+#define FS_TEXT(name, source)                                                                                \
     QString name(const QString& language)                                                                    \
     {                                                                                                        \
-        return lookup("Localisation." #name, text, language);                                                \
+        static constexpr Source entry source;                                                                \
+        static_assert(sameText(entry.key, "Localisation." #name), "the key of " #name " is not its name");   \
+        return lookup(entry, language);                                                                      \
     }
 #include "common/LocalisationEntries.h"
 #undef FS_TEXT
@@ -68,7 +86,7 @@ QString lookup(const char* key, const char16_t* defaultText, const QString& lang
 const std::vector<Entry>& entries()
 {
     static const std::vector<Entry> all = {
-#define FS_TEXT(name, text) {"Localisation." #name, &name},
+#define FS_TEXT(name, source) {"Localisation." #name, Source source.text, &name},
 #include "common/LocalisationEntries.h"
 #undef FS_TEXT
     };

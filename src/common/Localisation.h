@@ -9,10 +9,11 @@ class QCoreApplication;
 class QLocale;
 class QTranslator;
 
-// The user texts of the program. Each accessor looks its key ("Localisation.<name>") up in the
-// translations: an empty language means the user's current language (the translators the
+// The user texts of the program. Each accessor looks its text up in the translations, in the
+// context "Localisation", by its French text and its key ("Localisation.<name>") as Qt's
+// disambiguation: an empty language means the user's current language (the translators the
 // application installed), another language name the program's own translation for it. When no
-// translation has the key, the French default comes back.
+// translation has the text, the French default comes back.
 namespace Localisation
 {
 
@@ -22,6 +23,7 @@ namespace Localisation
 
 struct Entry {
     const char* key;
+    const char* french; // UTF-8; with the key, what translation files know the text by
     QString (*text)(const QString& language);
 };
 

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -52,6 +53,17 @@ protected:
             m_handlers.mouseUp(at.x(), at.y());
             return true;
         }
+        case QEvent::KeyPress:
+            if (!isActivationKey(static_cast<QKeyEvent*>(event)))
+                return false;
+            // A key on a focused link is a click on it, at its corner.
+            m_handlers.mouseDown(0, 0);
+            m_handlers.mouseUp(0, 0);
+            return true;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            showFocus(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+            return false;
         case QEvent::Enter:
             m_handlers.mouseEnter();
             return false;
@@ -65,6 +77,20 @@ protected:
 
 private:
     static constexpr int NoPosition = INT_MIN;
+
+    static bool isActivationKey(const QKeyEvent* key)
+    {
+        return !key->isAutoRepeat() &&
+               (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+    }
+
+    // A link with the focus is underlined, as links are.
+    static void showFocus(QWidget* control, bool focused)
+    {
+        QFont font = control->font();
+        font.setUnderline(focused);
+        control->setFont(font);
+    }
 
     // The position in the control of an event of the primary button; other buttons are not
     // clicks on a link.
@@ -117,6 +143,10 @@ void openAddress(const QString& address)
 
 void WinMain::attachInfoLabels()
 {
+    // The links are reached with the Tab key and followed with Enter or Space; a click does
+    // not move the focus to them.
+    for (QLabel* link : {StaticTextBuild, StaticTextNomProg, StaticTextVersion})
+        link->setFocusPolicy(Qt::TabFocus);
     TimerVerMaJ->setSingleShot(true);
     connect(TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
 
@@ -184,8 +214,9 @@ void WinMain::StaticTextBuild_MouseExit()
     leave(this);
 }
 
-// The name label opens the maker's site, or with Alt held a new mail to the maker. The key is
-// read as it is at the release, not as the mouse event recorded it.
+// The name label opens the maker's site, or with Alt held a new mail to the maker; Ctrl does
+// the same, since window managers keep Alt-click for moving windows. The key is read as it is
+// at the release, not as the mouse event recorded it.
 bool WinMain::StaticTextNomProg_MouseDown(int, int)
 {
     return press(OnStxtNomProg);
@@ -196,7 +227,7 @@ void WinMain::StaticTextNomProg_MouseUp(int x, int y)
     if (!releaseIsClick(this, StaticTextNomProg, OnStxtNomProg, x, y))
         return;
     const UpdateCheck::Settings& settings = UpdateCheck::settings();
-    if (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)
+    if (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
         openAddress(InfoLinks::MailTo(settings.contactMail, StaticTextVersion->text(), Fncts::TypeCompil()));
     else
         openAddress(InfoLinks::HomePage(settings.siteUrl));

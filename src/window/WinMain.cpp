@@ -3,8 +3,11 @@
 
 #include "common/Localisation.h"
 #include "pages/PageSettings.h"
+#include "window/AccessibleNames.h"
 #include "window/AnchorPane.h"
 #include "window/BusyWheel.h"
+#include "window/CatalogueDrop.h"
+#include "window/KeyboardAccess.h"
 #include "window/LogoCanvas.h"
 
 #include <QComboBox>
@@ -92,6 +95,9 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
+    KeyboardAccess::apply(*this);
+    describeForScreenReaders(*this);
+    new CatalogueDrop(*this);
     applyTextColours();
     fitFonts();
     attachInfoLabels();

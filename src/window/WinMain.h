@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class AnchorPane;
@@ -51,6 +52,10 @@ public:
 
     // The window's event of the start of the program.
     void Open();
+
+    // Reads the catalogue of that package as the open button would once it is chosen; false,
+    // and nothing done, while the window is busy.
+    bool OpenCatalogue(const FileItem& package);
 
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
     QAction* MenuItem(const QString& name) const;
@@ -115,6 +120,9 @@ private:
     void ThreadMouline_Run();
     void TimerFinProcess_Action();
     void readCatalogue();
+    void readCatalogueAt(const FileItem& package);
+    // Runs a reading step and tells its failure the way the open button does.
+    void tellReadFailure(const std::function<void()>& reading);
     void stopImport();
     void armEndTimer(quint64 run);
 
@@ -190,4 +198,6 @@ private:
     friend class TestResultView;
     friend class TestExportWindow;
     friend class TestUpdate;
+    friend class TestDesktop;
+    friend class PreviewInBrowser;
 };

@@ -56,7 +56,9 @@ void WinMain::configureControls()
     PopupMenuTextTL->setCurrentIndex(0);
 
     PushBtnRafraich->setToolTip(helpTag(Localisation::Btn_Rafraich_HT()));
-    PushBtnRafraich->setFocusPolicy(Qt::ClickFocus);
+    // In the Tab order like every button: its symbol gives no letter, its key is Alt with the
+    // letter of its name.
+    PushBtnRafraich->setFocusPolicy(Qt::StrongFocus);
 
     CanCinetrove->setBackdrop(Cinetrove());
 
@@ -86,8 +88,8 @@ void WinMain::configureFooterLabels()
     }
 }
 
-// The order the Tab key visits the controls. The refresh button takes the focus when it is
-// clicked but is skipped by Tab; labels, the wheel and the logo never take the focus.
+// The order the Tab key visits the controls. The footer's links take the focus from the Tab
+// key (not from a click); the other labels, the wheel and the logo never take it.
 void WinMain::setFocusOrder()
 {
     QWidget* const order[] = {

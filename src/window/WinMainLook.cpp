@@ -4,8 +4,9 @@
 
 #include "window/WinMain.h"
 
-#include "common/Localisation.h"
 #include "window/AnchorPane.h"
+#include "window/KeyboardAccess.h"
+#include "window/Mnemonics.h"
 #include "window/TextFit.h"
 
 #include <QApplication>
@@ -85,11 +86,15 @@ void WinMain::fitFonts()
         bool bold;
     } controls[] = {
         {LabelInfo, {LabelInfo->text()}, 0, false},
-        {LabelTitre, {LabelTitre->text()}, 0, false},
-        {LabelRech, {LabelRech->text()}, 0, false},
-        {PushBtnOuvFich, {Localisation::Btn_OuvFich(), Localisation::Btn_Arreter()}, 0, false},
-        {PushBtnSauv, {PushBtnSauv->text()}, 0, false},
-        {PushBtnPressPap, {PushBtnPressPap->text()}, 0, false},
+        {LabelTitre, {Mnemonics::plain(LabelTitre->text())}, 0, false},
+        {LabelRech, {Mnemonics::plain(LabelRech->text())}, 0, false},
+        {PushBtnOuvFich,
+         {Mnemonics::plain(KeyboardAccess::openButtonCaption(true)),
+          Mnemonics::plain(KeyboardAccess::openButtonCaption(false))},
+         0,
+         false},
+        {PushBtnSauv, {Mnemonics::plain(PushBtnSauv->text())}, 0, false},
+        {PushBtnPressPap, {Mnemonics::plain(PushBtnPressPap->text())}, 0, false},
         {PopupMenuTextTL, itemsOf(PopupMenuTextTL), 0, false},
         {StaticTextVersion, {StaticTextVersion->text()}, 10, true},
         {StaticTextBuild, {StaticTextBuild->text()}, 10, true},

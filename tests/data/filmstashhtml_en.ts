@@ -4,11 +4,13 @@
 <context>
     <name>Localisation</name>
     <message>
-        <source>Localisation.Btn_Annuler</source>
+        <source>Annuler</source>
+        <comment>Localisation.Btn_Annuler</comment>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Localisation.Txt_NbFilms</source>
+        <source>Nombres de films : </source>
+        <comment>Localisation.Txt_NbFilms</comment>
         <translation>Number of films: </translation>
     </message>
 </context>

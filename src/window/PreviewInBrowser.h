@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class WinMain;
+
+// A look at the pages in the browser before they are published: the table page, the list page
+// and their style sheet, as an export would write them, go into a temporary folder of the run
+// beside a link to the catalogue's covers, and the browser opens the page the window shows (the
+// table page while the style sheet is shown). Each preview rewrites the same folder; it is
+// removed when the program quits.
+class PreviewInBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window's preview, made on first use.
+    static PreviewInBrowser* of(WinMain& window);
+    ~PreviewInBrowser() override;
+
+    // Writes the pages and opens the shown one in the browser. A failed write is told to the
+    // user, and nothing is opened.
+    bool show();
+
+    // The preview's folder; empty before the first preview and after the program quits.
+    QString folder() const;
+
+private:
+    explicit PreviewInBrowser(WinMain& window);
+    bool writePages(QString& error);
+    void linkCovers();
+    void discard();
+
+    WinMain& m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};

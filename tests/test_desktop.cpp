@@ -1,0 +1,536 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's desktop habits: its menu commands and shortcuts, the keyboard and the screen
+// reader, a catalogue named on the command line or dropped on the window, the about boxes and
+// the preview in the browser.
+
+#include "AppTestMain.h"
+#include "CatalogueFixture.h"
+#include "ScriptedDialogHost.h"
+#include "app/MenuBar1.h"
+#include "dialogs/Fncts.h"
+#include "window/LogoCanvas.h"
+#include "window/PreviewInBrowser.h"
+#include "window/TypeCompil.h"
+#include "window/WinMain.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { openedUrls << url; }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fileCommands_data();
+    void fileCommands();
+    void commandsWaitWhileBusy();
+    void underlinedLetters_data();
+    void underlinedLetters();
+    void accessibleNames();
+    void symbolControlsDescribed_data();
+    void symbolControlsDescribed();
+    void footerLinks_data();
+    void footerLinks();
+    void openFromCommandLine_data();
+    void openFromCommandLine();
+    void dropCatalogue_data();
+    void dropCatalogue();
+    void aboutBoxes_data();
+    void aboutBoxes();
+    void previewWritesAndCleansUp();
+
+private:
+    void startWindow(const QString& catalogue = QString());
+    bool readCatalogue(const QString& package);
+    bool waitForIdle();
+
+    QTemporaryDir m_dir;
+    QString m_package;
+    WinMain* m_window = nullptr;
+    ScriptedDialogHost* m_host = nullptr;
+    QList<QUrl> openedUrls;
+};
+
+namespace
+{
+
+const QString SiteUrl = QStringLiteral(FILMSTASH_SITE_URL);
+
+QAccessibleInterface* accessible(QObject* control)
+{
+    return QAccessible::queryAccessibleInterface(control);
+}
+
+// A drag of the files at these paths, as a file manager starts it.
+std::unique_ptr<QMimeData> draggedFiles(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+void TestDesktop::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/one"), fixtureCatalogue(Films2), Films2);
+    QVERIFY(!m_package.isEmpty());
+}
+
+void TestDesktop::init()
+{
+    QVERIFY(QDir().mkpath(testConfigFolder()));
+    QVERIFY(writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
+                      "Nom Titre Page :@: Mes films\n"));
+    openedUrls.clear();
+    for (const char* scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
+    m_host = new ScriptedDialogHost;
+    m_host->setSoundsSilent(true);
+}
+
+void TestDesktop::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    delete m_host;
+    m_host = nullptr;
+    QCoreApplication::sendPostedEvents();
+    for (const char* scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    Fncts::DrapMenu = true;
+    Fncts::DrapDiagBox = false;
+}
+
+void TestDesktop::startWindow(const QString& catalogue)
+{
+    App::instance()->StartUp(catalogue);
+    m_window = WinMain::existing();
+    QVERIFY(m_window);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+// Waits for the end of an import, answering its end message.
+bool TestDesktop::waitForIdle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while ((!Fncts::DrapMenu || m_window->ThreadMouline->isRunning()) && clock.elapsed() < 20000)
+        QTest::qWait(5);
+    return Fncts::DrapMenu;
+}
+
+bool TestDesktop::readCatalogue(const QString& package)
+{
+    m_host->answerBox(1); // the end message
+    return m_window->OpenCatalogue(FileItem(package)) && waitForIdle() && m_window->Films.NbFilms == 2;
+}
+
+enum Effect { OpenDialog, SaveDialog, Clipboard, PageRebuilt, Preview };
+
+void TestDesktop::fileCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("effect");
+    // clang-format off
+    QTest::newRow("open")      << "FichierOuvrir"   << QKeySequence(Qt::CTRL | Qt::Key_O)            << int(OpenDialog);
+    QTest::newRow("save as")   << "FichierEnregSs"  << QKeySequence(Qt::CTRL | Qt::Key_S)            << int(SaveDialog);
+    QTest::newRow("copy page") << "FichierCopier"   << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << int(Clipboard);
+    QTest::newRow("refresh")   << "FichierRafraich" << QKeySequence(Qt::Key_F5)                      << int(PageRebuilt);
+    QTest::newRow("preview")   << "FichierApercu"   << QKeySequence()                                << int(Preview);
+    // clang-format on
+}
+
+// Each command of the File menu does what its button does, from its shortcut when it has one.
+void TestDesktop::fileCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, effect);
+
+    startWindow();
+    QVERIFY(readCatalogue(m_package));
+    QAction* action = m_window->MenuItem(item);
+    QVERIFY(action && action->isEnabled());
+    QCOMPARE(action->shortcut(), keys);
+    m_host->events.clear();
+    m_host->boxes.clear();
+    m_host->answerFile(std::nullopt); // a dialog is cancelled
+    m_host->answerBox(1);
+    m_window->TextFieldTitre->setText(QStringLiteral("Titre neuf"));
+    m_window->TextAreaResult->setFocus();
+    if (keys.isEmpty())
+        action->trigger();
+    else
+        QTest::keySequence(m_window, keys);
+
+    switch (effect) {
+    case OpenDialog:
+        QCOMPARE(m_host->opens.size(), 1);
+        break;
+    case SaveDialog:
+        QCOMPARE(m_host->saves.size(), 1);
+        break;
+    case Clipboard:
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Nosferatu")));
+        QCOMPARE(m_host->boxes.size(), 1);
+        break;
+    case PageRebuilt:
+        QVERIFY(
+            m_window->TextAreaResult->toPlainText().contains(QStringLiteral("<title>Titre neuf</title>")));
+        break;
+    case Preview:
+        QCOMPARE(openedUrls.size(), 1);
+        QVERIFY(openedUrls.first().isLocalFile());
+        break;
+    }
+}
+
+// While an import runs (or a dialog is up) the window's commands are off, and a shortcut that
+// still reaches one does nothing.
+void TestDesktop::commandsWaitWhileBusy()
+{
+    startWindow();
+    Fncts::DrapMenu = false;
+    App::EnableMenuBoutons();
+    for (const char* name : {"FichierOuvrir", "FichierEnregSs", "FichierCopier", "FichierApercu",
+                             "FichierRafraich", "FichierFermer"})
+        QVERIFY2(!m_window->MenuItem(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(m_window->MenuItem("AideAPropos")->isEnabled());
+    m_window->MenuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
+    m_window->MenuItem("FichierOuvrir")->trigger();
+    QVERIFY(m_host->events.isEmpty());
+    Fncts::DrapMenu = true;
+    App::EnableMenuBoutons();
+    QVERIFY(m_window->MenuItem("FichierOuvrir")->isEnabled());
+}
+
+void TestDesktop::underlinedLetters_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused"); // or the dialog asked for
+    QTest::newRow("Alt+T: the title field") << int(Qt::Key_T) << "TextFieldTitre";
+    QTest::newRow("Alt+L: the search link") << int(Qt::Key_L) << "TextFieldRech";
+    QTest::newRow("Alt+O: open") << int(Qt::Key_O) << "open";
+    QTest::newRow("Alt+E: save as") << int(Qt::Key_E) << "save";
+    QTest::newRow("Alt+H: refresh") << int(Qt::Key_H) << "refresh";
+}
+
+// Alt with the underlined letter of a label focuses its field, of a button presses it; the
+// refresh button, whose caption is a symbol, has its own letter.
+void TestDesktop::underlinedLetters()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+
+    startWindow();
+    m_window->TextAreaResult->setFocus();
+    m_window->TextFieldTitre->setText(QStringLiteral("Par clavier"));
+    m_host->answerFile(std::nullopt);
+    QTest::keyClick(m_window, Qt::Key(key), Qt::AltModifier);
+    // A button shows itself pressed for a moment before it acts.
+    if (focused == QLatin1String("open"))
+        QTRY_COMPARE(m_host->opens.size(), 1);
+    else if (focused == QLatin1String("save"))
+        QTRY_COMPARE(m_host->saves.size(), 1);
+    else if (focused == QLatin1String("refresh"))
+        QTRY_VERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Par clavier")));
+    else
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+// Every control that takes the focus has a name a screen reader can say.
+void TestDesktop::accessibleNames()
+{
+    startWindow();
+    int focusable = 0;
+    for (QWidget* control : m_window->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(m_window) ||
+            control->focusProxy())
+            continue;
+        ++focusable;
+        QAccessibleInterface* face = accessible(control);
+        QVERIFY2(face, qPrintable(control->objectName()));
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
+    }
+    QVERIFY(focusable >= 13); // four fields, four buttons, popup, area and the three links
+    QCOMPARE(m_window->LabelTitre->buddy(), m_window->TextFieldTitre);
+    QCOMPARE(m_window->LabelRech->buddy(), m_window->TextFieldRech);
+}
+
+void TestDesktop::symbolControlsDescribed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description"); // a part of it
+    // clang-format off
+    QTest::newRow("refresh button")    << "PushBtnRafraich"   << "Rafraîchir"               << "Alt+H";
+    QTest::newRow("replacement field") << "TextFieldRempl"    << "Remplacement des espaces" << "(espace)";
+    QTest::newRow("title field")       << "TextFieldTitre"    << "Titre page"               << "";
+    QTest::newRow("logo")              << "CanCinetrove"      << "Cinetrove"                << "site de téléchargement";
+    QTest::newRow("version link")      << "StaticTextVersion" << "v.1.0.0"                  << "mises à jour";
+    QTest::newRow("build link")        << "StaticTextBuild"   << Fncts::TypeCompil()        << "FAQ";
+    QTest::newRow("name link")         << "StaticTextNomProg" << "FilmstashHTML"            << "Ctrl ou Alt";
+    // clang-format on
+}
+
+void TestDesktop::symbolControlsDescribed()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    startWindow();
+    QAccessibleInterface* face = accessible(m_window->findChild<QWidget*>(control));
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QVERIFY2(face->text(QAccessible::Description).contains(description),
+             qPrintable(face->text(QAccessible::Description)));
+}
+
+void TestDesktop::footerLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("opened");
+    const QString faq = SiteUrl + QStringLiteral("/prg/Tessel/FilmstashHTML_FAQ.html");
+    const auto none = Qt::KeyboardModifiers();
+    // clang-format off
+    QTest::newRow("build: Enter")       << "StaticTextBuild"   << int(Qt::Key_Return) << none << faq;
+    QTest::newRow("build: keypad Enter") << "StaticTextBuild"  << int(Qt::Key_Enter)  << none << faq;
+    QTest::newRow("build: Space")       << "StaticTextBuild"   << int(Qt::Key_Space)  << none << faq;
+    QTest::newRow("build: other key")   << "StaticTextBuild"   << int(Qt::Key_A)      << none << "";
+    QTest::newRow("name: Space")        << "StaticTextNomProg" << int(Qt::Key_Space)  << none << SiteUrl;
+    QTest::newRow("name: Ctrl-click")   << "StaticTextNomProg" << 0 << Qt::KeyboardModifiers(Qt::ControlModifier) << "mailto:";
+    QTest::newRow("name: Alt-click")    << "StaticTextNomProg" << 0 << Qt::KeyboardModifiers(Qt::AltModifier)     << "mailto:";
+    QTest::newRow("name: click")        << "StaticTextNomProg" << 0 << none << SiteUrl;
+    // clang-format on
+}
+
+// The footer's links are followed from the keyboard as with the mouse; Ctrl-click on the name
+// writes to the maker as Alt-click does.
+void TestDesktop::footerLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, opened);
+
+    startWindow();
+    auto* label = m_window->findChild<QLabel*>(link);
+    if (key) {
+        label->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), label);
+        QVERIFY(label->font().underline());
+        QTest::keyClick(label, Qt::Key(key), modifiers);
+    } else {
+        QTest::mouseClick(label, Qt::LeftButton, modifiers, QPoint(5, 5));
+    }
+    if (opened.isEmpty()) {
+        QVERIFY(openedUrls.isEmpty());
+        return;
+    }
+    QCOMPARE(openedUrls.size(), 1);
+    const QString url = openedUrls.first().toString();
+    QVERIFY2(opened.endsWith(QLatin1Char(':')) ? url.startsWith(opened)
+                                               : url == opened || url == opened + QLatin1Char('/'),
+             qPrintable(url));
+}
+
+void TestDesktop::openFromCommandLine_data()
+{
+    QTest::addColumn<QString>("argument"); // {package} stands for the package's path
+    QTest::addColumn<bool>("read");
+    QTest::newRow("the package") << "{package}" << true;
+    QTest::newRow("its DVD.plist") << "{package}/DVD.plist" << true;
+    QTest::newRow("a path that leads nowhere") << "{package}/../nowhere.fsdb" << false;
+    QTest::newRow("a folder without a catalogue") << "{package}/Jaquettes" << false;
+}
+
+// "filmstashhtml PATH" opens the window and reads that catalogue.
+void TestDesktop::openFromCommandLine()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, read);
+
+    argument.replace(QStringLiteral("{package}"), m_package);
+    m_host->answerBox(1); // the end message, or the one that says the catalogue is not there
+    startWindow(argument);
+    QTRY_VERIFY(!m_host->boxes.isEmpty());
+    QVERIFY(waitForIdle());
+    if (read) {
+        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->Films.NbFilms, 2);
+        QVERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
+    } else {
+        QCOMPARE(m_host->boxes.first().message, QStringLiteral("Impossible d'accéder au fichier."));
+        QCOMPARE(m_window->Films.NbFilms, 0);
+    }
+}
+
+void TestDesktop::dropCatalogue_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("files"); // {package} stands for the package's path
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("taken");
+    const QStringList package{"{package}"};
+    // clang-format off
+    QTest::newRow("package on the window")       << "WinMain"        << package                          << false << true;
+    QTest::newRow("DVD.plist on the window")     << "WinMain"        << QStringList{"{package}/DVD.plist"} << false << true;
+    QTest::newRow("package on the result area")  << "TextAreaResult" << package                          << false << true;
+    QTest::newRow("package on the title field")  << "TextFieldTitre" << package                          << false << true;
+    QTest::newRow("a cover is no catalogue")     << "WinMain"        << QStringList{"{package}/Jaquettes/0042.jpg"} << false << false;
+    QTest::newRow("two packages")                << "WinMain"        << QStringList{"{package}", "{package}"} << false << false;
+    QTest::newRow("while an import runs")        << "WinMain"        << package                          << true  << false;
+    // clang-format on
+}
+
+// Dropping a package, or its DVD.plist, anywhere on the window reads it.
+void TestDesktop::dropCatalogue()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, files);
+    QFETCH(bool, busy);
+    QFETCH(bool, taken);
+
+    startWindow();
+    files.replaceInStrings(QStringLiteral("{package}"), m_package);
+    QWidget* widget = target == QLatin1String("WinMain") ? m_window : m_window->findChild<QWidget*>(target);
+    if (target == QLatin1String("TextAreaResult"))
+        widget = m_window->TextAreaResult->viewport();
+    Fncts::DrapMenu = !busy;
+    const std::unique_ptr<QMimeData> data = draggedFiles(files);
+    const QPoint at = widget->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (taken) {
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QVERIFY(drop.isAccepted());
+        m_host->answerBox(1);
+        QTRY_VERIFY(!Fncts::DrapMenu || m_window->Films.NbFilms == 2);
+        QVERIFY(waitForIdle());
+        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->Films.NbFilms, 2);
+    } else {
+        // Refused by the window; a text field may still take a dropped text as text.
+        QVERIFY(!enter.isAccepted() || widget != m_window);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        if (widget == m_window)
+            QApplication::sendEvent(widget, &drop);
+        QTest::qWait(20);
+        QVERIFY(!m_window->FichFilmstash);
+        QVERIFY(m_host->events.isEmpty());
+    }
+}
+
+void TestDesktop::aboutBoxes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("holds");
+    QTest::newRow("the program") << "AideAPropos"
+                                 << "À propos de FilmstashHTML"
+                                 << QStringList{"v.1.0.0", "GPL-3.0-or-later", "GNU", SiteUrl,
+                                                Fncts::TypeCompil().toHtmlEscaped()};
+    QTest::newRow("Qt") << "AideAProposQt"
+                        << "À propos de Qt" << QStringList{"Qt"};
+}
+
+// The Help menu's boxes say which program and version this is, under which licence, where it
+// comes from and how it was built; the test closes each box it opened.
+void TestDesktop::aboutBoxes()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QStringList, holds);
+
+    startWindow();
+    QString shownTitle, shownText;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            box->accept();
+        }
+    });
+    closer.start();
+    m_window->MenuItem(item)->trigger();
+    closer.stop();
+    QCOMPARE(shownTitle, title);
+    for (const QString& part : holds)
+        QVERIFY2(shownText.contains(part), qPrintable(part));
+}
+
+// The preview writes the pages an export would write beside a link to the covers, opens the
+// shown page in the browser, and is gone once the program quits; the covers stay.
+void TestDesktop::previewWritesAndCleansUp()
+{
+    startWindow();
+    QVERIFY(readCatalogue(m_package));
+    m_window->PopupMenuTextTL->setCurrentIndex(1);
+    m_window->MenuItem("FichierApercu")->trigger();
+
+    const QString folder = PreviewInBrowser::of(*m_window)->folder();
+    QVERIFY(!folder.isEmpty());
+    QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/indexL.html"))}));
+    const struct {
+        const char* name;
+        qint16 page;
+    } pages[] = {{"index.html", 0}, {"indexL.html", 1}, {"mef_films.css", 2}};
+    for (const auto& page : pages) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(page.name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), page.name);
+        QCOMPARE(file.readAll(), m_window->RetTextResultTL(page.page).toUtf8());
+    }
+    const QFileInfo covers(folder + QStringLiteral("/Jaquettes"));
+    QVERIFY(covers.isSymLink());
+    QCOMPARE(covers.symLinkTarget(), m_package + QStringLiteral("/Jaquettes"));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Jaquettes/0042.jpg")));
+
+    // A second look, at the table page, reuses the folder.
+    m_window->PopupMenuTextTL->setCurrentIndex(2);
+    m_window->MenuItem("FichierApercu")->trigger();
+    QCOMPARE(PreviewInBrowser::of(*m_window)->folder(), folder);
+    QCOMPARE(openedUrls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
+
+    // Quitting removes the folder, not what its link leads to.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFile::exists(m_package + QStringLiteral("/Jaquettes/0042.jpg")));
+}
+
+FILMSTASH_APP_TEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
