@@ -54,6 +54,7 @@ private slots:
     void retTextKey();
     void epureNom_data();
     void epureNom();
+    void titleOfManySpacesInLinearTime();
     void lastRecordIsKept();
     void stopFlagEndsBetweenRecords();
     void stopDuringOneHugeRecord_data();
@@ -248,6 +249,20 @@ void TestCatalogue::epureNom()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(EpureNom(text), expected);
+}
+
+// A clean-up that replaced "  " by " " until none was left took minutes on such a title.
+void TestCatalogue::titleOfManySpacesInLinearTime()
+{
+    const QByteArray title = QByteArray("a  ").repeated(16 * 1024 * 1024 / 3);
+    QElapsedTimer timer;
+    timer.start();
+    const FilmList films = parse(record("<key>Titre</key><string>  " + title + "  </string>"));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    const QString& cleaned = films.NomFilm.constFirst();
+    QCOMPARE(cleaned.size(), 2 * (title.size() / 3) - 1);
+    QVERIFY(cleaned.startsWith(QStringLiteral("a a a")) && cleaned.endsWith(QStringLiteral("a a")));
+    QVERIFY(!cleaned.contains(QStringLiteral("  ")));
 }
 
 void TestCatalogue::lastRecordIsKept()
