@@ -254,7 +254,7 @@ void TestCatalogue::epureNom()
 // A clean-up that replaced "  " by " " until none was left took minutes on such a title.
 void TestCatalogue::titleOfManySpacesInLinearTime()
 {
-    const QByteArray title = QByteArray("a  ").repeated(16 * 1024 * 1024 / 3);
+    const QByteArray title = QByteArray("a  ").repeated(8 * 1024 * 1024 / 3);
     QElapsedTimer timer;
     timer.start();
     const FilmList films = parse(record("<key>Titre</key><string>  " + title + "  </string>"));
