@@ -4,21 +4,14 @@
 #include "cli/CatalogueFindingsCli.h"
 
 #include "catalogue/CatalogueText.h"
+#include "cli/CliOptions.h"
 
 #include <QDir>
-#include <cstdio>
 
 namespace
 {
 
-constexpr int CatalogueRefused = 1; // as for an unreadable catalogue
-
 const QString Expected = QStringLiteral("expected a whole XML property list in UTF-8, ending with </plist>");
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
-}
 
 } // namespace
 
@@ -35,22 +28,22 @@ int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& pac
 {
     const QString path = QDir::toNativeSeparators(QDir(package).filePath(CatalogueFileName));
     if (findings.noFilm()) {
-        say(QStringLiteral("warning: the catalogue %1 holds no film").arg(path));
+        printWarning(QStringLiteral("the catalogue %1 holds no film").arg(path));
         return -1;
     }
     if (!findings.flagged())
         return -1;
     const QString found = findings.description();
     if (publishesToFolder && !force) {
-        say(QStringLiteral("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
-                           "publishes it all the same.")
-                .arg(path, found, Expected));
-        return CatalogueRefused;
+        printError(QStringLiteral("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
+                                  "publishes it all the same.")
+                       .arg(path, found, Expected));
+        return CatalogueUnreadable;
     }
     if (force && publishesToFolder)
-        say(QStringLiteral("warning: the catalogue %1 %2; published all the same (--force)")
-                .arg(path, found));
+        printWarning(
+            QStringLiteral("the catalogue %1 %2; published all the same (--force)").arg(path, found));
     else
-        say(QStringLiteral("warning: the catalogue %1 %2; %3").arg(path, found, Expected));
+        printWarning(QStringLiteral("the catalogue %1 %2; %3").arg(path, found, Expected));
     return -1;
 }

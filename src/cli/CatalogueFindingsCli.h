@@ -13,7 +13,7 @@
 QCommandLineOption ForceOption();
 
 // Tells on standard error what was found in the catalogue file of the package. Returns the
-// exit code to end with (1, nothing having been written) when the catalogue must not be
+// exit code to end with (CatalogueUnreadable, nothing written) when the catalogue must not be
 // published, else -1 to go on. publishesToFolder: the pages replace those of a folder.
 int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
                            bool force);
