@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace
@@ -43,6 +44,10 @@ private slots:
     void copyRefusesDestinationInsideSource();
     void makeFolderPathNamesReason();
     void destinationCheck();
+    void liesWithin_data();
+    void liesWithin();
+    void catalogueReachedThroughLinksOrMounts_data();
+    void catalogueReachedThroughLinksOrMounts();
     void missingCovers();
 };
 
@@ -202,6 +207,90 @@ void TestExport::missingCovers()
     QCOMPARE(MissingCoversWarning(missing, dir.path()),
              "7 films have no cover file in " + dir.path() + ": \"B\", \"C\", \"D\", \"E\", \"F\", …");
     QCOMPARE(MissingCoversWarning({}, dir.path()), QString());
+}
+
+void TestExport::liesWithin_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("within");
+    QTest::newRow("the folder itself") << "pkg/Jaquettes"
+                                       << "pkg/Jaquettes" << true;
+    QTest::newRow("inside") << "pkg/Jaquettes/a.jpg"
+                            << "pkg/Jaquettes" << true;
+    QTest::newRow("not yet made, inside") << "pkg/Jaquettes/new/deeper"
+                                          << "pkg/Jaquettes" << true;
+    QTest::newRow("sibling sharing a prefix") << "pkg/Jaquettes2"
+                                              << "pkg/Jaquettes" << false;
+    QTest::newRow("package sharing a prefix") << "Filmstash.fsdb2/DVD.plist"
+                                              << "Filmstash.fsdb" << false;
+    QTest::newRow("through a link") << "link/a.jpg"
+                                    << "pkg/Jaquettes" << true;
+    QTest::newRow("the parent") << "pkg"
+                                << "pkg/Jaquettes" << false;
+}
+
+void TestExport::liesWithin()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(bool, within);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("pkg/Jaquettes")));
+    QVERIFY(QDir().mkpath(dir.filePath("pkg/Jaquettes2")));
+    QVERIFY(QDir().mkpath(dir.filePath("Filmstash.fsdb")));
+    QVERIFY(QDir().mkpath(dir.filePath("Filmstash.fsdb2")));
+    QVERIFY(writeFile(dir.filePath("pkg/Jaquettes/a.jpg"), "a"));
+    QVERIFY(QFile::link(dir.filePath("pkg/Jaquettes"), dir.filePath("link")));
+    QCOMPARE(LiesWithin(dir.filePath(path), dir.filePath(folder)), within);
+}
+
+void TestExport::catalogueReachedThroughLinksOrMounts_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("withCovers");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("catalogue file a link into site/Jaquettes")
+        << "plist link" << true << int(ExportError::ReplacesCatalogue);
+    QTest::newRow("the same, covers not copied") << "plist link" << false << int(ExportError::None);
+    QTest::newRow("catalogue file a link to site/index.html")
+        << "page link" << false << int(ExportError::ReplacesCatalogue);
+    QTest::newRow("covers folder a bind mount of the site")
+        << "bind" << true << int(ExportError::DestinationInsideCovers);
+    QTest::newRow("package bind-mounted inside site/Jaquettes")
+        << "bind package" << true << int(ExportError::ReplacesCatalogue);
+}
+
+// The catalogue is compared as files, whatever path leads to them.
+void TestExport::catalogueReachedThroughLinksOrMounts()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, withCovers);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString package = dir.filePath("Filmstash.fsdb");
+    const QString site = dir.filePath("site");
+    QVERIFY(QDir().mkpath(package + "/Jaquettes"));
+    QVERIFY(QDir().mkpath(site + "/Jaquettes"));
+    QString mounted;
+    if (setup == "plist link" || setup == "page link") {
+        const QString target = setup == "plist link" ? site + "/Jaquettes/DVD.plist" : site + "/index.html";
+        QVERIFY(writeFile(target, "<plist/>"));
+        QVERIFY(QFile::link(target, package + "/DVD.plist"));
+    } else {
+        QVERIFY(writeFile(package + "/DVD.plist", "<plist/>"));
+        const QString from = setup == "bind" ? site : package;
+        mounted = setup == "bind" ? package + "/Jaquettes" : site + "/Jaquettes";
+        if (::mount(QFile::encodeName(from).constData(), QFile::encodeName(mounted).constData(), nullptr,
+                    MS_BIND, nullptr) != 0)
+            QSKIP("bind mounts need privileges this run does not have");
+    }
+    ExportError error;
+    const bool allowed = CheckExportDestination(site, package, withCovers, &error);
+    if (!mounted.isEmpty())
+        ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+    QCOMPARE(allowed, kind == ExportError::None);
+    QCOMPARE(int(error.kind), kind);
 }
 
 QTEST_GUILESS_MAIN(TestExport)

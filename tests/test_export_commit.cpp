@@ -29,8 +29,12 @@ QString makeCovers(const QTemporaryDir& dir, const QString& catalogue)
 {
     const QString covers = dir.filePath(catalogue + "/Jaquettes");
     QDir().mkpath(covers);
-    for (const QString& name : CoverNames)
+    // Covers of the same size are told apart by their time, as an export tells them.
+    const struct timeval times[2] = {{0, 0}, {1000000000 + catalogue.at(0).unicode() * 1000, 0}};
+    for (const QString& name : CoverNames) {
         writeFile(covers + "/" + name, (catalogue + " cover " + name).toUtf8());
+        ::utimes(QFile::encodeName(covers + "/" + name).constData(), times);
+    }
     return covers;
 }
 
@@ -284,7 +288,15 @@ void TestExportCommit::republishReusesUnchangedCovers()
         QCOMPARE(QFileInfo(site + "/Jaquettes/" + name).lastModified(),
                  QFileInfo(covers + "/" + name).lastModified());
     }
-    // One cover changes (same size, new time); another is touched back to its old time.
+    const qint64 folderInode = inodeOf(site + "/Jaquettes");
+    // Nothing changed: the older copy stays as it is.
+    const CoversCopyResult same = CopyCoversFolder(covers, site);
+    QVERIFY2(same.ok, qPrintable(same.error.text()));
+    QCOMPARE(same.reused, 3);
+    QCOMPARE(inodeOf(site + "/Jaquettes"), folderInode);
+    for (const QString& name : CoverNames)
+        QCOMPARE(inodeOf(site + "/Jaquettes/" + name), inodes[name]);
+    // One cover changes (same size, new time): only it is written.
     QVERIFY(writeFile(covers + "/2.jpg", "A cover 9.jpg"));
     const CoversCopyResult second = CopyCoversFolder(covers, site);
     QVERIFY2(second.ok, qPrintable(second.error.text()));

@@ -5,6 +5,8 @@
 #include "WindowFlowFixture.h"
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
+#include "export/ExportLock.h"
+#include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 #include "window/WinMain.h"
 
@@ -43,6 +45,12 @@ private slots:
     void removeFileOrFolder_data();
     void removeFileOrFolder();
     void sauvFichierFailures();
+    void folderHeldByAnotherExport_data();
+    void folderHeldByAnotherExport();
+    void leftoversOfKilledExportsAreRemoved();
+    void styleSheetFolderHoldingTheCatalogueIsKept();
+    void coversHoldingTheCatalogueAreKept();
+    void nothingWrittenInsideTheCovers();
 
 private:
     void importFixture();
@@ -78,13 +86,17 @@ QByteArray readAll(const QString& path)
 }
 
 // The names in a folder tree, relative to it, sorted.
+// The lock file that every export leaves in its folder is not listed.
 QStringList treeOf(const QString& folder)
 {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(folder).relativeFilePath(it.next());
+    while (it.hasNext()) {
+        const QString name = QDir(folder).relativeFilePath(it.next());
+        if (QFileInfo(name).fileName() != ExportLockFileName)
+            names << name;
+    }
     names.sort();
     return names;
 }
@@ -522,6 +534,103 @@ void TestExportWindow::sauvFichierFailures()
     QVERIFY(m_window->ErreurEcritExport.contains(dest("gone/index.html")));
     QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
     QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
+    QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+}
+
+void TestExportWindow::folderHeldByAnotherExport_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Annuler") << 2;
+    QTest::newRow("Attendre, and the other export ends") << 1;
+}
+
+// Another export (a script's) holds the folder: the window says so and waits again or cancels.
+void TestExportWindow::folderHeldByAnotherExport()
+{
+    QFETCH(int, answer);
+    importFixture();
+    ExportFolderLock other;
+    ExportError error;
+    QVERIFY(other.tryAcquire(dest(), &error));
+    ExportLockPrompt::WaitSeconds = 10;
+    if (answer == 1)
+        QTimer::singleShot(200, [&other] { other.release(); });
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))},
+               {answer, 2});
+    const MessageBoxRequest& held = m_host->boxes.constFirst();
+    QCOMPARE(
+        held.message,
+        QStringLiteral("Un autre export est en cours dans le dossier “%1”.").arg(FileItem(dest()).path()));
+    QCOMPARE(held.btnAct, QStringLiteral("Attendre"));
+    QCOMPARE(held.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(held.icon, qint16(1));
+    if (answer == 2) {
+        QCOMPARE(m_host->boxes.size(), 1);
+        QCOMPARE(treeOf(dest()), QStringList());
+        QVERIFY(m_opened.isEmpty());
+    } else {
+        QCOMPARE(m_host->boxes.last().message, CopyQuestion);
+        QCOMPARE(readAll(dest("index.html")), expected(PageTable));
+    }
+}
+
+// What a killed export left in the folder is removed by the window's export, and nothing else.
+void TestExportWindow::leftoversOfKilledExportsAreRemoved()
+{
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(QDir().mkpath(dest(".Jaquettes.old-0123abcd/sub")));
+    QVERIFY(writeFile(dest(".index.html.new-89abcdef"), "half a page"));
+    QVERIFY(writeFile(dest(".htaccess"), "mine"));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
+    QCOMPARE(treeOf(dest()),
+             (QStringList{".htaccess", "Jaquettes", "index.html", "indexL.html", "mef_films.css"}));
+}
+
+// A folder standing at the style sheet's name is removed first, unless the catalogue lies in it.
+void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
+{
+    const QString css = dest("mef_films.css");
+    m_package = writeFixturePackage(css, fixtureCatalogue(Films2), Films2);
+    QVERIFY(!m_package.isEmpty());
+    importFixture();
+    const QStringList before = treeOf(css);
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(css)}, {1});
+    QCOMPARE(m_host->boxes.last().message, WriteError);
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("holds the catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(treeOf(css), before);
+    QVERIFY(!QFileInfo::exists(dest("index.html")));
+}
+
+// Pages chosen inside the catalogue's covers are refused before anything is written there, the
+// export's lock file included.
+void TestExportWindow::nothingWrittenInsideTheCovers()
+{
+    importFixture();
+    const QString covers = m_package + QStringLiteral("/Jaquettes/");
+    const QStringList before = QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    exportWith({item(covers + QStringLiteral("index.html")), item(covers + QStringLiteral("indexL.html")),
+                item(covers + QStringLiteral("mef_films.css"))},
+               {1});
+    QCOMPARE(m_host->boxes.last().message, WriteError);
+    QCOMPARE(QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// The catalogue file is a link into the destination's "Jaquettes": the copy would remove it.
+void TestExportWindow::coversHoldingTheCatalogueAreKept()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(QFile::rename(m_package + QStringLiteral("/DVD.plist"), dest("Jaquettes/DVD.plist")));
+    QVERIFY(QFile::link(dest("Jaquettes/DVD.plist"), m_package + QStringLiteral("/DVD.plist")));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
+    QCOMPARE(
+        m_host->boxes.last().message,
+        QStringLiteral("Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été "
+                       "remplacé."));
+    QVERIFY2(m_host->boxes.last().explanation.contains(QStringLiteral("holds the catalogue")),
+             qPrintable(m_host->boxes.last().explanation));
+    QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"DVD.plist"});
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
 }
 

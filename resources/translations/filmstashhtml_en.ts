@@ -99,6 +99,21 @@
     </message>
 </context>
 <context>
+    <name>ExportLockPrompt</name>
+    <message>
+        <source>Un autre export est en cours dans le dossier “%1”.</source>
+        <translation>Another export is under way in the folder “%1”.</translation>
+    </message>
+    <message>
+        <source>Attendez qu&apos;il se termine, ou annulez cet export.</source>
+        <translation>Wait for it to end, or cancel this export.</translation>
+    </message>
+    <message>
+        <source>Attendre</source>
+        <translation>Wait</translation>
+    </message>
+</context>
+<context>
     <name>Localisation</name>
     <message>
         <source>Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le &quot;Presse-papiers&quot;.</source>

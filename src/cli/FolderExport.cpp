@@ -19,8 +19,8 @@ namespace
 {
 
 // Creates the folder when missing and takes its lock, waiting for another export as long as
-// the options allow. created tells whether this run made the folder.
-bool lockFolder(const Options& options, ExportFolderLock& lock, bool& created, ExportError& error)
+// the options allow. createdFrom receives the highest folder this run made, if any.
+bool lockFolder(const Options& options, ExportFolderLock& lock, QString& createdFrom, ExportError& error)
 {
     const QString& folder = options.outputDir;
     bool told = false;
@@ -32,10 +32,11 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, bool& created, E
     };
     // A run that created the folder and failed removes it while this one waits: it is made again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        bool madeNow = false;
+        QString madeNow;
         if (!MakeFolderPath(folder, &error, &madeNow))
             return false;
-        created = created || madeNow;
+        if (createdFrom.isEmpty())
+            createdFrom = madeNow;
         if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught))
             return true;
         if (error.kind != ExportError::System || error.errorNumber != ENOENT)
@@ -89,10 +90,53 @@ void warnOfMissingCovers(const FilmList& films, const QString& package)
     printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers));
 }
 
+namespace
+{
+
+enum class Published { Done, Failed, Interrupted };
+
+// Stages the pages and the covers, then commits them. What was staged is gone when it returns.
+Published stageAndCommit(const FilmList& films, const Options& options, const QString& package)
+{
+    const QString& folder = options.outputDir;
+    const QString covers = QDir(package).filePath(CoversFolderName);
+    const QString tag = NewExportTag();
+    StagedFile staged[3];
+    if (!stagePages(films, options, tag, staged))
+        return StopSignals::caught() ? Published::Interrupted : Published::Failed;
+    StagedCovers stagedCovers;
+    CoversCopyResult copy;
+    const bool withCovers = options.covers && QFileInfo(covers).isDir();
+    if (options.covers && !withCovers)
+        printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
+                         .arg(QDir::toNativeSeparators(covers)));
+    if (withCovers && !StopSignals::caught()) {
+        copy = stagedCovers.prepare(
+            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag);
+        if (!copy.ok && !copy.cancelled) {
+            printError(copy.error.text());
+            return Published::Failed;
+        }
+    }
+    if (StopSignals::caught())
+        return Published::Interrupted;
+    // From here on a signal no longer stops the export: it finishes the renames.
+    ExportCommit commit(folder, tag);
+    ExportError error;
+    if (!commit.run(withCovers ? &stagedCovers : nullptr, {&staged[0], &staged[1], &staged[2]}, &error)) {
+        printError(error.text());
+        return Published::Failed;
+    }
+    printWarning(commit.warning());
+    printWarning(SkippedEntriesWarning(copy.skipped, covers));
+    return Published::Done;
+}
+
+} // namespace
+
 int writeToFolder(const FilmList& films, const Options& options, const QString& package)
 {
-    const QString folder = options.outputDir;
-    const QString covers = QDir(package).filePath(CoversFolderName);
+    const QString& folder = options.outputDir;
     ExportError error;
     // Checked before the folder is made, and again once the folder is this run's alone.
     if (!CheckExportDestination(folder, package, options.covers, &error)) {
@@ -101,21 +145,19 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     }
     const StopSignals stopSignals;
     ExportFolderLock lock;
-    bool created = false;
+    QString createdFrom;
+    // A failed or interrupted run leaves no empty folder of its own making behind.
     const auto failed = [&](const QString& text) {
         if (!text.isEmpty())
             printError(text);
-        if (created)
-            lock.removeFolderIfEmpty();
+        if (!createdFrom.isEmpty())
+            lock.removeFolderIfEmpty(createdFrom);
+        if (StopSignals::caught())
+            StopSignals::endBySignal();
         return OutputUnwritable;
     };
-    if (!lockFolder(options, lock, created, error)) {
-        if (StopSignals::caught()) {
-            failed(QString());
-            StopSignals::endBySignal();
-        }
-        return failed(error.text());
-    }
+    if (!lockFolder(options, lock, createdFrom, error))
+        return failed(StopSignals::caught() ? QString() : error.text());
     if (!CheckExportDestination(folder, package, options.covers, &error))
         return failed(error.text());
     QStringList mended;
@@ -124,39 +166,14 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         printWarning(line);
     if (!recovered)
         return failed(error.text());
-
-    const QString tag = NewExportTag();
-    bool interrupted = false;
-    {
-        StagedFile staged[3];
-        if (!stagePages(films, options, tag, staged))
-            return failed(QString());
-        StagedCovers stagedCovers;
-        CoversCopyResult copy;
-        const bool withCovers = options.covers && QFileInfo(covers).isDir();
-        if (options.covers && !withCovers)
-            printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
-                             .arg(QDir::toNativeSeparators(covers)));
-        if (withCovers && !StopSignals::caught()) {
-            copy = stagedCovers.prepare(
-                covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag);
-            if (!copy.ok && !copy.cancelled)
-                return failed(copy.error.text());
-        }
-        interrupted = StopSignals::caught();
-        if (!interrupted) {
-            // From here on a signal no longer stops the export: it finishes the renames.
-            ExportCommit commit(folder, tag);
-            if (!commit.run(withCovers ? &stagedCovers : nullptr, {&staged[0], &staged[1], &staged[2]},
-                            &error))
-                return failed(error.text());
-            printWarning(commit.warning());
-            printWarning(SkippedEntriesWarning(copy.skipped, covers));
-        }
-    }
-    if (interrupted) {
+    switch (stageAndCommit(films, options, package)) {
+    case Published::Failed:
+        return failed(QString());
+    case Published::Interrupted:
         failed(QString());
         StopSignals::endBySignal();
+    case Published::Done:
+        break;
     }
     warnOfMissingCovers(films, package);
     return Success;

@@ -54,16 +54,23 @@ bool listTree(const QByteArray& root, const QByteArray& relative, std::vector<En
     if (readError)
         return failErrno(error, fromNative(folder), readError);
     std::sort(names.begin(), names.end());
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return failErrno(error, fromNative(folder), errno);
     for (const QByteArray& name : names) {
         const QByteArray rel = relative.isEmpty() ? name : relative + '/' + name;
-        const QByteArray full = root + '/' + rel;
         struct stat st;
-        if (::lstat(full.constData(), &st) != 0)
-            return failErrno(error, fromNative(full), errno);
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int e = errno;
+            ::close(folderFd);
+            return failErrno(error, fromNative(root + '/' + rel), e);
+        }
         if (S_ISDIR(st.st_mode)) {
             entries.push_back({rel, true, 0, {}});
-            if (!listTree(root, rel, entries, skipped, total, error))
+            if (!listTree(root, rel, entries, skipped, total, error)) {
+                ::close(folderFd);
                 return false;
+            }
         } else if (S_ISREG(st.st_mode)) {
             entries.push_back({rel, false, qint64(st.st_size), st.st_mtim});
             total += st.st_size;
@@ -71,6 +78,7 @@ bool listTree(const QByteArray& root, const QByteArray& relative, std::vector<En
             skipped << fromNative(rel);
         }
     }
+    ::close(folderFd);
     return true;
 }
 
@@ -80,10 +88,28 @@ enum class CopyOutcome { Copied, Skipped, Failed, Cancelled };
 // become something else since the listing is skipped. done grows by the bytes copied; progress
 // may cancel. Errors about the written file name shownTo, where the file will stand once the
 // copy is in place, rather than the hidden folder.
-CopyOutcome copyFile(const QByteArray& from, const QByteArray& to, const QString& shownTo, qint64& done,
+// The folders are open: the source, the hidden new copy and the older copy (-1 when none); the
+// file is named by its path relative to them.
+struct Folders {
+    int source = -1;
+    int fresh = -1;
+    int older = -1;
+    QByteArray sourcePath;
+    ~Folders()
+    {
+        for (const int fd : {source, fresh, older}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+};
+
+CopyOutcome copyFile(const Folders& folders, const QByteArray& relative, const QString& shownTo, qint64& done,
                      qint64 total, const CopyProgressFn& progress, bool syncNow, ExportError* error)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray from = folders.sourcePath + '/' + relative;
+    const int in =
+        ::openat(folders.source, relative.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
         if (errno == ELOOP)
             return CopyOutcome::Skipped; // became a link since the listing
@@ -101,7 +127,8 @@ CopyOutcome copyFile(const QByteArray& from, const QByteArray& to, const QString
         return CopyOutcome::Skipped;
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int out =
+        ::openat(folders.fresh, relative.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         failErrno(error, shownTo, errno);
         ::close(in);
@@ -153,13 +180,35 @@ CopyOutcome copyFile(const QByteArray& from, const QByteArray& to, const QString
 
 // Takes the older copy's file into the new copy when it is the same cover: a regular file of the
 // same size and modification time. Answers whether it did; where it cannot, the cover is copied.
-bool reuseOlderFile(const QByteArray& older, const QByteArray& to, const Entry& entry)
+bool reuseOlderFile(const Folders& folders, const Entry& entry)
 {
     struct stat st;
-    if (::lstat(older.constData(), &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != entry.size ||
+    const char* relative = entry.relative.constData();
+    if (folders.older < 0 || ::fstatat(folders.older, relative, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || qint64(st.st_size) != entry.size ||
         st.st_mtim.tv_sec != entry.modified.tv_sec || st.st_mtim.tv_nsec != entry.modified.tv_nsec)
         return false;
-    return ::link(older.constData(), to.constData()) == 0;
+    return ::linkat(folders.older, relative, folders.fresh, relative, 0) == 0;
+}
+
+// Whether the older copy at older holds exactly the entries listed from the source: the same
+// folders, and regular files of the same sizes and modification times, and nothing else.
+bool olderCopyIsTheSame(const QByteArray& older, const std::vector<Entry>& entries)
+{
+    std::vector<Entry> olderEntries;
+    QStringList olderOthers;
+    qint64 olderTotal = 0;
+    if (!listTree(older, QByteArray(), olderEntries, olderOthers, olderTotal, nullptr) ||
+        !olderOthers.isEmpty() || olderEntries.size() != entries.size())
+        return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[i];
+        const Entry& b = olderEntries[i];
+        if (a.relative != b.relative || a.folder != b.folder || a.size != b.size ||
+            a.modified.tv_sec != b.modified.tv_sec || a.modified.tv_nsec != b.modified.tv_nsec)
+            return false;
+    }
+    return true;
 }
 
 // A few copied files are flushed one by one as they are written; past that many, the whole file
@@ -240,6 +289,19 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     if (!listTree(sourcePath, QByteArray(), entries, result.skipped, total, &result.error))
         return result;
 
+    // Republishing covers that did not change at all: the older copy already is the new one.
+    if (destExists && S_ISDIR(destStat.st_mode) && olderCopyIsTheSame(destPath, entries)) {
+        m_nothingToDo = true;
+        result.ok = true;
+        for (const Entry& entry : entries)
+            result.files += entry.folder ? 0 : 1;
+        result.reused = result.files;
+        result.bytes = total;
+        if (progress)
+            progress(total, total);
+        return result;
+    }
+
     // Build the new copy beside the old one; the commit swaps them, so that a failure half-way
     // leaves the old copy whole.
     const QByteArray fresh = native(hiddenSibling(dest, "new", tag.isEmpty() ? randomTag() : tag));
@@ -248,8 +310,18 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         return result;
     }
     m_fresh = fresh;
+    Folders folders;
+    folders.sourcePath = sourcePath;
+    folders.source = ::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folders.fresh = ::open(fresh.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folders.source < 0 || folders.fresh < 0) {
+        failErrno(&result.error, folders.source < 0 ? source : dest, errno);
+        discard();
+        return result;
+    }
     // Only a real folder of an earlier export lends its files, never one reached through a link.
-    const bool olderCopy = destExists && S_ISDIR(destStat.st_mode);
+    if (destExists && S_ISDIR(destStat.st_mode))
+        folders.older = ::open(destPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     qint64 done = 0;
     qint64 written = 0;
     if (progress && !progress(0, total)) {
@@ -258,17 +330,16 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         return result;
     }
     for (const Entry& entry : entries) {
-        const QByteArray to = fresh + '/' + entry.relative;
         const QString shownTo = dest + QLatin1Char('/') + fromNative(entry.relative);
         if (entry.folder) {
-            if (::mkdir(to.constData(), 0777) != 0) {
+            if (::mkdirat(folders.fresh, entry.relative.constData(), 0777) != 0) {
                 failErrno(&result.error, shownTo, errno);
                 discard();
                 return result;
             }
             continue;
         }
-        if (olderCopy && reuseOlderFile(destPath + '/' + entry.relative, to, entry)) {
+        if (reuseOlderFile(folders, entry)) {
             ++result.files;
             ++result.reused;
             done += entry.size;
@@ -279,7 +350,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             }
             continue;
         }
-        switch (copyFile(sourcePath + '/' + entry.relative, to, shownTo, done, total, progress,
+        switch (copyFile(folders, entry.relative, shownTo, done, total, progress,
                          written < FilesSyncedOneByOne, &result.error)) {
         case CopyOutcome::Copied:
             ++result.files;

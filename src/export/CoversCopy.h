@@ -36,7 +36,8 @@ struct CoversCopyResult {
 // before anything is copied: a folder or file that cannot be listed or read is an error.
 // A cover that the older copy at destFolder/"Jaquettes" already holds with the same size and
 // modification time is not written again: the new copy takes the older file itself (a hard
-// link), falling back to a copy where the file system cannot link.
+// link), falling back to a copy where the file system cannot link. When the older copy holds
+// exactly the package's covers so (no cover changed, none added or removed), it stays as it is.
 // The copy is built in a hidden folder ".Jaquettes.new-XXXXXXXX" in destFolder, then swapped
 // with the older copy, which is removed only then; on failure or cancel the hidden folder is
 // removed and the older copy stays as it was. Never touches source: when destFolder/"Jaquettes"

@@ -114,6 +114,12 @@ bool readJournal(const QByteArray& path, Journal& journal)
 
 enum class Outcome { Done, Untouched, Midway };
 
+Outcome failedAt(ExportError* error, const QString& path, int errorNumber, Outcome outcome)
+{
+    failErrno(error, path, errorNumber);
+    return outcome;
+}
+
 // Puts the staged covers in place unless a run did it already: one swap where the file system
 // offers it; elsewhere the older copy is moved aside, then the new one moved in (and the older
 // one moved back when that fails).
@@ -129,17 +135,21 @@ Outcome placeCovers(const QByteArray& folder, const QString& tag, const Journal&
     struct stat st;
     const bool destExists = ::lstat(dest.constData(), &st) == 0;
     if (!stepMayRun(CommitStep::SwapCovers))
-        return failErrno(error, fromNative(dest), EIO), Outcome::Untouched;
+        return failedAt(error, fromNative(dest), EIO, Outcome::Untouched);
+    int e = 0;
     if (destExists) {
         if (exchangeAllowed &&
             ::renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, dest.constData(), RENAME_EXCHANGE) == 0)
             return Outcome::Done;
-        if (exchangeAllowed && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return failErrno(error, fromNative(dest), errno), Outcome::Untouched;
-        if (::rename(dest.constData(), old.constData()) != 0)
-            return failErrno(error, fromNative(dest), errno), Outcome::Untouched;
+        e = exchangeAllowed ? errno : EINVAL;
+        if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) // the swap failed where it exists
+            return failedAt(error, fromNative(dest), e, Outcome::Untouched);
+        if (::rename(dest.constData(), old.constData()) != 0) {
+            e = errno;
+            return failedAt(error, fromNative(dest), e, Outcome::Untouched);
+        }
+        e = 0;
     }
-    int e = 0;
     if (!stepMayRun(CommitStep::PlaceCovers))
         e = EIO;
     else if (::rename(fresh.constData(), dest.constData()) != 0)
@@ -147,7 +157,7 @@ Outcome placeCovers(const QByteArray& folder, const QString& tag, const Journal&
     if (e != 0) {
         if (destExists)
             ::rename(old.constData(), dest.constData());
-        return failErrno(error, fromNative(dest), e), Outcome::Untouched;
+        return failedAt(error, fromNative(dest), e, Outcome::Untouched);
     }
     return Outcome::Done;
 }
@@ -177,12 +187,16 @@ Outcome rollForward(const QByteArray& folder, const QString& tag, const Journal&
     }
     // The renames survive a power cut before anything older is removed.
     if (!stepMayRun(CommitStep::SyncFolder))
-        return failErrno(error, fromNative(folder), EIO), Outcome::Midway;
+        return failedAt(error, fromNative(folder), EIO, Outcome::Midway);
     if (const int e = syncFolder(folder); e != 0)
-        return failErrno(error, fromNative(folder), e), Outcome::Midway;
+        return failedAt(error, fromNative(folder), e, Outcome::Midway);
     if (stepMayRun(CommitStep::RemoveJournal))
         ::unlink(journalPath(folder, tag).constData());
     // After a swap the older covers stand under the staged name; after two renames, under "old".
+    // Should "Jaquettes" be missing, they are the only covers left: they stay, to be put back.
+    struct stat st;
+    if (journal.covers.valid && ::lstat((folder + '/' + native(CoversFolderName)).constData(), &st) != 0)
+        return Outcome::Done;
     int removeError = stepMayRun(CommitStep::RemoveOlderCopy) ? 0 : EIO;
     for (const QByteArray& older : {stagedName(folder, CoversFolderName, "new", tag),
                                     stagedName(folder, CoversFolderName, "old", tag)}) {

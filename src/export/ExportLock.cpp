@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -91,7 +92,7 @@ bool ExportFolderLock::acquire(const QString& folder, double waitSeconds, Export
     }
 }
 
-bool ExportFolderLock::removeFolderIfEmpty()
+bool ExportFolderLock::removeFolderIfEmpty(const QString& createdFrom)
 {
     if (m_fd < 0)
         return false;
@@ -111,5 +112,14 @@ bool ExportFolderLock::removeFolderIfEmpty()
         return false;
     ::unlink((folder + '/' + lockName).constData());
     release();
-    return ::rmdir(folder.constData()) == 0;
+    if (::rmdir(folder.constData()) != 0)
+        return false;
+    const QString top = QDir::cleanPath(QDir(createdFrom).absolutePath());
+    QString current = QDir::cleanPath(QDir(m_folder).absolutePath());
+    while (!createdFrom.isEmpty() && current != top && current.startsWith(top + QLatin1Char('/'))) {
+        current = QFileInfo(current).absolutePath();
+        if (::rmdir(native(current).constData()) != 0)
+            break;
+    }
+    return true;
 }

@@ -32,9 +32,10 @@ public:
     void release();
     bool held() const { return m_fd >= 0; }
 
-    // With the lock held: when the folder holds nothing but the lock file, removes both (for an
-    // export that created the folder and failed). Answers whether the folder is gone.
-    bool removeFolderIfEmpty();
+    // With the lock held: when the folder holds nothing but the lock file, removes both, then
+    // the empty folders above it up to createdFrom (for an export that created them and
+    // failed). Answers whether the folder is gone.
+    bool removeFolderIfEmpty(const QString& createdFrom = QString());
 
 private:
     int open(ExportError* error);

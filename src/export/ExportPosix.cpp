@@ -120,40 +120,64 @@ namespace
 {
 
 // Whether the folder is the root of a mount (a bind mount included), so that a removal stops there.
-bool isMountRoot(const QByteArray& path)
+bool isMountRoot(int parentFd, const char* name)
 {
     struct statx sx;
-    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, 0, &sx) != 0)
+    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW, 0, &sx) != 0)
         return false;
     return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
-int removeTreeBelow(const QByteArray& path, dev_t device)
+int removeEntryAt(int parentFd, const char* name, unsigned char type, dev_t device);
+
+// Removes everything in the open folder fd. Answers the first errno met.
+int removeContent(int fd, dev_t device)
 {
+    const int listFd = ::dup(fd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        const int e = errno;
+        if (listFd >= 0)
+            ::close(listFd);
+        return e;
+    }
+    std::vector<std::pair<QByteArray, unsigned char>> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(QByteArray(entry->d_name), entry->d_type);
+    }
+    ::closedir(dir);
+    int firstError = 0;
+    for (const auto& [name, type] : names) {
+        const int e = removeEntryAt(fd, name.constData(), type, device);
+        if (e && !firstError)
+            firstError = e;
+    }
+    return firstError;
+}
+
+// Removes the entry name of the folder parentFd: a file or a link at once (the listing's type
+// saves looking it up), a folder after its content.
+int removeEntryAt(int parentFd, const char* name, unsigned char type, dev_t device)
+{
+    if (type != DT_DIR && type != DT_UNKNOWN) {
+        if (::unlinkat(parentFd, name, 0) == 0 || errno == ENOENT)
+            return 0;
+        if (errno != EISDIR)
+            return errno;
+    }
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0 || errno == ENOENT ? 0 : errno;
-    if (st.st_dev != device || isMountRoot(path))
+        return ::unlinkat(parentFd, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+    if (st.st_dev != device || isMountRoot(parentFd, name))
         return EBUSY; // another file system is mounted here: what it holds is not ours to remove
-    int firstError = 0;
-    if (DIR* dir = ::opendir(path.constData())) {
-        std::vector<QByteArray> names;
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
-        for (const QByteArray& name : names) {
-            const int e = removeTreeBelow(path + '/' + name, device);
-            if (e && !firstError)
-                firstError = e;
-        }
-    } else {
-        firstError = errno;
-    }
-    if (::rmdir(path.constData()) != 0 && errno != ENOENT && !firstError)
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int firstError = fd < 0 ? errno : removeContent(fd, device);
+    if (fd >= 0)
+        ::close(fd);
+    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT && !firstError)
         firstError = errno;
     return firstError;
 }
@@ -165,9 +189,7 @@ int removeTree(const QByteArray& path)
     struct stat st;
     if (::lstat(path.constData(), &st) != 0)
         return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(st.st_mode) && isMountRoot(path))
-        return EBUSY;
-    return removeTreeBelow(path, st.st_dev);
+    return removeEntryAt(AT_FDCWD, path.constData(), DT_UNKNOWN, st.st_dev);
 }
 
 QString resolvedPath(const QString& path)

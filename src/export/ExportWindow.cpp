@@ -10,6 +10,7 @@
 #include "dialogs/Fncts.h"
 #include "export/CoversCopyProgress.h"
 #include "export/ExportFiles.h"
+#include "export/ExportLockPrompt.h"
 #include "pages/PageGenerator.h"
 
 #include <QDir>
@@ -83,6 +84,11 @@ void WinMain::PushBtnSauv_Action()
             return;
     }
 
+    // Another export into the same folder (a script's, say) finishes first.
+    ExportFolderLock folderLock;
+    if (!ExportLockPrompt::acquire(folderLock, dest->path(),
+                                   FichFilmstash ? FichFilmstash->path() : QString()))
+        return;
     if (!writeExportFiles(css, *table, *list)) {
         tellCaution(Localisation::Txt_ErreurEcritFich(), ErreurEcritExport);
         return;
@@ -155,8 +161,10 @@ void WinMain::copyCovers(const FileItem& dest)
                            Fncts::IconNote);
         return;
     }
-    if (LiesWithin(source->path(), destCovers)) {
-        tellCaution(CoversHoldCatalogue, destCovers);
+    QString held;
+    if (LiesWithin(source->path(), destCovers) ||
+        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        tellCaution(CoversHoldCatalogue, held.isEmpty() ? destCovers : held);
         return;
     }
     CoversCopyProgress progress(this);

@@ -131,10 +131,8 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error)
     return false;
 }
 
-bool MakeFolderPath(const QString& path, ExportError* error, bool* created)
+bool MakeFolderPath(const QString& path, ExportError* error, QString* createdFrom)
 {
-    if (created)
-        *created = false;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     struct stat st;
     if (::stat(native(absolute).constData(), &st) == 0) {
@@ -143,13 +141,13 @@ bool MakeFolderPath(const QString& path, ExportError* error, bool* created)
         return failErrno(error, absolute, ENOTDIR);
     }
     const QString parent = QFileInfo(absolute).absolutePath();
-    if (parent != absolute && !MakeFolderPath(parent, error))
+    if (parent != absolute && !MakeFolderPath(parent, error, createdFrom))
         return false;
     if (::mkdir(native(absolute).constData(), 0777) != 0) {
         if (errno != EEXIST)
             return failErrno(error, absolute, errno);
-    } else if (created) {
-        *created = true;
+    } else if (createdFrom && createdFrom->isEmpty()) {
+        *createdFrom = absolute;
     }
     if (::stat(native(absolute).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return failErrno(error, absolute, ENOTDIR);

@@ -67,5 +67,6 @@ private:
 
 // Creates the folder and its missing parents (0777 less the umask). On failure error names
 // the first path that could not be made and the reason ("Not a directory", "Permission denied").
-// created, when given, is set when the folder itself did not exist before.
-bool MakeFolderPath(const QString& path, ExportError* error, bool* created = nullptr);
+// createdFrom, when given, receives the highest folder this call made ("" when the folder was
+// there already).
+bool MakeFolderPath(const QString& path, ExportError* error, QString* createdFrom = nullptr);

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Kills the export tool at each rename, swap, flush and removal of its commit in turn (strace's
+# fault injection), then runs it again, and checks the folder each time: the covers whole (or
+# an older copy waiting to be put back), every page from one run, and the next run ending 0
+# with the whole new export in place. Prints the table of what it saw.
+#   bash tests/commit_faults.sh TOOL
+# Exits 77 (skipped) when strace cannot trace here.
+set -uo pipefail
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+strace -f -o /dev/null true 2>/dev/null || { echo "strace cannot trace here"; exit 77; }
+
+# Two packages whose covers differ; the pages differ by their title.
+for label in A B; do
+  mkdir -p "$work/$label/Filmstash.fsdb/Jaquettes"
+  printf '<plist><array>\n' > "$work/$label/Filmstash.fsdb/DVD.plist"
+  for i in 1 2 3; do
+    printf '<dict><key>Titre</key><string>Film %s</string><key>Jaquette</key><string>A%s.jpg</string></dict>\n' \
+      "$i" "$i" >> "$work/$label/Filmstash.fsdb/DVD.plist"
+    printf '%s cover %s' "$label" "$i" > "$work/$label/Filmstash.fsdb/Jaquettes/$i.jpg"
+  done
+  printf '</array></plist>\n' >> "$work/$label/Filmstash.fsdb/DVD.plist"
+done
+# Covers of the same size are told apart by their time, as an export tells them.
+touch -d '2001-01-01 00:00:00' "$work"/A/Filmstash.fsdb/Jaquettes/*.jpg
+touch -d '2002-02-02 00:00:00' "$work"/B/Filmstash.fsdb/Jaquettes/*.jpg
+
+# One word for what the folder holds: covers, then css, index and list page, then hidden entries.
+state() {
+  local site=$1 covers="-" pages=()
+  if [ -d "$site/Jaquettes" ]; then
+    covers=$(cat "$site"/Jaquettes/*.jpg 2>/dev/null | tr -d '0-9 ' | sed 's/cover//g' | fold -w1 | sort -u | tr -d '\n')
+    [ "$(ls "$site/Jaquettes" | wc -l)" = 3 ] || covers="$covers(partial)"
+  fi
+  for page in index.html indexL.html; do
+    if grep -q '<title>A</title>' "$site/$page" 2>/dev/null; then pages+=(A)
+    elif grep -q '<title>B</title>' "$site/$page" 2>/dev/null; then pages+=(B)
+    else pages+=(-); fi
+  done
+  local hidden
+  hidden=$(cd "$site" && ls -A | grep '^\.' | grep -v '^\.filmstash-export\.lock$' | sed 's/-[0-9a-f]\{8\}//' | sort | tr '\n' ' ')
+  echo "covers=$covers pages=${pages[*]} hidden=[${hidden% }]"
+}
+
+failures=0
+printf '%-34s | %-62s | %s\n' "fault" "folder after the kill" "next run"
+run_case() { # name, then strace options
+  local name=$1; shift
+  local site="$work/site"
+  rm -rf "$site"
+  "$tool" --title A --output "$site" "$work/A/Filmstash.fsdb" 2>/dev/null || { echo "setup failed"; exit 1; }
+  # (A subshell of its own, so that the shell's word about the killed process goes nowhere.)
+  (strace -f -o /dev/null "$@" "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" >/dev/null 2>&1
+   exit $?) 2>/dev/null
+  local killed=$? after next nextState
+  after=$(state "$site")
+  "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" > /dev/null 2> "$work/err"
+  next=$?
+  nextState=$(state "$site")
+  printf '%-34s | %-62s | status %s, %s%s\n' "$name (exit $killed)" "$after" "$next" "$nextState" \
+    "$(grep -q 'finished an export' "$work/err" && echo ', finished the killed commit')$(grep -q 'put back' "$work/err" && echo ', put back the older covers')"
+  # The covers are never lost: whole, or hidden and put back by the next run.
+  case "$after" in
+    covers=A\ *|covers=B\ *) ;;
+    covers=-\ *hidden=*Jaquettes.old*) ;;
+    *) echo "  FAULT: covers not whole"; failures=$((failures + 1)) ;;
+  esac
+  if [ "$next" != 0 ] || [ "$nextState" != "covers=B pages=B B hidden=[]" ]; then
+    echo "  FAULT: the next run did not leave the whole new export"; failures=$((failures + 1))
+  fi
+}
+
+# Counts the calls of a system call during a normal export of B over A.
+calls() {
+  local site="$work/site"
+  rm -rf "$site"
+  "$tool" --title A --output "$site" "$work/A/Filmstash.fsdb" 2>/dev/null
+  strace -f -c -o "$work/count" -e trace="$1" "$tool" --title B --output "$site" "$work/B/Filmstash.fsdb" >/dev/null 2>&1
+  awk -v s="$1" '$NF == s { print ($4 ~ /^[0-9]+$/) ? $4 : $5 }' "$work/count" | head -1
+}
+
+for syscall in rename renameat2 fsync unlink unlinkat; do
+  count=$(calls "$syscall")
+  for n in $(seq 1 "${count:-0}"); do
+    run_case "kill at $syscall #$n" -e trace="$syscall" -e inject="$syscall":signal=KILL:when="$n"
+  done
+done
+# Where the file system has no one-step swap: the two renames.
+count=$(calls rename)
+for n in $(seq 1 "$((count + 2))"); do
+  run_case "no swap, kill at rename #$n" -e trace=rename,renameat2 -e inject=renameat2:error=EINVAL \
+    -e inject=rename:signal=KILL:when="$n"
+done
+# A swap that fails: the export ends 3 and the folder is as it was.
+run_case "swap fails (EIO)" -e trace=renameat2 -e inject=renameat2:error=EIO
+
+echo "faults found: $failures"
+[ "$failures" = 0 ]

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// filmstashhtml-export publishing into a folder as scripts meet it: two exports at once, a
+// folder held by another export, a run killed half-way, arguments the tool must refuse.
+
+#include "CliRun.h"
+#include "export/ExportLock.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace cli;
+
+namespace
+{
+
+// A package of two films whose titles and covers all name the catalogue (label).
+QString makePackage(const QTemporaryDir& dir, const QString& label)
+{
+    const QString package = dir.filePath(label + "/Filmstash.fsdb");
+    QDir().mkpath(package + "/Jaquettes");
+    QByteArray plist = "<plist><array>\n";
+    for (int i = 1; i <= 2; ++i) {
+        plist += "<dict><key>Titre</key><string>" + label.toUtf8() +
+                 " film</string><key>Jaquette</key>"
+                 "<string>A000" +
+                 QByteArray::number(i) + ".jpg</string></dict>\n";
+        writeFile(package + QStringLiteral("/Jaquettes/000%1.jpg").arg(i), (label + " cover").toUtf8());
+    }
+    writeFile(package + "/DVD.plist", plist + "</array></plist>\n");
+    return package;
+}
+
+// Which catalogue the folder's pages and covers come from, one word each.
+QString originsOf(const QString& out, const QStringList& labels)
+{
+    QStringList origins;
+    for (const char* name : {"index.html", "indexL.html"}) {
+        const QByteArray page = readFile(out + "/" + QLatin1String(name));
+        QString found = "-";
+        for (const QString& label : labels) {
+            if (page.contains((label + " film").toUtf8()))
+                found = label;
+        }
+        origins << found;
+    }
+    for (const char* name : {"0001.jpg", "0002.jpg"})
+        origins << QString::fromUtf8(readFile(out + "/Jaquettes/" + QLatin1String(name))).section(' ', 0, 0);
+    return origins.join(' ');
+}
+
+} // namespace
+
+class TestCliFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void simultaneousExportsTakeTurns();
+    void heldFolderIsWaitedFor();
+    void killedExportIsMendedByTheNext_data();
+    void killedExportIsMendedByTheNext();
+    void failedExportRemovesTheFolderItMade();
+    void packageWithoutCovers();
+    void catalogueLinkedIntoTheCoversIsKept();
+    void argumentsAreRefused_data();
+    void argumentsAreRefused();
+};
+
+void TestCliFolder::simultaneousExportsTakeTurns()
+{
+    QTemporaryDir dir;
+    const QString a = makePackage(dir, "Alpha");
+    const QString b = makePackage(dir, "Beta");
+    for (int pair = 0; pair < 20; ++pair) {
+        const QString out = dir.filePath(QStringLiteral("site%1").arg(pair));
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, a});
+        second.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, b});
+        QVERIFY(first.waitForFinished(20000) && second.waitForFinished(20000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(first.exitCode() == 0 && second.exitCode() == 0,
+                 first.readAllStandardError() + second.readAllStandardError());
+        const QString origins = originsOf(out, {"Alpha", "Beta"});
+        QVERIFY2(origins == "Alpha Alpha Alpha Alpha" || origins == "Beta Beta Beta Beta",
+                 qPrintable(origins));
+        QCOMPARE(entriesOf(out), ExpectedExport);
+    }
+}
+
+void TestCliFolder::heldFolderIsWaitedFor()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    ExportFolderLock held;
+    ExportError error;
+    QVERIFY(held.tryAcquire(out, &error));
+    // Held for longer than the wait: status 3 naming the folder, nothing written.
+    const Run run = runTool({"--output", out, "--wait", "0.3", f.package});
+    QCOMPARE(run.exitCode, 3);
+    const QByteArray waiting =
+        "filmstashhtml-export: waiting for another export into " + QFile::encodeName(out) + " to end\n";
+    QCOMPARE(run.err.count(waiting), 1);
+    QVERIFY2(run.err.contains(QFile::encodeName(out) + ": another export into this folder is still running"),
+             run.err.constData());
+    QCOMPARE(entriesOf(out), QStringList{LockFile});
+    // Released while the tool waits: it goes on.
+    QProcess process;
+    process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
+    QVERIFY(process.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("waiting"), 10000);
+    held.release();
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(entriesOf(out), ExpectedExport);
+
+    // Stopped while it waits: it ends at once, by the signal, having written nothing.
+    const QMap<QString, QByteArray> before = contentsOf(out);
+    QVERIFY(held.tryAcquire(out, &error));
+    QProcess stopped;
+    stopped.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, "--title", "Autre", f.package});
+    QVERIFY(stopped.waitForStarted());
+    err.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((err += stopped.readAllStandardError()).contains("waiting"), 10000);
+    ::kill(pid_t(stopped.processId()), SIGTERM);
+    QVERIFY(stopped.waitForFinished(5000));
+    QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(contentsOf(out), before);
+}
+
+void TestCliFolder::killedExportIsMendedByTheNext_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("kill") << int(SIGKILL);
+    QTest::newRow("terminate") << int(SIGTERM);
+}
+
+// Killed while it copies big covers, the tool leaves its own staged entries; the next export
+// removes them, whatever names they have.
+void TestCliFolder::killedExportIsMendedByTheNext()
+{
+    QFETCH(int, signalNumber);
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> older = contentsOf(out);
+    QFile big(f.cover("big.jpg"));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 * 1024 * 1024));
+    big.close();
+    QProcess process;
+    process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(out).entryList({".Jaquettes.new-*"}, QDir::AllEntries | QDir::Hidden).isEmpty(), 20000);
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(contentsOf(out).value("index.html"), older.value("index.html"));
+    QCOMPARE(contentsOf(out).value("Jaquettes/0001.jpg"), older.value("Jaquettes/0001.jpg"));
+    const QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (signalNumber == SIGKILL)
+        QVERIFY2(
+            left.filter(QRegularExpression("^\\.(index|indexL|mef_films|Jaquettes).*\\.new-[0-9a-f]{8}$"))
+                    .size() >= 2,
+            qPrintable(left.join(' ')));
+    QFile::remove(f.cover("big.jpg"));
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    QCOMPARE(entriesOf(out), ExpectedExport);
+}
+
+void TestCliFolder::failedExportRemovesTheFolderItMade()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("new/site");
+    QVERIFY(::chmod(QFile::encodeName(f.cover("0002.jpg")).constData(), 0) == 0);
+    const Run run = runTool({"--output", out, f.package}, withoutOverridingPermissions);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("new")));
+    // A folder that was there before stays.
+    QVERIFY(QDir().mkpath(out));
+    QCOMPARE(runTool({"--output", out, f.package}, withoutOverridingPermissions).exitCode, 3);
+    QVERIFY(QFileInfo(out).isDir());
+}
+
+void TestCliFolder::packageWithoutCovers()
+{
+    Fixture f;
+    QVERIFY(QDir(f.package + "/Jaquettes").removeRecursively());
+    const QString out = f.dir.filePath("out");
+    const Run run = runTool({"--output", out, f.package});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("no covers folder; the pages were written without covers"),
+             run.err.constData());
+    QCOMPARE(entriesOf(out), (QStringList{LockFile, "index.html", "indexL.html", "mef_films.css"}));
+}
+
+// The catalogue file is a link into the folder's "Jaquettes", which an export would replace.
+void TestCliFolder::catalogueLinkedIntoTheCoversIsKept()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QVERIFY(QDir().mkpath(out + "/Jaquettes"));
+    QVERIFY(QFile::rename(f.package + "/DVD.plist", out + "/Jaquettes/catalogue.plist"));
+    QVERIFY(QFile::link(out + "/Jaquettes/catalogue.plist", f.package + "/DVD.plist"));
+    const Run run = runTool({"--output", out, f.package});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("holds the catalogue"), run.err.constData());
+    QVERIFY(QFile::exists(out + "/Jaquettes/catalogue.plist"));
+    QVERIFY(!QFile::exists(out + "/index.html"));
+    QCOMPARE(runTool({"--output", out, "--no-covers", f.package}).exitCode, 0);
+    QVERIFY(QFile::exists(out + "/Jaquettes/catalogue.plist"));
+}
+
+void TestCliFolder::argumentsAreRefused_data()
+{
+    QTest::addColumn<QString>("shellArguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("inMessage");
+    QTest::newRow("help-all") << "--help-all" << 0 << "";
+    QTest::newRow("wait without output") << "--wait 5 \"$PACKAGE\"" << 2 << "--wait goes with --output";
+    QTest::newRow("wait not a number") << "--output \"$OUT\" --wait soon \"$PACKAGE\"" << 2 << "soon";
+    QTest::newRow("output not UTF-8")
+        << "--output \"$OUT$(printf '\\377')\" \"$PACKAGE\"" << 2 << "not valid UTF-8";
+    QTest::newRow("standard output closed")
+        << "--page list \"$PACKAGE\" >&-" << 3 << "standard output is closed";
+}
+
+void TestCliFolder::argumentsAreRefused()
+{
+    QFETCH(QString, shellArguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, inMessage);
+    Fixture f;
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PACKAGE", f.package);
+    environment.insert("OUT", f.dir.filePath("out"));
+    shell.setProcessEnvironment(environment);
+    shell.start("/bin/sh", {"-c", QStringLiteral("exec '%1' %2").arg(FILMSTASH_EXPORT_TOOL, shellArguments)});
+    QVERIFY(shell.waitForFinished(20000));
+    QCOMPARE(shell.exitCode(), exitCode);
+    const QByteArray err = shell.readAllStandardError();
+    QVERIFY2(err.contains(inMessage.toUtf8()), err.constData());
+    if (exitCode == 0)
+        QVERIFY(shell.readAllStandardOutput().contains("--output"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"Filmstash.fsdb"});
+}
+
+QTEST_GUILESS_MAIN(TestCliFolder)
+#include "test_cli_folder.moc"
