@@ -65,6 +65,22 @@ void BM_ParseAndAllPages(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAndAllPages)->Unit(benchmark::kMillisecond);
 
+// One record whose title is MB megabytes of double spaces between letters: the spaces clean-up
+// must stay linear in the title's length (the time per MB is the same for every size).
+void BM_TitleOfDoubleSpaces(benchmark::State& state)
+{
+    const qsizetype megabytes = state.range(0);
+    const QByteArray title = QByteArray("a  ").repeated(megabytes * 1024 * 1024 / 3);
+    const QByteArray text = "<dict><key>Titre</key><string>" + title + "</string></dict>";
+    for (auto _ : state) {
+        FilmList films;
+        MoulineTxt(text, films);
+        benchmark::DoNotOptimize(films.NomFilm.constFirst().size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_TitleOfDoubleSpaces)->Arg(1)->Arg(8)->Arg(30)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

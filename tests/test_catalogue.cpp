@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -53,8 +54,11 @@ private slots:
     void retTextKey();
     void epureNom_data();
     void epureNom();
+    void titleOfManySpacesInLinearTime();
     void lastRecordIsKept();
     void stopFlagEndsBetweenRecords();
+    void stopDuringOneHugeRecord_data();
+    void stopDuringOneHugeRecord();
     void invalidUtf8BecomesReplacementCharacter();
     void manyUnclosedRecordsScanInLinearTime();
     void largeInputs_data();
@@ -157,7 +161,8 @@ void TestCatalogue::noRecords_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("no dict") << plist("<string>x</string>");
-    QTest::newRow("binary property list") << QByteArray("bplist00\xd1\x01\x02_\x10\x0fNSObject\x00\x08", 26);
+    static const char binary[] = "bplist00\xd1\x01\x02_\x10\x0fNSObject\x00\x08";
+    QTest::newRow("binary property list") << QByteArray(binary, sizeof binary - 1);
     QTest::newRow("only closing tags") << QByteArray("</dict></dict>");
     QTest::newRow("truncated marker at the end") << QByteArray("<dic");
 }
@@ -246,6 +251,20 @@ void TestCatalogue::epureNom()
     QCOMPARE(EpureNom(text), expected);
 }
 
+// A clean-up that replaced "  " by " " until none was left took minutes on such a title.
+void TestCatalogue::titleOfManySpacesInLinearTime()
+{
+    const QByteArray title = QByteArray("a  ").repeated(8 * 1024 * 1024 / 3);
+    QElapsedTimer timer;
+    timer.start();
+    const FilmList films = parse(record("<key>Titre</key><string>  " + title + "  </string>"));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    const QString& cleaned = films.NomFilm.constFirst();
+    QCOMPARE(cleaned.size(), 2 * (title.size() / 3) - 1);
+    QVERIFY(cleaned.startsWith(QStringLiteral("a a a")) && cleaned.endsWith(QStringLiteral("a a")));
+    QVERIFY(!cleaned.contains(QStringLiteral("  ")));
+}
+
 void TestCatalogue::lastRecordIsKept()
 {
     FilmList films;
@@ -267,6 +286,49 @@ void TestCatalogue::stopFlagEndsBetweenRecords()
     QVERIFY(films.NbFilms <= 1);
     QCOMPARE(films.NomFilm.size(), films.NbFilms);
     QCOMPARE(films.DureeFilm.size(), films.NbFilms);
+}
+
+void TestCatalogue::stopDuringOneHugeRecord_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("closed record") << true;
+    QTest::newRow("record never closed") << false;
+}
+
+// The search for the end of one record yields too: a stop asked for during it ends the run
+// there, without the film, instead of after the whole record.
+void TestCatalogue::stopDuringOneHugeRecord()
+{
+    QFETCH(bool, closed);
+    const QByteArray text = "<dict><key>Titre</key><string>Gros</string><key>Notes</key><array>" +
+                            QByteArray("<dict></dict>").repeated(2'000'000) + "</array>" +
+                            (closed ? "</dict>" : "");
+    // Asked before the run: not even one film.
+    StopFlag stop(true);
+    FilmList films;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!MoulineTxt(text, films, nullptr, &stop));
+    QCOMPARE(films.NbFilms, 0);
+    QVERIFY(films.NomFilm.isEmpty());
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+    // Asked while the search runs: it ends soon after.
+    StopFlag later(false);
+    FilmList others;
+    bool finished = true;
+    QThread* worker = QThread::create([&] { finished = MoulineTxt(text, others, nullptr, &later); });
+    worker->start();
+    QThread::msleep(5);
+    timer.restart();
+    later = true;
+    QVERIFY(worker->wait(5000));
+    const qint64 stoppedAfter = timer.elapsed();
+    delete worker;
+    if (!finished) {
+        QVERIFY2(stoppedAfter < 1000, qPrintable(QString::number(stoppedAfter)));
+        QCOMPARE(others.NbFilms, 0);
+    }
 }
 
 void TestCatalogue::invalidUtf8BecomesReplacementCharacter()

@@ -110,7 +110,10 @@ void TestGalleryPage::plainText_data()
     QTest::newRow("cdata among text")     << "a &lt; <![CDATA[&lt;]]> b"       << "a < &lt; b";
     QTest::newRow("cdata left open")      << "x<![CDATA[<i>y"                  << "x<i>y";
     QTest::newRow("markup kept as text")  << "<script>x</script>"              << "<script>x</script>";
-    QTest::newRow("controls dropped")     << QString("a\x01" "b&#1;c\x7f")     << "abc";
+    QTest::newRow("controls dropped")     << QString("a\x01" "bc\x7f")            << "abc";
+    // A reference to a character no page may hold is no reference: it stays as text, as in the
+    // classic pages.
+    QTest::newRow("reference to a control") << QString("b&#1;c")              << "b&#1;c";
     QTest::newRow("tab as space")         << "a\tb&#9;c"                       << "a b c";
     QTest::newRow("lone surrogate")       << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << QStringLiteral("a\uFFFDb");
     QTest::newRow("pair kept")            << QStringLiteral("\U0001F3AC")            << QStringLiteral("\U0001F3AC");

@@ -30,6 +30,8 @@ private slots:
     void readingPathFailures_data();
     void readingPathFailures();
     void emptyCatalogue();
+    void flaggedCatalogue_data();
+    void flaggedCatalogue();
     void stopDuringRun_data();
     void stopDuringRun();
     void stopAfterWorkerFinished_data();
@@ -159,6 +161,7 @@ void TestImportRun::importShowsPage()
 
         QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
         QCOMPARE(m_host->boxes.last().message, endMessage("3"));
+        QVERIFY(m_host->boxes.last().explanation.isEmpty());
         QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("Ok"));
         QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
@@ -275,7 +278,65 @@ void TestImportRun::emptyCatalogue()
     QVERIFY(startImport(package));
     QVERIFY(waitForEnd());
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
+    QCOMPARE(m_host->boxes.last().explanation,
+             QStringLiteral("Le fichier DVD.plist est vide : ce n'est pas un catalogue."));
     QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
+}
+
+// A catalogue that the reader flagged is read as ever; the end message says in one sentence
+// what was wrong, and the export asks before it writes anything.
+void TestImportRun::flaggedCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<int>("films");
+    QTest::addColumn<QString>("sentence");
+    const QByteArray whole = fixtureCatalogue(Films3);
+    QTest::newRow("cut in the last record")
+        << whole.left(whole.lastIndexOf("L'Atalante")) << 3
+        << QStringLiteral("Le fichier DVD.plist s'arrête avant sa fin, comme pendant un enregistrement de "
+                          "Cinetrove : des films peuvent manquer ou être vides.");
+    QTest::newRow("binary property list")
+        << QByteArray("bplist00\xd1\x01\x02") << 0
+        << QStringLiteral(
+               "Le fichier DVD.plist est une liste de propriétés binaire, et non la liste XML attendue.");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0?\0x\0m\0l\0") << 0
+                            << QStringLiteral("Le fichier DVD.plist est un texte UTF-16, et non la liste de "
+                                              "propriétés XML en UTF-8 attendue.");
+    QTest::newRow("not a property list")
+        << QByteArray("Titre;Media\nNosferatu;DVD\n") << 0
+        << QStringLiteral("Le fichier DVD.plist ne ressemble pas à une liste de "
+                          "propriétés XML.");
+}
+
+void TestImportRun::flaggedCatalogue()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(int, films);
+    QFETCH(QString, sentence);
+    const QString package = writeFixturePackage(m_dir.path() + QStringLiteral("/flagged"), catalogue);
+    QVERIFY(!package.isEmpty());
+    QVERIFY(startImport(package));
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_window->Films.NbFilms, films);
+    QCOMPARE(m_host->boxes.last().message, endMessage(QString::number(films)));
+    QCOMPARE(m_host->boxes.last().explanation, sentence);
+
+    // Cancelled: no save dialog. Then accepted: the export goes on to its first dialog.
+    m_host->events.clear();
+    m_host->answerBox(2);
+    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
+    const MessageBoxRequest& question = m_host->boxes.last();
+    QCOMPARE(question.message, sentence);
+    QCOMPARE(question.explanation, QStringLiteral("Publier quand même les pages de ce catalogue ?"));
+    QCOMPARE(question.btnAct, QStringLiteral("Publier"));
+    QCOMPARE(question.btnCancel, QStringLiteral("Annuler"));
+    QCOMPARE(question.icon, qint16(1));
+    m_host->events.clear();
+    m_host->answerBox(1);
+    m_host->answerFile(std::nullopt);
+    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QCOMPARE(m_host->events, (QStringList{"beep", "box", "save"}));
 }
 
 void TestImportRun::stopDuringRun_data()

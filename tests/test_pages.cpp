@@ -208,11 +208,11 @@ void TestPages::tableItem_data()
                               << ""
                               << "<a href=\"PREFIXX\" title=\"X (DVD, 140 mn)\" target=\"_blank\"><img "
                                  "src=\"Jaquettes/\" alt=\"Jaquet\" /></a>";
-    QTest::newRow("ampersand and quote encoded in the link, kept in the tooltip")
+    QTest::newRow("ampersand and quote encoded in the link, escaped in the tooltip")
         << "Tom & \"Jerry\""
         << "+"
         << "a\"b.jpg"
-        << "<a href=\"PREFIXTom+%26+%22Jerry%22\" title=\"Tom & &quot;Jerry&quot; (DVD, 140 mn)\" "
+        << "<a href=\"PREFIXTom+%26+%22Jerry%22\" title=\"Tom &amp; &quot;Jerry&quot; (DVD, 140 mn)\" "
            "target=\"_blank\"><img src=\"Jaquettes/a&quot;b.jpg\" alt=\"Jaquet\" /></a>";
     QTest::newRow("entity decoded then encoded in the link only")
         << "Tom &amp; Jerry : le film"
@@ -289,39 +289,51 @@ void TestPages::searchLinks_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("query"); // as written in the table page's link, replacement "+"
     QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("shown"); // in the tooltip and the list page's cell
     QTest::newRow("ampersand entity") << "Tom &amp; Jerry : le film"
                                       << "Tom+%26+Jerry+:+le+film"
-                                      << "Tom & Jerry : le film";
+                                      << "Tom & Jerry : le film"
+                                      << "Tom &amp; Jerry : le film";
     QTest::newRow("bare ampersand") << "Tom & Jerry"
                                     << "Tom+%26+Jerry"
-                                    << "Tom & Jerry";
+                                    << "Tom & Jerry"
+                                    << "Tom &amp; Jerry";
     QTest::newRow("hash") << "#Jesuislà"
                           << "%23Jesuislà"
+                          << "#Jesuislà"
                           << "#Jesuislà";
     QTest::newRow("plus") << "Roméo + Juliette"
                           << "Roméo+%2B+Juliette"
+                          << "Roméo + Juliette"
                           << "Roméo + Juliette";
     QTest::newRow("percent and angle entities") << "100% &lt;Vrai&gt;"
                                                 << "100%25+%3CVrai%3E"
-                                                << "100% <Vrai>";
+                                                << "100% <Vrai>"
+                                                << "100% &lt;Vrai&gt;";
     QTest::newRow("quote and apostrophe entities") << "L&apos;As &quot;des&quot; as"
                                                    << "L'As+%22des%22+as"
-                                                   << "L'As \"des\" as";
+                                                   << "L'As \"des\" as"
+                                                   << "L&apos;As &quot;des&quot; as";
     QTest::newRow("numeric references") << "&#233;t&#xE9; &#x1D11E;"
                                         << "été+𝄞"
-                                        << "été 𝄞";
+                                        << "été 𝄞"
+                                        << "&#233;t&#xE9; &#x1D11E;";
     QTest::newRow("unknown and unfinished entities") << "Caf&eacute; &amp"
                                                      << "Caf%26eacute;+%26amp"
-                                                     << "Caf&eacute; &amp";
+                                                     << "Caf&eacute; &amp"
+                                                     << "Caf&eacute; &amp;amp";
     QTest::newRow("invalid references") << "&#0;&#xD800;&#1114112;&#;"
                                         << "%26%230;%26%23xD800;%26%231114112;%26%23;"
-                                        << "&#0;&#xD800;&#1114112;&#;";
+                                        << "&#0;&#xD800;&#1114112;&#;"
+                                        << "&amp;#0;&amp;#xD800;&amp;#1114112;&amp;#;";
     QTest::newRow("decoded once") << "&amp;amp;"
                                   << "%26amp;"
-                                  << "&amp;";
+                                  << "&amp;"
+                                  << "&amp;amp;";
     QTest::newRow("decoded space replaced") << "A&#32;B"
                                             << "A+B"
-                                            << "A B";
+                                            << "A B"
+                                            << "A&#32;B";
 }
 
 void TestPages::searchLinks()
@@ -329,19 +341,20 @@ void TestPages::searchLinks()
     QFETCH(QString, title);
     QFETCH(QString, query);
     QFETCH(QString, searched);
+    QFETCH(QString, shown);
     FilmList films;
     addFilm(films, title, "1.jpg", "DVD", "140");
     PageSettings s = settings();
     s.searchPrefix = QStringLiteral("http://x.test/search?q=");
     const QString item = filmLines(pageLines(generate(films, s, PageTable))).value(0);
-    QVERIFY2(item.startsWith("<a href=\"http://x.test/search?q=" + query + "\" title=\"" + title + " ("),
+    QVERIFY2(item.startsWith("<a href=\"http://x.test/search?q=" + query + "\" title=\"" + shown + " ("),
              qPrintable(item));
     QCOMPARE(searchedFor(attributeValue(item, "href")), searched);
     const QString row = filmLines(pageLines(generate(films, s, PageList))).value(1);
     QVERIFY2(row.contains("<a href=\"http://x.test/search?q=" + query + "\" target"), qPrintable(row));
     QCOMPARE(searchedFor(attributeValue(row, "href")), searched);
     QVERIFY(filmLines(pageLines(generate(films, s, PageList)))
-                .contains("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;" + title + "</td>"));
+                .contains("<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;" + shown + "</td>"));
     // With another replacement text, the same search.
     s.replacement = QStringLiteral("%20");
     const QString other = filmLines(pageLines(generate(films, s, PageTable))).value(0);

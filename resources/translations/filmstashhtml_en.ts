@@ -68,6 +68,37 @@
     </message>
 </context>
 <context>
+    <name>CatalogueFindings</name>
+    <message>
+        <source>Le fichier DVD.plist est vide : ce n&apos;est pas un catalogue.</source>
+        <translation>The file DVD.plist is empty: it is not a catalogue.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist est une liste de propriétés binaire, et non la liste XML attendue.</source>
+        <translation>The file DVD.plist is a binary property list, not the XML list expected.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist est un texte UTF-16, et non la liste de propriétés XML en UTF-8 attendue.</source>
+        <translation>The file DVD.plist is UTF-16 text, not the UTF-8 XML property list expected.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist ne ressemble pas à une liste de propriétés XML.</source>
+        <translation>The file DVD.plist does not look like an XML property list.</translation>
+    </message>
+    <message>
+        <source>Le fichier DVD.plist s&apos;arrête avant sa fin, comme pendant un enregistrement de Cinetrove : des films peuvent manquer ou être vides.</source>
+        <translation>The file DVD.plist stops before its end, as while Cinetrove saves it: films may be missing or empty.</translation>
+    </message>
+    <message>
+        <source>Publier quand même les pages de ce catalogue ?</source>
+        <translation>Publish the pages of this catalogue all the same?</translation>
+    </message>
+    <message>
+        <source>Publier</source>
+        <translation>Publish</translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message>
         <source>Il n&apos;y a pas de dossier “Jaquettes” à copier : choisissez d&apos;abord le fichier Filmstash qui le contient.</source>

@@ -161,6 +161,43 @@ qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* kno
 namespace
 {
 
+bool isLineEndOrTab(char c)
+{
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// A value's CDATA sections unwrapped, their "&", "<" and ">" written as references, so that the
+// value reads as if it had been written without them: text, never markup. A section left open
+// runs to the end of the value.
+QByteArray unwrapCdata(QByteArrayView value)
+{
+    const QByteArrayView open("<![CDATA[");
+    const QByteArrayView close("]]>");
+    QByteArray out;
+    out.reserve(value.size());
+    qsizetype from = 0;
+    for (qsizetype start; (start = value.indexOf(open, from)) >= 0;) {
+        out.append(value.sliced(from, start - from));
+        const qsizetype content = start + open.size();
+        qsizetype end = value.indexOf(close, content);
+        if (end < 0)
+            end = value.size();
+        for (char c : value.sliced(content, end - content)) {
+            if (c == '&')
+                out.append("&amp;");
+            else if (c == '<')
+                out.append("&lt;");
+            else if (c == '>')
+                out.append("&gt;");
+            else
+                out.append(c);
+        }
+        from = qMin(end + close.size(), value.size());
+    }
+    out.append(value.sliced(from));
+    return out;
+}
+
 // The value behind the key tag that starts at h and is keyTagSize bytes long. The tags are in
 // lower case.
 QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSize, QByteArrayView openTag,
@@ -170,15 +207,23 @@ QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSiz
     if (e < 0)
         return QString();
     // What follows the key tag, without line ends and tabs, must begin with the opening tag.
-    QByteArray rest;
-    rest.reserve(e - h - keyTagSize);
-    for (char c : record.sliced(h + keyTagSize, e - h - keyTagSize)) {
-        if (c != '\r' && c != '\n' && c != '\t')
-            rest.append(c);
+    // Mostly there are none inside the value, and it is converted without a copy.
+    QByteArrayView rest = record.sliced(h + keyTagSize, e - h - keyTagSize);
+    QByteArray stripped;
+    if (std::any_of(rest.begin(), rest.end(), isLineEndOrTab)) {
+        stripped.reserve(rest.size());
+        for (char c : rest) {
+            if (!isLineEndOrTab(c))
+                stripped.append(c);
+        }
+        rest = stripped;
     }
-    if (rest.size() < openTag.size() || !equalsIgnoringCase(rest.constData(), openTag))
+    if (rest.size() < openTag.size() || !equalsIgnoringCase(rest.data(), openTag))
         return QString();
-    return QString::fromUtf8(QByteArrayView(rest).sliced(openTag.size()));
+    const QByteArrayView value = rest.sliced(openTag.size());
+    if (value.indexOf(QByteArrayView("<![CDATA[")) >= 0)
+        return QString::fromUtf8(unwrapCdata(value));
+    return QString::fromUtf8(value);
 }
 
 } // namespace
@@ -198,15 +243,32 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
 
 QString EpureNom(QString text)
 {
+    const qsizetype size = text.size();
+    const QChar* in = text.constData();
     qsizetype first = 0;
-    while (first < text.size() && text.at(first) == u' ')
+    while (first < size && in[first] == u' ')
         ++first;
-    qsizetype end = text.size();
-    while (end > first && text.at(end - 1) == u' ')
+    qsizetype end = size;
+    while (end > first && in[end - 1] == u' ')
         --end;
-    text = text.sliced(first, end - first);
-    while (text.contains(QStringLiteral("  ")))
-        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    // Most titles need nothing: then the text is given back without a copy.
+    qsizetype i = first;
+    while (i + 1 < end && !(in[i] == u' ' && in[i + 1] == u' '))
+        ++i;
+    if (first == 0 && end == size && i + 1 >= end)
+        return text;
+    // One pass, in place: a space is kept only when the character kept before it is not one.
+    QChar* out = text.data();
+    qsizetype kept = 0;
+    bool afterSpace = false;
+    for (qsizetype j = first; j < end; ++j) {
+        const QChar c = out[j];
+        if (c == u' ' && afterSpace)
+            continue;
+        afterSpace = c == u' ';
+        out[kept++] = c;
+    }
+    text.truncate(kept);
     return text;
 }
 
@@ -260,7 +322,7 @@ void appendFilm(QByteArrayView record, FilmList& films)
 {
     QString values[KeyCount];
     filmValues(record, values);
-    films.NomFilm.append(EpureNom(values[0]));
+    films.NomFilm.append(EpureNom(std::move(values[0])));
     films.NoJacquet.append(dropFirstCharacter(values[1]));
     films.MediaFilm.append(values[2]);
     films.DureeFilm.append(values[3]);
@@ -275,10 +337,13 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
     const QByteArrayView text(source);
     DictMatches known;
     QByteArrayView record;
+    CatalogueFindings findings;
     for (qsizetype a = findLowered(text, OpenDict, 0); a >= 0;) {
         const qsizetype b = RetPosDictFerme(text, a, &known, stop);
         if (b < 0)
             return false;
+        findings.unclosedRecord = findings.unclosedRecord || b == a;
+        ++findings.films;
         // From the "<dict>" to the end of its "</dict>"; an unclosed one gives its own 7 bytes.
         record = text.sliced(a, qMin(b + CloseDict.size(), text.size()) - a);
         appendFilm(record, films);
@@ -290,5 +355,8 @@ bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecor
     }
     if (lastRecord && !record.isNull())
         *lastRecord = record.toByteArray();
+    findings.kind = CatalogueKindOf(text);
+    findings.missingPlistEnd = !EndsWithPlistClose(text);
+    films.findings = findings;
     return true;
 }

@@ -59,5 +59,6 @@ using ConsumedFn = std::function<void(qsizetype upTo)>;
 
 // Appends the films of the catalogue text to the list; lastRecord receives the text of the last
 // record cut. Returns false when the stop flag ended the run (no half film is ever appended).
+// A finished run also tells, in films.findings, what the text looked like (see CatalogueFindings).
 bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord = nullptr,
                 const StopFlag* stop = nullptr, const ConsumedFn& consumed = {});

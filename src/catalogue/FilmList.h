@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/CatalogueFindings.h"
+
 #include <QStringList>
 
 // The films of one catalogue, in catalogue order: element i of the four lists describes the
@@ -13,6 +15,8 @@ struct FilmList {
     // The number of films appended by the current run. Wider than the catalogue application's
     // own count so that a catalogue beyond 32 767 films is still counted right.
     qint32 NbFilms = 0;
+    // What the reader met in the file these films come from.
+    CatalogueFindings findings;
 
     void clear()
     {
@@ -21,5 +25,6 @@ struct FilmList {
         MediaFilm.clear();
         DureeFilm.clear();
         NbFilms = 0;
+        findings = CatalogueFindings();
     }
 };

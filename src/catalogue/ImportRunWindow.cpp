@@ -6,6 +6,7 @@
 #include "window/WinMain.h"
 
 #include "app/App.h"
+#include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueParser.h"
 #include "catalogue/CatalogueText.h"
 #include "common/FileHelpers.h"
@@ -206,7 +207,8 @@ void WinMain::TimerFinProcess_Action()
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
                            FormatFilmCount(Films.NbFilms),
-                       QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+                       CatalogueFindingsSentence(Films.findings), Localisation::Btn_Ok(), QString(),
+                       QString(), Fncts::IconNote);
     if (TimerFinProcess->interval() != EndCheckMs) {
         TimerFinProcess->setInterval(EndCheckMs);
         TimerFinProcess->stop();

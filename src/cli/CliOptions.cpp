@@ -3,6 +3,8 @@
 
 #include "cli/CliOptions.h"
 
+#include "cli/CatalogueFindingsCli.h"
+
 #include "pages/PageGenerator.h"
 
 #include <QCommandLineParser>
@@ -61,6 +63,7 @@ void addOptions(QCommandLineParser& parser)
              .arg(DefaultReplacement),
          QStringLiteral("TEXT")},
     });
+    parser.addOption(ForceOption());
 }
 
 namespace
@@ -116,6 +119,7 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
                                   .arg(parser.value(QStringLiteral("wait"))));
     }
     options.covers = !parser.isSet(QStringLiteral("no-covers"));
+    options.force = parser.isSet(ForceOption().names().constFirst());
     if (parser.isSet(QStringLiteral("title")))
         options.settings.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("search-prefix")))

@@ -17,6 +17,7 @@ struct Options {
     QString page = QStringLiteral("table");
     QString outputDir;
     bool covers = true;
+    bool force = false;      // publish a catalogue the reader flagged
     double waitSeconds = 60; // how long an export waits for another one into the same folder
     PageSettings settings;
 };

@@ -3,6 +3,7 @@
 
 #include "catalogue/CatalogueParser.h"
 #include "catalogue/CatalogueText.h"
+#include "cli/CatalogueFindingsCli.h"
 #include "cli/CliOptions.h"
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
@@ -110,6 +111,11 @@ int main(int argc, char* argv[])
         MoulineTxt(catalogue.text(), films, nullptr, nullptr,
                    [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
     }
+    // A catalogue that is not one, or was cut short, is not published into a folder unless forced.
+    const bool publishesToFolder = !options.outputDir.isEmpty() || !gallery.isEmpty();
+    if (const int code = CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force);
+        code >= 0)
+        return code;
     if (!gallery.isEmpty())
         return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds, [&] {
             return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);

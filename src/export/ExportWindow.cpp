@@ -4,6 +4,7 @@
 
 #include "window/WinMain.h"
 
+#include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
@@ -108,7 +109,7 @@ void WinMain::connectExport()
 
 void WinMain::PushBtnSauv_Action()
 {
-    if (!catalogueReadFirst())
+    if (!catalogueReadFirst() || !ConfirmExportOfFlaggedCatalogue(Films.findings))
         return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");

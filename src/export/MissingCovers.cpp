@@ -3,6 +3,7 @@
 
 #include "export/MissingCovers.h"
 
+#include "catalogue/CatalogueFindings.h"
 #include "export/ExportPosix.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
         if (present)
             continue;
         if (++missing.count <= 5)
-            missing.firstTitles << films.NomFilm.at(i);
+            missing.firstTitles << TitleForMessage(films.NomFilm.at(i));
     }
     return missing;
 }

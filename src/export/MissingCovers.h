@@ -12,7 +12,7 @@
 // The films whose cover is not a file in the covers folder (or have no cover name).
 struct MissingCovers {
     qint64 count = 0;
-    QStringList firstTitles; // the titles of the first five of them, in catalogue order
+    QStringList firstTitles; // the titles of the first five of them, in catalogue order, cut to 80 characters
 };
 MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFolder);
 

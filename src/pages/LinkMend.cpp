@@ -3,10 +3,53 @@
 
 #include "pages/LinkMend.h"
 
+namespace
+{
+
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int digitValue(char16_t c, bool hex)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (hex && c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (hex && c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+char32_t NumericCharacterReference(QStringView name)
+{
+    const bool hex = !name.isEmpty() && (name[0] == u'x' || name[0] == u'X');
+    const QStringView digits = name.sliced(hex ? 1 : 0);
+    if (digits.isEmpty())
+        return 0;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const int digit = digitValue(c.unicode(), hex);
+        if (digit < 0)
+            return 0;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    return isXmlCharacter(value) ? value : 0;
+}
+
 char32_t DecodeCharacterReference(QStringView text, qsizetype at, qsizetype& length)
 {
-    const qsizetype end = text.indexOf(u';', at + 1);
-    if (end < 0 || end - at > 12)
+    // The name is short: the ";" is looked for nearby only, so a long title costs no rescan.
+    qsizetype end = at + 1;
+    while (end < text.size() && end - at <= 12 && text[end] != u';')
+        ++end;
+    if (end >= text.size() || end - at > 12)
         return 0;
     const QStringView name = text.sliced(at + 1, end - at - 1);
     length = end - at + 1;
@@ -22,29 +65,7 @@ char32_t DecodeCharacterReference(QStringView text, qsizetype at, qsizetype& len
         return U'\'';
     if (name.size() < 2 || name[0] != u'#')
         return 0;
-    const bool hex = name[1] == u'x' || name[1] == u'X';
-    const QStringView digits = name.sliced(hex ? 2 : 1);
-    if (digits.isEmpty())
-        return 0;
-    char32_t value = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (hex && u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (hex && u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
-        if (digit < 0)
-            return 0;
-        value = value * (hex ? 16 : 10) + char32_t(digit);
-        if (value > 0x10FFFF)
-            return 0;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return value;
+    return NumericCharacterReference(name.sliced(1));
 }
 
 QString LinkMendQuery(QStringView plainTitle, QStringView replacement)

@@ -9,8 +9,13 @@
 #include <QStringView>
 
 // The character that a reference "&...;" starting at text[at] stands for, and its length: a
-// predefined entity or a numeric character reference only. Returns 0 for anything else.
+// predefined entity or a numeric character reference to a character a page may hold (not a
+// control character, a surrogate or a non-character). Returns 0 for anything else.
 char32_t DecodeCharacterReference(QStringView text, qsizetype at, qsizetype& length);
+
+// The character of the numeric reference "&#NNN;" or "&#xHH;" whose digits are name (without
+// "&#" and ";"), or 0 when it stands for none a page may hold.
+char32_t NumericCharacterReference(QStringView name);
 
 // True for the characters a link writes %XX: "%", "&", "#", "+", '"', "<" and ">".
 constexpr bool LinkMendEscapes(char32_t c)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The table page, the list page and the style sheet, line by line; each value is written through
+// PageOut, which keeps it text.
+
 #include "pages/PageGenerator.h"
 
 #include "common/Localisation.h"
-#include "pages/LinkMend.h"
+#include "pages/PageOut.h"
 
 #include <cstring>
 
@@ -66,182 +69,6 @@ const char StyleSheet[] =
     "}\n"
     "\t";
 
-// The page is built as UTF-8 bytes straight into one buffer, which is handed to the sink in
-// chunks when the page is streamed, or kept whole.
-class PageOut
-{
-public:
-    // With a sink, the buffer is handed over whenever it holds chunk bytes; without, it grows.
-    PageOut(const PageSink* sink, qsizetype reserve) : m_sink(sink)
-    {
-        m_buffer.resize(qMax<qsizetype>(reserve, 4096));
-    }
-
-    // Room for n more bytes at the returned position; done(end) records what was written.
-    char* room(qsizetype n)
-    {
-        if (m_used + n > m_buffer.size()) {
-            if (m_sink && m_used > 0)
-                flush();
-            if (m_used + n > m_buffer.size())
-                m_buffer.resize(qMax(m_used + n, m_buffer.size() + m_buffer.size() / 2));
-        }
-        return m_buffer.data() + m_used;
-    }
-    void done(char* end) { m_used = end - m_buffer.data(); }
-
-    void bytes(const char* data, qsizetype n)
-    {
-        char* at = room(n);
-        std::memcpy(at, data, size_t(n));
-        done(at + n);
-    }
-    template <qsizetype N> void literal(const char (&text)[N]) { bytes(text, N - 1); }
-    void bytes(const QByteArray& data) { bytes(data.constData(), data.size()); }
-
-    // The text as UTF-8 (a lone surrogate, which UTF-8 cannot hold, as U+FFFD).
-    void text(QStringView s)
-    {
-        char* at = room(3 * s.size());
-        for (qsizetype i = 0; i < s.size(); ++i)
-            at = character(at, s, i);
-        done(at);
-    }
-
-    // A value written inside an attribute value: a double quote would end the attribute early.
-    void attr(QStringView s)
-    {
-        if (!s.contains(u'"')) {
-            text(s);
-            return;
-        }
-        qsizetype from = 0;
-        for (qsizetype q; (q = s.indexOf(u'"', from)) >= 0; from = q + 1) {
-            text(s.sliced(from, q - from));
-            literal("&quot;");
-        }
-        text(s.sliced(from));
-    }
-
-    // The title as the query part of a search link: its character references decoded, then the
-    // characters that would end or change the query written %XX, every other character as it
-    // is, and only then each space replaced (replacement is already fit for the attribute).
-    void linkTitle(QStringView title, const QByteArray& replacement)
-    {
-        char* at = room(title.size() * (4 + replacement.size()));
-        for (qsizetype i = 0; i < title.size(); ++i) {
-            char32_t c = title[i].unicode();
-            if (c == u'&') {
-                qsizetype length = 0;
-                if (const char32_t decoded = DecodeCharacterReference(title, i, length)) {
-                    c = decoded;
-                    i += length - 1;
-                }
-            } else if (QChar::isHighSurrogate(c) && i + 1 < title.size() &&
-                       QChar::isLowSurrogate(title[i + 1].unicode())) {
-                c = QChar::surrogateToUcs4(char16_t(c), title[i + 1].unicode());
-                ++i;
-            } else if (QChar::isSurrogate(c)) {
-                c = 0xFFFD;
-            }
-            if (LinkMendEscapes(c)) {
-                at = percent(at, c);
-            } else if (c == U' ') {
-                std::memcpy(at, replacement.constData(), size_t(replacement.size()));
-                at += replacement.size();
-            } else {
-                at = codePoint(at, c);
-            }
-        }
-        done(at);
-    }
-
-    // The cover name as an image source: its text kept, but "%", "#" and "?", which a browser
-    // takes for an escape, a fragment or a query, written %XX; a double quote as &quot;.
-    void imageSource(QStringView cover)
-    {
-        char* at = room(6 * cover.size());
-        for (qsizetype i = 0; i < cover.size(); ++i) {
-            const char16_t c = cover[i].unicode();
-            if (c == u'%' || c == u'#' || c == u'?') {
-                at = percent(at, c);
-            } else if (c == u'"') {
-                std::memcpy(at, "&quot;", 6);
-                at += 6;
-            } else {
-                at = character(at, cover, i);
-            }
-        }
-        done(at);
-    }
-
-    // Hands what is left to the sink; false when the sink refused some of it.
-    bool flush()
-    {
-        if (m_sink && m_used > 0) {
-            m_ok = m_ok && (*m_sink)(m_buffer.constData(), m_used);
-            m_used = 0;
-        }
-        return m_ok;
-    }
-    bool ok() const { return m_ok; }
-    QByteArray take()
-    {
-        m_buffer.resize(m_used);
-        return std::move(m_buffer);
-    }
-
-private:
-    // The character at i as UTF-8; a surrogate pair counts as one character (i moves past its
-    // second half), and a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
-    static char* character(char* at, QStringView s, qsizetype& i)
-    {
-        const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            *at++ = char(c);
-            return at;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            ++i;
-            return codePoint(at, QChar::surrogateToUcs4(c, s[i].unicode()));
-        }
-        return codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
-    }
-
-    static char* codePoint(char* at, char32_t c)
-    {
-        if (c < 0x80) {
-            *at++ = char(c);
-        } else if (c < 0x800) {
-            *at++ = char(0xC0 | (c >> 6));
-            *at++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *at++ = char(0xE0 | (c >> 12));
-            *at++ = char(0x80 | ((c >> 6) & 0x3F));
-            *at++ = char(0x80 | (c & 0x3F));
-        } else {
-            *at++ = char(0xF0 | (c >> 18));
-            *at++ = char(0x80 | ((c >> 12) & 0x3F));
-            *at++ = char(0x80 | ((c >> 6) & 0x3F));
-            *at++ = char(0x80 | (c & 0x3F));
-        }
-        return at;
-    }
-    static char* percent(char* at, char32_t c)
-    {
-        static const char Hex[] = "0123456789ABCDEF";
-        *at++ = '%';
-        *at++ = Hex[(c >> 4) & 15];
-        *at++ = Hex[c & 15];
-        return at;
-    }
-
-    const PageSink* m_sink;
-    QByteArray m_buffer;
-    qsizetype m_used = 0;
-    bool m_ok = true;
-};
-
 // What every film line needs of the settings, in UTF-8, made once per page.
 struct LinkParts {
     QByteArray prefix;      // the search prefix, fit for the attribute
@@ -250,7 +77,7 @@ struct LinkParts {
 
 QByteArray attrBytes(const QString& value)
 {
-    return QString(value).replace(u'"', QStringLiteral("&quot;")).toUtf8();
+    return EscapedValue(value, true).toUtf8();
 }
 
 struct Film {
@@ -266,11 +93,11 @@ void appendTableItem(PageOut& out, const Film& film, const LinkParts& parts)
     out.bytes(parts.prefix);
     out.linkTitle(film.title, parts.replacement);
     out.literal("\" title=\"");
-    out.attr(film.title);
+    out.value(film.title, true);
     out.literal(" (");
-    out.attr(film.media);
+    out.value(film.media, true);
     out.literal(", ");
-    out.attr(film.duration);
+    out.value(film.duration, true);
     out.literal(" mn)\" target=\"_blank\"><img src=\"Jaquettes/");
     out.imageSource(film.cover);
     out.literal("\" alt=\"Jaquet\" /></a>\r");
@@ -285,11 +112,11 @@ void appendListRow(PageOut& out, const Film& film, const LinkParts& parts)
     out.literal("\" target=\"_blank\"><img src=\"Jaquettes/");
     out.imageSource(film.cover);
     out.literal("\" alt=\"Jaquet\" /></a></td>\r<td valign=\"middle\" align=\"left\">&nbsp;&nbsp;&nbsp;");
-    out.text(film.title);
+    out.value(film.title);
     out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
-    out.text(film.media);
+    out.value(film.media);
     out.literal("</td>\r<td valign=\"middle\" align=\"center\">");
-    out.text(film.duration);
+    out.value(film.duration);
     out.literal(" mn</td>\r</tr>\r");
 }
 
@@ -345,7 +172,7 @@ QStringList pageHead(const PageSettings& settings)
             HtmlStart,
             QStringLiteral("<head>"),
             QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"),
-            QStringLiteral("<title>") + settings.title + QStringLiteral("</title>"),
+            QStringLiteral("<title>") + EscapedValue(settings.title) + QStringLiteral("</title>"),
             QStringLiteral("<link href=\"mef_films.css\" rel=\"stylesheet\" type=\"text/css\" />"),
             QStringLiteral("<style type=\"text/css\">"),
             StyleComment};
@@ -365,7 +192,8 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
             QStringLiteral("<td width=\"200\" align=\"left\">&nbsp;&nbsp;&nbsp;<a href=\"") + otherPage +
                 QStringLiteral("\" target=\"_top\">") + linkText + QStringLiteral("</a></td>"),
             QStringLiteral("<td width=\"*\" align=\"center\">&nbsp;<br />"),
-            QStringLiteral("<span class=\"titre_page\">") + settings.title + QStringLiteral("</span><br />"),
+            QStringLiteral("<span class=\"titre_page\">") + EscapedValue(settings.title) +
+                QStringLiteral("</span><br />"),
             QStringLiteral("&nbsp;<br /></td>"),
             QStringLiteral("<td width=\"200\" align=\"right\">") + Localisation::Txt_NbFilms() +
                 FormatFilmCount(films.NbFilms) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"),

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export tool's answer to what the reader met in the catalogue.
+
+#include "cli/CatalogueFindingsCli.h"
+
+#include "catalogue/CatalogueText.h"
+#include "cli/CliOptions.h"
+
+#include <QDir>
+
+namespace
+{
+
+const QString Expected = QStringLiteral("expected a whole XML property list in UTF-8, ending with </plist>");
+
+} // namespace
+
+QCommandLineOption ForceOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("force"),
+        QStringLiteral("With --output, publish the catalogue even when it is not an XML property list or "
+                       "ends before its closing </plist> (as when it is caught half-written)."));
+}
+
+int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
+                           bool force)
+{
+    const QString path = QDir::toNativeSeparators(QDir(package).filePath(CatalogueFileName));
+    if (findings.noFilm()) {
+        printWarning(QStringLiteral("the catalogue %1 holds no film").arg(path));
+        return -1;
+    }
+    if (!findings.flagged())
+        return -1;
+    const QString found = findings.description();
+    if (publishesToFolder && !force) {
+        printError(QStringLiteral("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
+                                  "publishes it all the same.")
+                       .arg(path, found, Expected));
+        return CatalogueUnreadable;
+    }
+    if (force && publishesToFolder)
+        printWarning(
+            QStringLiteral("the catalogue %1 %2; published all the same (--force)").arg(path, found));
+    else
+        printWarning(QStringLiteral("the catalogue %1 %2; %3").arg(path, found, Expected));
+    return -1;
+}
