@@ -4,6 +4,7 @@
 
 #include "gallery/GalleryWindow.h"
 
+#include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
@@ -53,7 +54,8 @@ bool GalleryWindow::available(const WinMain* window)
 
 void GalleryWindow::publish()
 {
-    if (!available(m_window))
+    // A catalogue that is not one, or was cut short, is published only when the user says so.
+    if (!available(m_window) || !ConfirmExportOfFlaggedCatalogue(m_window->Films.findings))
         return;
     const std::optional<FileItem> chosen =
         Fncts::MyDialogSave(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
