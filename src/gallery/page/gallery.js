@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* The gallery's behaviour: the cards are made as they are needed, a batch at a time, so that a
    catalogue of tens of thousands of films opens at once; the search and the sort work on the
    data in films.js. Every value from the catalogue is set as text, never parsed as markup. */
