@@ -110,6 +110,13 @@
 		return item;
 	}
 
+	function focusCard(item) {
+		var link = item && item.querySelector("a");
+		if (link) {
+			link.focus();
+		}
+	}
+
 	// Makes the next batch of cards; answers the first new card.
 	function showMore() {
 		var end = Math.min(made + batch, shown.length);
@@ -121,6 +128,10 @@
 			fragment.appendChild(item);
 		}
 		list.appendChild(fragment);
+		if (made >= shown.length && document.activeElement === moreButton) {
+			// The button goes away under the keyboard's focus: the focus goes on to the new cards.
+			focusCard(first);
+		}
 		moreButton.hidden = made >= shown.length;
 		return first;
 	}
@@ -156,11 +167,7 @@
 	search.addEventListener("input", update);
 	sortChoice.addEventListener("change", update);
 	moreButton.addEventListener("click", function () {
-		var first = showMore();
-		var link = first && first.querySelector("a");
-		if (link) {
-			link.focus();
-		}
+		focusCard(showMore());
 	});
 	// More cards as the end of the list comes near, whether by scrolling or by the keyboard.
 	// The end is watched afresh after each batch, as it may still be near when the batch is in.
