@@ -7,6 +7,8 @@
 //   node gallery_browser.js DIR [RUNS]
 "use strict";
 
+const fs = require("node:fs");
+const http = require("node:http");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -129,9 +131,27 @@ function median(values) {
 }
 
 async function main() {
+	// Both pages come from a local web server, as a published site would: from file: URLs
+	// the classic page's 32 767 covers would exhaust the browser's open files.
+	const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+		".jpg": "image/jpeg" };
+	const server = http.createServer((request, response) => {
+		const file = path.join(dir, decodeURIComponent(new URL(request.url, "http://x").pathname));
+		fs.stat(file, (error, stat) => {
+			if (error || !stat.isFile() || !file.startsWith(dir)) {
+				response.writeHead(404).end();
+				return;
+			}
+			response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+				"Content-Length": stat.size });
+			fs.createReadStream(file).pipe(response);
+		});
+	});
+	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+	const base = "http://127.0.0.1:" + server.address().port + "/";
 	const pages = [
-		{ name: "classic table page", url: "file://" + path.join(dir, "classic", "index.html"), selector: "a > img" },
-		{ name: "gallery", url: "file://" + path.join(dir, "gallery", "index.html"), selector: "#films [data-film]" },
+		{ name: "classic table page", url: base + "classic/index.html", selector: "a > img" },
+		{ name: "gallery", url: base + "gallery/index.html", selector: "#films [data-film]" },
 	];
 	const results = {};
 	for (const { name, url, selector } of pages.filter((p) => !process.env.ONLY || p.name.includes(process.env.ONLY))) {
@@ -153,6 +173,7 @@ async function main() {
 			heapMB: pick("heapMB"), nodes: pick("nodes"),
 			keyMedian: keys.length ? median(keys) : NaN, keyMax: keys.length ? Math.max(...keys) : NaN };
 	}
+	server.close();
 	const ms = (v) => Number.isNaN(v) ? "n/a" : v.toFixed(0) + " ms";
 	const loadText = (v) => Number.isNaN(v) ? "> " + loadLimit / 1000 + " s" : ms(v);
 	console.log("| page | DOMContentLoaded | first cards painted | first contentful paint | load event | "
