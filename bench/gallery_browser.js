@@ -7,6 +7,8 @@
 //   node gallery_browser.js DIR [RUNS]
 "use strict";
 
+const fs = require("node:fs");
+const http = require("node:http");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -41,30 +43,61 @@ function launch() {
 	});
 }
 
+// A page that crashes is opened again, at most three times; the crashes are counted.
+let crashes = 0;
 async function openOnce(url, selector) {
-	const browser = await launch();
+	for (let attempt = 1; ; attempt++) {
+		const browser = await launch();
+		try {
+			return await measureOnce(browser, url, selector);
+		} catch (error) {
+			await browser.close().catch(() => {});
+			crashes++;
+			console.error(`${url}: ${error.message}`);
+			if (attempt === 3) {
+				throw error;
+			}
+		}
+	}
+}
+
+async function measureOnce(browser, url, selector) {
 	const page = await browser.newPage();
+	// A crash before the first times are taken makes the run start again; after, it only
+	// means the load event is not reached.
+	const state = { timed: false };
+	const crashed = new Promise((resolve, reject) => page.on("error", (error) => {
+		if (!state.timed) {
+			reject(error);
+		}
+	}));
+	return Promise.race([crashed, measurePage(browser, page, url, selector, state)]);
+}
+
+async function measurePage(browser, page, url, selector, state) {
 	// Puppeteer's record of every request would cost more than the page itself when the
 	// classic page asks for its 32 767 covers: the times are taken inside the page instead.
 	await page._client().send("Network.disable");
 	await page.setViewport({ width: 1280, height: 900 });
 	await page.evaluateOnNewDocument(watchFirstCard, selector);
 	await page.goto(url, { waitUntil: "domcontentloaded", timeout: 600000 });
-	await page.waitForFunction(() => window.__firstCards !== undefined, { polling: 100, timeout: 600000 });
-	// The load event waits for every image: the classic page's may take minutes; past the
-	// limit it is reported as not reached.
-	await page.waitForFunction(() => performance.getEntriesByType("navigation")[0].loadEventEnd > 0,
-		{ polling: 500, timeout: loadLimit }).catch(() => {});
+	await page.waitForFunction(() => window.__firstCards !== undefined, { polling: 100, timeout: 300000 });
 	const times = await page.evaluate(() => {
 		const nav = performance.getEntriesByType("navigation")[0];
 		const paint = performance.getEntriesByName("first-contentful-paint")[0];
 		return { dcl: nav.domContentLoadedEventEnd, firstCards: window.__firstCards,
-			fcp: paint ? paint.startTime : NaN, load: nav.loadEventEnd || NaN,
-			heapMB: performance.memory ? performance.memory.usedJSHeapSize / 1048576 : NaN };
+			fcp: paint ? paint.startTime : NaN };
 	});
-	await new Promise((resolve) => setTimeout(resolve, 1000));
-	const metrics = await page.metrics();
-	times.nodes = metrics.Nodes;
+	times.nodes = (await page.metrics()).Nodes;
+	state.timed = true;
+	// The load event waits for every image: the classic page's may take minutes, and its
+	// renderer may die meanwhile. Past the limit, or after a crash, it counts as not reached.
+	const loaded = await page.waitForFunction(() => performance.getEntriesByType("navigation")[0].loadEventEnd > 0,
+		{ polling: 500, timeout: loadLimit }).then(() => true, () => false);
+	Object.assign(times, loaded ? await page.evaluate(() => ({
+		load: performance.getEntriesByType("navigation")[0].loadEventEnd,
+		heapMB: performance.memory ? performance.memory.usedJSHeapSize / 1048576 : NaN,
+	})) : { load: NaN, heapMB: NaN });
 	return { browser, page, times };
 }
 
@@ -98,9 +131,27 @@ function median(values) {
 }
 
 async function main() {
+	// Both pages come from a local web server, as a published site would: from file: URLs
+	// the classic page's 32 767 covers would exhaust the browser's open files.
+	const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+		".jpg": "image/jpeg" };
+	const server = http.createServer((request, response) => {
+		const file = path.join(dir, decodeURIComponent(new URL(request.url, "http://x").pathname));
+		fs.stat(file, (error, stat) => {
+			if (error || !stat.isFile() || !file.startsWith(dir)) {
+				response.writeHead(404).end();
+				return;
+			}
+			response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+				"Content-Length": stat.size });
+			fs.createReadStream(file).pipe(response);
+		});
+	});
+	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+	const base = "http://127.0.0.1:" + server.address().port + "/";
 	const pages = [
-		{ name: "classic table page", url: "file://" + path.join(dir, "classic", "index.html"), selector: "a > img" },
-		{ name: "gallery", url: "file://" + path.join(dir, "gallery", "index.html"), selector: "#films [data-film]" },
+		{ name: "classic table page", url: base + "classic/index.html", selector: "a > img" },
+		{ name: "gallery", url: base + "gallery/index.html", selector: "#films [data-film]" },
 	];
 	const results = {};
 	for (const { name, url, selector } of pages.filter((p) => !process.env.ONLY || p.name.includes(process.env.ONLY))) {
@@ -111,7 +162,9 @@ async function main() {
 			all.push(times);
 			console.error(`${name}, run ${run + 1}: ` + JSON.stringify(times));
 			if (name === "gallery") {
-				keys = keys.concat(await keystrokes(page, "numero 12"));
+				const typed = await keystrokes(page, "numero 12");
+				console.error("keystrokes (ms): " + typed.map((k) => k.toFixed(0)).join(" "));
+				keys = keys.concat(typed);
 			}
 			await browser.close();
 		}
@@ -120,6 +173,7 @@ async function main() {
 			heapMB: pick("heapMB"), nodes: pick("nodes"),
 			keyMedian: keys.length ? median(keys) : NaN, keyMax: keys.length ? Math.max(...keys) : NaN };
 	}
+	server.close();
 	const ms = (v) => Number.isNaN(v) ? "n/a" : v.toFixed(0) + " ms";
 	const loadText = (v) => Number.isNaN(v) ? "> " + loadLimit / 1000 + " s" : ms(v);
 	console.log("| page | DOMContentLoaded | first cards painted | first contentful paint | load event | "
@@ -130,6 +184,7 @@ async function main() {
 			+ `${Number.isNaN(r.keyMedian) ? "n/a (no search)" : ms(r.keyMedian) + " / " + ms(r.keyMax)} | `
 			+ `${r.heapMB.toFixed(1)} MB | ${r.nodes} |`);
 	}
+	console.log(`(${runs} runs each, medians; ${crashes} renderer crashes retried)`);
 }
 
 main().catch((error) => {

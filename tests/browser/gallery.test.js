@@ -154,6 +154,9 @@ async function main() {
 				assert.match(await page.$eval("#status", (s) => s.textContent), /^264 films correspondent, sur 264\.$/);
 			});
 			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
+				// Lazy images may start loading after the load event.
+				await page.waitForFunction(() => [...document.querySelectorAll("#films img")].slice(0, 4)
+					.every((i) => i.complete), { timeout: 10000 });
 				const covers = await page.$$eval("#films img", (images) => images.slice(0, 4).map((i) => ({
 					w: i.naturalWidth, alt: i.alt, lazy: i.loading, width: i.getAttribute("width") })));
 				for (const cover of covers) {

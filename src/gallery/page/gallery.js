@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* The gallery's behaviour: the cards are made as they are needed, a batch at a time, so that a
    catalogue of tens of thousands of films opens at once; the search and the sort work on the
    data in films.js. Every value from the catalogue is set as text, never parsed as markup. */
@@ -109,6 +110,13 @@
 		return item;
 	}
 
+	function focusCard(item) {
+		var link = item && item.querySelector("a");
+		if (link) {
+			link.focus();
+		}
+	}
+
 	// Makes the next batch of cards; answers the first new card.
 	function showMore() {
 		var end = Math.min(made + batch, shown.length);
@@ -120,6 +128,10 @@
 			fragment.appendChild(item);
 		}
 		list.appendChild(fragment);
+		if (made >= shown.length && document.activeElement === moreButton) {
+			// The button goes away under the keyboard's focus: the focus goes on to the new cards.
+			focusCard(first);
+		}
 		moreButton.hidden = made >= shown.length;
 		return first;
 	}
@@ -155,11 +167,7 @@
 	search.addEventListener("input", update);
 	sortChoice.addEventListener("change", update);
 	moreButton.addEventListener("click", function () {
-		var first = showMore();
-		var link = first && first.querySelector("a");
-		if (link) {
-			link.focus();
-		}
+		focusCard(showMore());
 	});
 	// More cards as the end of the list comes near, whether by scrolling or by the keyboard.
 	// The end is watched afresh after each batch, as it may still be near when the batch is in.
