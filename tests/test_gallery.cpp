@@ -88,6 +88,8 @@ private slots:
     void leftovers();
     void alteredListIsNotTrusted();
     void refusedFolders();
+    void catalogueReachedThroughLinks_data();
+    void catalogueReachedThroughLinks();
 
 private:
     QTemporaryDir m_root;
@@ -436,6 +438,36 @@ void TestGallery::refusedFolders()
              QStringList(QStringLiteral("c0.jpg")));
     QVERIFY(QFile::exists(package + QStringLiteral("/Jaquettes/c0.jpg")));
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("site/index.html"))));
+}
+
+void TestGallery::catalogueReachedThroughLinks_data()
+{
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("covers folder") << QStringLiteral("Jaquettes");
+    QTest::newRow("catalogue file") << QStringLiteral("DVD.plist");
+}
+
+// The package lies elsewhere, but its covers folder or its catalogue file is a link into the
+// place where the gallery keeps its thumbnails: publishing must not replace and remove it.
+void TestGallery::catalogueReachedThroughLinks()
+{
+    QFETCH(QString, linked);
+    FilmList films;
+    const QString package = makePackage(1, &films);
+    writeFile(package + QStringLiteral("/DVD.plist"), QByteArray("<plist version=\"1.0\"></plist>\n"));
+    QTemporaryDir root;
+    const QString site = root.filePath(QStringLiteral("site"));
+    const QString target = site + QStringLiteral("/thumbs/") + linked;
+    QVERIFY(QDir().mkpath(site + QStringLiteral("/thumbs")));
+    QVERIFY(QFile::rename(package + u'/' + linked, target));
+    QVERIFY(QFile::link(target, package + u'/' + linked));
+
+    const GalleryPublishResult result = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("would remove the catalogue")), qPrintable(result.error));
+    QVERIFY(QFile::exists(package + QStringLiteral("/Jaquettes/c0.jpg")));
+    QVERIFY(QFile::exists(package + QStringLiteral("/DVD.plist")));
+    QVERIFY(!QFile::exists(site + QStringLiteral("/index.html")));
 }
 
 QTEST_GUILESS_MAIN(TestGallery)

@@ -98,9 +98,13 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     const QString thumbsFolder = QDir(folder).filePath(GalleryThumbsFolderName);
     if (!CheckExportDestination(folder, package, false, &result.error))
         return result;
-    if (LiesWithin(package, thumbsFolder)) {
-        fail(&result.error, thumbsFolder, QStringLiteral("replacing it would remove the catalogue"));
-        return result;
+    // The covers folder or the catalogue file may be reached through a link or a mount even
+    // where the package itself is not: the older thumbnails are removed after the swap.
+    for (const QString& guarded : {package, coversFolder, QDir(package).filePath(CatalogueFileName)}) {
+        if (LiesWithin(guarded, thumbsFolder)) {
+            fail(&result.error, thumbsFolder, QStringLiteral("replacing it would remove the catalogue"));
+            return result;
+        }
     }
     ExportError failure;
     bool stopped = false;
