@@ -216,6 +216,7 @@ void TestGalleryPage::hostileValues_data()
     QTest::newRow("comment")         << "<!-- <script>"                      << "<!-- <script>";
     QTest::newRow("line separators") << QStringLiteral("a\u2028b\u2029c")           << QStringLiteral("a\u2028b\u2029c");
     QTest::newRow("backslash")       << "\\\"});alert(1);//"                  << "\\\"});alert(1);//";
+    QTest::newRow("template names")  << "{{count}} {{more}} {{lang}}"         << "{{count}} {{more}} {{lang}}";
     // clang-format on
 }
 

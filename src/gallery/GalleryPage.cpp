@@ -43,11 +43,25 @@ QByteArray indexPage(const FilmList& films, const GallerySettings& settings, con
         {"more", w(words.more)},
         {"noScript", w(words.noScript)},
     };
-    QString page = QString::fromUtf8(resource(QStringLiteral("index.html")));
-    for (const auto& [name, value] : values) {
-        page.replace(QStringLiteral("{{%1}}").arg(QLatin1String(name)), GalleryHtmlEscaped(value));
+    // One pass over the template: a value holding "{{name}}" stays as it is, never filled in turn.
+    const QString page = QString::fromUtf8(resource(QStringLiteral("index.html")));
+    QString filled;
+    filled.reserve(page.size() + 256);
+    qsizetype at = 0;
+    for (qsizetype open = page.indexOf(u"{{"); open >= 0; open = page.indexOf(u"{{", at)) {
+        const qsizetype close = page.indexOf(u"}}", open + 2);
+        if (close < 0)
+            break;
+        const QStringView name = QStringView(page).sliced(open + 2, close - open - 2);
+        filled += QStringView(page).sliced(at, open - at);
+        const auto found = std::find_if(std::begin(values), std::end(values),
+                                        [&name](const auto& v) { return name == QLatin1String(v.first); });
+        filled += found != std::end(values) ? GalleryHtmlEscaped(found->second)
+                                            : QStringView(page).sliced(open, close + 2 - open).toString();
+        at = close + 2;
     }
-    return page.toUtf8();
+    filled += QStringView(page).sliced(at);
+    return filled.toUtf8();
 }
 
 // One film as films.js holds it.
