@@ -29,8 +29,8 @@ private slots:
 
 void TestGalleryTool::tool_data()
 {
-    // In the arguments, CAT is the catalogue, GAL the gallery folder, OUT the classic pages'
-    // folder and COVERS the catalogue's covers folder.
+    // In the arguments, CAT is the catalogue, GAL the gallery folder, LINK a link to it, OUT the
+    // classic pages' folder and COVERS the catalogue's covers folder.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("gallery");    // a new gallery is in GAL
@@ -44,6 +44,8 @@ void TestGalleryTool::tool_data()
         << QStringLiteral("Jaquettes/bad.jpg: Unsupported image format; its film is shown without a cover");
     QTest::newRow("one folder for both") << args("--output GAL --gallery GAL CAT") << 2 << false << false
                                          << QStringLiteral("two different folders");
+    QTest::newRow("one folder through a link") << args("--output LINK --gallery GAL CAT") << 2 << false
+                                               << false << QStringLiteral("two different folders");
     QTest::newRow("with --page") << args("--page list --gallery GAL CAT") << 2 << false << false
                                  << QStringLiteral("--page and --gallery");
     QTest::newRow("no folder") << QStringList{QStringLiteral("--gallery="), QStringLiteral("CAT")} << 2
@@ -78,7 +80,9 @@ void TestGalleryTool::tool()
     const QString galleryFolder = dir.filePath(QStringLiteral("gallery"));
     QVERIFY(QDir().mkpath(galleryFolder));
     QVERIFY(writeFile(galleryFolder + QStringLiteral("/index.html"), "older"));
+    QVERIFY(QFile::link(galleryFolder, dir.filePath(QStringLiteral("link"))));
     for (QString& argument : arguments) {
+        argument.replace(QStringLiteral("LINK"), dir.filePath(QStringLiteral("link")));
         argument.replace(QStringLiteral("COVERS"), package + QStringLiteral("/Jaquettes"));
         argument.replace(QStringLiteral("CAT"), package);
         argument.replace(QStringLiteral("GAL"), galleryFolder);

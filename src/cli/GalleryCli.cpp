@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueText.h"
 #include "cli/StopSignals.h"
 #include "common/Localisation.h"
+#include "export/DestinationRules.h"
 #include "gallery/GalleryPublish.h"
 
 #include <QCommandLineParser>
@@ -82,9 +83,11 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
     if (parser.isSet(QStringLiteral("page")))
         return usage(QStringLiteral("--page and --gallery do not go together"));
     const QString output = parser.value(QStringLiteral("output"));
-    // Both have an index.html: one folder cannot hold the two.
-    if (!output.isEmpty() && QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
-                                 QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()))
+    // Both have an index.html: one folder cannot hold the two, whatever links or mounts lead
+    // to it (the second export would also wait for the first one's lock in vain).
+    if (!output.isEmpty() && (QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
+                                  QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()) ||
+                              (LiesWithin(output, *folder) && LiesWithin(*folder, output))))
         return usage(QStringLiteral("--gallery and --output need two different folders"));
     return -1;
 }
