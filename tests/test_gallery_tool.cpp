@@ -46,6 +46,12 @@ void TestGalleryTool::tool_data()
                                          << QStringLiteral("two different folders");
     QTest::newRow("one folder through a link") << args("--output LINK --gallery GAL CAT") << 2 << false
                                                << false << QStringLiteral("two different folders");
+    QTest::newRow("pages in the thumbnails")
+        << args("--output GAL/thumbs/site --gallery GAL CAT") << 2 << false << false
+        << QStringLiteral("may not lie in the gallery's thumbs");
+    QTest::newRow("gallery in the covers copy")
+        << args("--output OUT --gallery OUT/Jaquettes/g CAT") << 2 << false << false
+        << QStringLiteral("pages' Jaquettes folder");
     QTest::newRow("with --page") << args("--page list --gallery GAL CAT") << 2 << false << false
                                  << QStringLiteral("--page and --gallery");
     QTest::newRow("no folder") << QStringList{QStringLiteral("--gallery="), QStringLiteral("CAT")} << 2

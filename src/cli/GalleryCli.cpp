@@ -7,6 +7,7 @@
 #include "cli/StopSignals.h"
 #include "common/Localisation.h"
 #include "export/DestinationRules.h"
+#include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 
 #include <QCommandLineParser>
@@ -89,6 +90,13 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
                                   QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()) ||
                               (LiesWithin(output, *folder) && LiesWithin(*folder, output))))
         return usage(QStringLiteral("--gallery and --output need two different folders"));
+    // Each export replaces its own folder of pictures whole: the other's files must not lie in it.
+    if (!output.isEmpty() && (LiesWithin(output, QDir(*folder).filePath(GalleryThumbsFolderName)) ||
+                              (!parser.isSet(QStringLiteral("no-covers")) &&
+                               LiesWithin(*folder, QDir(output).filePath(CoversFolderName)))))
+        return usage(QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
+                                    "pages' %2 folder")
+                         .arg(GalleryThumbsFolderName, CoversFolderName));
     return -1;
 }
 
