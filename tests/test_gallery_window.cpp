@@ -39,6 +39,7 @@ private slots:
     void folderDialogCancelled();
     void failureIsTold();
     void cancelLeavesOlderGallery();
+    void quitStopsPublication();
 
 private:
     QAction* item() const { return m_window->MenuItem(QStringLiteral("FichierGalerie")); }
@@ -229,6 +230,34 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
     QCOMPARE(hidden, QDir(site()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_host->boxes.isEmpty());
+}
+
+// Closing the window while the gallery is being published, answered "Stopper et quitter":
+// the publication stops as a cancel would, and no page is opened once the window is gone.
+void TestGalleryWindow::quitStopsPublication()
+{
+    writePackage(120);
+    importPackage();
+    GalleryWindow::ShowAfterMs = 0;
+    m_host->answerFile(FileItem(site()));
+    m_host->answerBox(1);
+    bool closed = false;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        auto* dialog = m_window->findChild<QProgressDialog*>(QStringLiteral("GalleryProgress"));
+        if (!dialog || !dialog->isVisible() || closed)
+            return;
+        closed = true;
+        QVERIFY(m_window->close());
+    });
+    close.start(5);
+    item()->trigger();
+    close.stop();
+    QVERIFY(closed);
+    QVERIFY(App::DrapOkQuit);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!QFile::exists(site(QStringLiteral("index.html"))));
+    QCOMPARE(m_host->boxes.size(), 1); // the question of the quit, and nothing after it
 }
 
 FILMSTASH_APP_TEST_MAIN(TestGalleryWindow)

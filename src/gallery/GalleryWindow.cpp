@@ -4,6 +4,7 @@
 
 #include "gallery/GalleryWindow.h"
 
+#include "app/App.h"
 #include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
@@ -133,7 +134,8 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
         QCoreApplication::processEvents(
             QEventLoop::WaitForMoreEvents |
             (dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
-        if (dialog.wasCanceled())
+        // Closing the window ("Stopper et quitter") stops the publication as its cancel does.
+        if (dialog.wasCanceled() || App::DrapOkQuit)
             cancelled = true;
     }
     worker->wait();
