@@ -177,7 +177,9 @@ void TestGalleryWindow::failureIsTold()
     QCOMPARE(box.message,
              QStringLiteral("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée "
                             "telle quelle."));
-    QVERIFY2(box.explanation.contains(QStringLiteral("covers folder")), qPrintable(box.explanation));
+    // Said in the window's language, not in the words of the export tool.
+    QVERIFY2(box.explanation.contains(QStringLiteral("se trouve dans le dossier des jaquettes du catalogue")),
+             qPrintable(box.explanation));
     QCOMPARE(box.icon, qint16(Fncts::IconCaution));
     QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/Jaquettes/galerie")));
     QVERIFY(m_opened.isEmpty());

@@ -96,12 +96,16 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     GalleryPublishResult result;
     const QString coversFolder = QDir(package).filePath(CoversFolderName);
     const QString thumbsFolder = QDir(folder).filePath(GalleryThumbsFolderName);
-    if (!CheckExportDestination(folder, package, false, &result.error))
+    if (!CheckExportDestination(folder, package, false, &result.failure)) {
+        result.error = result.failure.text();
         return result;
+    }
     // The covers folder or the catalogue file may be reached through a link or a mount even
     // where the package itself is not: the older thumbnails are removed after the swap.
     for (const QString& guarded : {package, coversFolder, QDir(package).filePath(CatalogueFileName)}) {
         if (LiesWithin(guarded, thumbsFolder)) {
+            result.failure = ExportError::of(ExportError::ReplacesCatalogue, thumbsFolder,
+                                             QDir(package).filePath(CatalogueFileName));
             fail(&result.error, thumbsFolder, QStringLiteral("replacing it would remove the catalogue"));
             return result;
         }
@@ -113,6 +117,8 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop)) {
         result.cancelled = stopped;
         result.error = stopped ? QString() : failure.text();
+        if (!stopped)
+            result.failure = failure;
         if (!m_createdFrom.isEmpty())
             QDir().rmdir(m_createdFrom); // made just now, and still empty unless another run uses it
         m_createdFrom.clear();

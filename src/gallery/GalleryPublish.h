@@ -29,6 +29,7 @@ struct GalleryPublishResult {
     bool ok = false;        // the gallery is staged (prepare) or in place (publish)
     bool cancelled = false; // the progress function asked to stop; ok is false
     QString error;          // on failure: "path: reason"
+    ExportError failure;    // the same failure as a kind, where the folder's checks or lock gave one
     // The films whose card shows a placeholder: no cover name, no such file in the covers folder,
     // or a file that could not be made into a thumbnail.
     MissingCovers missing;

@@ -9,6 +9,7 @@
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
+#include "export/ExportErrorText.h"
 #include "window/WinMain.h"
 
 #include <QComboBox>
@@ -150,7 +151,8 @@ void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QStrin
         Fncts::BeepNbT(1);
         Fncts::MyDialogBox(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
                               "quelle."),
-                           result.error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+                           result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return;
     }
     if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
