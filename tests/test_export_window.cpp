@@ -55,6 +55,7 @@ private slots:
     void covers_data();
     void covers();
     void coversCopyCancelled();
+    void coversCopyStoppedByQuit();
     void removeFileOrFolder_data();
     void removeFileOrFolder();
     void sauvFichierFailures();
@@ -627,6 +628,43 @@ void TestExportWindow::coversCopyCancelled()
     QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"old.jpg"});
     QCOMPARE(m_host->boxes.size(), 1); // no message after a cancel
     QCOMPARE(m_opened.size(), 1);
+}
+
+// Closing the window during a covers copy, answered "Stopper et quitter": the copy stops as a
+// cancel would, the older copy stays, and no folder is opened once the window is gone.
+void TestExportWindow::coversCopyStoppedByQuit()
+{
+    importFixture();
+    QVERIFY(QDir().mkpath(dest("Jaquettes")));
+    QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
+    const QByteArray cover(128 * 1024, 'c');
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
+    CoversCopyProgress::ShowAfterMs = 0;
+    bool closed = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = widget->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
+            if (!dialog)
+                dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog && dialog->isVisible()) {
+                poll.stop();
+                closed = true;
+                QVERIFY(m_window->close());
+                return;
+            }
+        }
+    });
+    poll.start(0);
+    // The covers question, then the question of the quit.
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
+    poll.stop();
+    QVERIFY(closed);
+    QVERIFY(App::DrapOkQuit);
+    QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"old.jpg"});
+    QCOMPARE(m_host->boxes.size(), 2);
+    QVERIFY(m_opened.isEmpty());
 }
 
 void TestExportWindow::removeFileOrFolder_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CoversCopyProgress.h"
 
+#include "app/App.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
 
@@ -74,7 +75,8 @@ CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(co
         const bool shown = m_dialog && m_dialog->isVisible();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         (shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
-        if (m_dialog && m_dialog->wasCanceled())
+        // Closing the window ("Stopper et quitter") stops the copy as its cancel does.
+        if ((m_dialog && m_dialog->wasCanceled()) || App::DrapOkQuit)
             cancelled = true;
     }
     copier->wait();

@@ -4,6 +4,7 @@
 
 #include "window/WinMain.h"
 
+#include "app/App.h"
 #include "catalogue/CatalogueFindingsWindow.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
@@ -151,7 +152,9 @@ void WinMain::PushBtnSauv_Action()
     if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
                            Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
-    Fncts::ShowInFileManager(*dest);
+    // Once the window has been closed meanwhile, no file manager opens after it.
+    if (!App::DrapOkQuit)
+        Fncts::ShowInFileManager(*dest);
 }
 
 // The style sheet, the table page and the list page, in this order; the first failure stops
