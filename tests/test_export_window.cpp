@@ -56,6 +56,7 @@ private slots:
     void covers();
     void coversCopyCancelled();
     void coversCopyStoppedByQuit();
+    void quitWhileWaitingForAnotherExport();
     void removeFileOrFolder_data();
     void removeFileOrFolder();
     void sauvFichierFailures();
@@ -759,6 +760,31 @@ void TestExportWindow::folderHeldByAnotherExport()
         QCOMPARE(m_host->boxes.last().message, CopyQuestion);
         QCOMPARE(readAll(dest("index.html")), expected(PageTable));
     }
+}
+
+// Closing the window while the export waits for another one ends the wait: nothing is written
+// and nothing is asked once the window is gone.
+void TestExportWindow::quitWhileWaitingForAnotherExport()
+{
+    importFixture();
+    ExportFolderLock other;
+    ExportError error;
+    QVERIFY(other.tryAcquire(dest(), &error));
+    ExportLockPrompt::WaitSeconds = 10;
+    QTimer::singleShot(200, m_window, [this] { m_window->close(); });
+    QElapsedTimer clock;
+    clock.start();
+    // "Attendre", then "Stopper et quitter" should the window ask before it closes.
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(App::DrapOkQuit);
+    QCOMPARE(m_host->boxes.constFirst().btnAct, QStringLiteral("Attendre"));
+    const QString held = m_host->boxes.constFirst().message;
+    QCOMPARE(std::count_if(m_host->boxes.cbegin(), m_host->boxes.cend(),
+                           [&held](const MessageBoxRequest& box) { return box.message == held; }),
+             1);
+    QCOMPARE(treeOf(dest()), QStringList());
+    QVERIFY(m_opened.isEmpty());
 }
 
 // What a killed export left in the folder is removed by the window's export, and nothing else.

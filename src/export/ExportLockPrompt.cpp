@@ -3,6 +3,7 @@
 
 #include "export/ExportLockPrompt.h"
 
+#include "app/App.h"
 #include "catalogue/CatalogueText.h"
 #include "common/Localisation.h"
 #include "dialogs/Fncts.h"
@@ -21,9 +22,10 @@ namespace
 bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Closing the window ends the wait: the export does not go on once the window is gone.
     const bool taken = lock.acquire(folder, ExportLockPrompt::WaitSeconds, &error, {}, [] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return false;
+        return App::DrapOkQuit;
     });
     QGuiApplication::restoreOverrideCursor();
     return taken;
@@ -49,6 +51,8 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
                                Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
             return false;
         taken = waitOnce(lock, folder, error);
+        if (!taken && App::DrapOkQuit)
+            return false;
     }
     if (!taken) {
         Fncts::BeepNbT(1);
