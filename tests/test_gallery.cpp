@@ -317,21 +317,27 @@ void TestGallery::unreadableAndMissingCovers()
     FilmList films;
     const QString package = makePackage(2, &films);
     QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), "not a picture"));
-    films.NomFilm << QStringLiteral("No such file") << QStringLiteral("No cover")
-                  << QStringLiteral("Outside");
-    films.NoJacquet << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist");
-    films.MediaFilm << QString() << QString() << QString();
-    films.DureeFilm << QString() << QString() << QString();
-    films.NbFilms = 5;
+    // A link inside the covers may lead anywhere on the disk: it is not published.
+    const QString elsewhere = m_root.filePath(QStringLiteral("private-%1.jpg").arg(m_packages));
+    QVERIFY(QFile::copy(package + QStringLiteral("/Jaquettes/c0.jpg"), elsewhere));
+    QVERIFY(QFile::link(elsewhere, package + QStringLiteral("/Jaquettes/link.jpg")));
+    films.NomFilm << QStringLiteral("No such file") << QStringLiteral("No cover") << QStringLiteral("Outside")
+                  << QStringLiteral("Linked");
+    films.NoJacquet << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist")
+                    << QStringLiteral("link.jpg");
+    films.MediaFilm << QString() << QString() << QString() << QString();
+    films.DureeFilm << QString() << QString() << QString() << QString();
+    films.NbFilms = 6;
     QTemporaryDir site;
     for (int run = 0; run < 2; ++run) { // the unreadable one is tried again, the good one reused
         const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.made, run == 0 ? 1 : 0);
-        QCOMPARE(result.missing.count, 4);
-        QCOMPARE(result.missing.firstTitles,
-                 QStringList({QStringLiteral("Film 1"), QStringLiteral("No such file"),
-                              QStringLiteral("No cover"), QStringLiteral("Outside")}));
+        QCOMPARE(result.missing.count, 5);
+        QCOMPARE(
+            result.missing.firstTitles,
+            QStringList({QStringLiteral("Film 1"), QStringLiteral("No such file"), QStringLiteral("No cover"),
+                         QStringLiteral("Outside"), QStringLiteral("Linked")}));
         QCOMPARE(result.unreadable.size(), 1);
         QVERIFY2(result.unreadable.first().contains(QStringLiteral("c1.jpg")),
                  qPrintable(result.unreadable.first()));

@@ -159,7 +159,9 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         Cover& cover = covers[c];
         struct stat st;
         const QString path = QDir(coversFolder).filePath(cover.name);
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A link inside the covers folder may lead anywhere on the disk: like the classic
+        // export's copy, the gallery takes regular files only, and such a film has no cover.
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         cover.present = true;
         cover.entry.cover = cover.name;
