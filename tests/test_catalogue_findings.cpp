@@ -69,6 +69,9 @@ void TestCatalogueFindings::findings_data()
     QTest::newRow("the whole sample") << whole << xml << false << false << false << "";
     QTest::newRow("whole, blanks after the end") << whole + "\r\n\t \n"
                                                  << xml << false << false << false << "";
+    QTest::newRow("whole, a comment and an instruction after the end")
+        << whole + "<!-- saved -->\n<?done?>\n"
+        << xml << false << false << false << "";
     QTest::newRow("empty array") << EmptyPlist << xml << false << false << false << "holds no film";
     QTest::newRow("UTF-8 byte-order mark and blanks first")
         << "\xEF\xBB\xBF\n  " + whole << xml << false << false << false << "";
@@ -102,6 +105,9 @@ void TestCatalogueFindings::findings_data()
     }
     QTest::newRow("closed records, no </plist> after the last")
         << QByteArray("<?xml version=\"1.0\"?><plist><array><dict></dict>") << xml << false << true << true
+        << "ends without its closing </plist>";
+    QTest::newRow("a comment after the last record, no </plist>")
+        << QByteArray("<plist><array><dict></dict><!-- </plist> -->") << xml << false << true << true
         << "ends without its closing </plist>";
     QTest::newRow("unclosed record, </plist> at the end")
         << QByteArray("<plist><array><dict><key>Titre</key></array></plist>") << xml << true << false << true

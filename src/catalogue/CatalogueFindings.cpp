@@ -86,9 +86,21 @@ CatalogueKind CatalogueKindOf(QByteArrayView head)
 
 bool EndsWithPlistClose(QByteArrayView text)
 {
+    // Blanks, comments and processing instructions may follow the closing tag.
     qsizetype end = text.size();
-    while (end > 0 && isBlank(text[end - 1]))
-        --end;
+    for (;;) {
+        while (end > 0 && isBlank(text[end - 1]))
+            --end;
+        const QByteArrayView before = text.first(end);
+        qsizetype open = -1;
+        if (before.endsWith("-->"))
+            open = QByteArrayView(before.first(end - 3)).lastIndexOf(QByteArrayView("<!--"));
+        else if (before.endsWith("?>"))
+            open = QByteArrayView(before.first(end - 2)).lastIndexOf(QByteArrayView("<?"));
+        if (open < 0)
+            break;
+        end = open;
+    }
     const QByteArrayView close("</plist>");
     return end >= close.size() && startsWithIgnoringCase(text.sliced(end - close.size()), close);
 }
