@@ -115,16 +115,14 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
                       .arg(QDir::toNativeSeparators(folder)));
     };
     StagedGallery gallery;
-    GalleryPublishResult result;
-    {
-        // An interrupt or a termination while the gallery is staged removes what was staged,
-        // then ends the tool by the signal.
-        const StopSignals stopSignals;
-        result = gallery.prepare(films, package, folder, gallerySettings, options);
-        if (result.cancelled || StopSignals::caught()) {
-            gallery.discard();
-            StopSignals::endBySignal();
-        }
+    // An interrupt or a termination while the gallery is staged removes what was staged, then
+    // ends the tool by the signal; one that comes during the final renames (the classic pages'
+    // or the gallery's) lets them finish, as the classic export does.
+    const StopSignals stopSignals;
+    const GalleryPublishResult result = gallery.prepare(films, package, folder, gallerySettings, options);
+    if (result.cancelled || StopSignals::caught()) {
+        gallery.discard();
+        StopSignals::endBySignal();
     }
     if (!result.ok) {
         printLine(result.error);
