@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 Q_DECLARE_METATYPE(ExportError)
 
@@ -95,6 +96,25 @@ const QString WriteError = QStringLiteral("Il y a eu une erreur pendant l'écrit
 const QString LinksWarning =
     QStringLiteral("Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez "
                    "modifié les noms de fichiers, les liens ne fonctionneront pas.");
+
+// Polls with timer, from the event loop of the export, until the covers copy's progress dialog
+// shows, then stops polling and hands the dialog to act.
+void whenCopyProgressShows(QTimer& timer, const std::function<void(QProgressDialog*)>& act)
+{
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = widget->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
+            if (!dialog)
+                dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog && dialog->isVisible()) {
+                timer.stop();
+                act(dialog);
+                return;
+            }
+        }
+    });
+    timer.start(0);
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -609,20 +629,10 @@ void TestExportWindow::coversCopyCancelled()
     CoversCopyProgress::ShowAfterMs = 0;
     bool pressed = false;
     QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = widget->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
-            if (!dialog)
-                dialog = qobject_cast<QProgressDialog*>(widget);
-            if (dialog && dialog->isVisible()) {
-                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-                pressed = true;
-                poll.stop();
-                return;
-            }
-        }
+    whenCopyProgressShows(poll, [&](QProgressDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        pressed = true;
     });
-    poll.start(0);
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1});
     poll.stop();
     QVERIFY(pressed);
@@ -644,20 +654,10 @@ void TestExportWindow::coversCopyStoppedByQuit()
     CoversCopyProgress::ShowAfterMs = 0;
     bool closed = false;
     QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = widget->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
-            if (!dialog)
-                dialog = qobject_cast<QProgressDialog*>(widget);
-            if (dialog && dialog->isVisible()) {
-                poll.stop();
-                closed = true;
-                QVERIFY(m_window->close());
-                return;
-            }
-        }
+    whenCopyProgressShows(poll, [&](QProgressDialog*) {
+        closed = true;
+        QVERIFY(m_window->close());
     });
-    poll.start(0);
     // The covers question, then the question of the quit.
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
     poll.stop();

@@ -71,20 +71,19 @@ struct FilmEntry {
     QString key;
 };
 
-void appendStrings(QByteArray& out, const char* name, const std::vector<QString>& values)
+void appendValue(QByteArray& out, const QString& value)
 {
-    out += '"';
-    out += name;
-    out += "\":[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        AppendScriptString(out, values[i]);
-    }
-    out += "],\n";
+    AppendScriptString(out, value);
 }
 
-void appendNumbers(QByteArray& out, const char* name, const std::vector<qint64>& values)
+void appendValue(QByteArray& out, qint64 value)
+{
+    out += QByteArray::number(value);
+}
+
+// One field of the films' data: "name":[v0,v1,…], each value written for script data.
+template <typename T>
+void appendField(QByteArray& out, const char* name, const std::vector<T>& values, bool last)
 {
     out += '"';
     out += name;
@@ -92,9 +91,9 @@ void appendNumbers(QByteArray& out, const char* name, const std::vector<qint64>&
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += QByteArray::number(values[i]);
+        appendValue(out, values[i]);
     }
-    out += "]";
+    out += last ? "]" : "],\n";
 }
 
 QString at(const QStringList& list, qsizetype i)
@@ -161,17 +160,15 @@ QByteArray filmsScript(const FilmList& films, const std::vector<GalleryThumb>& t
         AppendScriptString(out, QString::fromUtf8(text));
         out += name == pageWords[std::size(pageWords) - 1].first ? "},\n" : ",";
     }
-    appendStrings(out, "title", titles);
-    appendStrings(out, "key", keys);
-    appendStrings(out, "query", queries);
-    appendStrings(out, "media", media);
-    appendStrings(out, "dur", durations);
-    appendStrings(out, "thumb", files);
-    appendNumbers(out, "idx", indexes);
-    out += ",\n";
-    appendNumbers(out, "w", widths);
-    out += ",\n";
-    appendNumbers(out, "h", heights);
+    appendField(out, "title", titles, false);
+    appendField(out, "key", keys, false);
+    appendField(out, "query", queries, false);
+    appendField(out, "media", media, false);
+    appendField(out, "dur", durations, false);
+    appendField(out, "thumb", files, false);
+    appendField(out, "idx", indexes, false);
+    appendField(out, "w", widths, false);
+    appendField(out, "h", heights, true);
     out += "\n};\n";
     return out;
 }
