@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's pictures of the gallery: the sample catalogue's gallery at a desktop's width in
-// the light scheme and at a phone's width in the dark one. Run by gallery_browser_shots.sh.
+// the light scheme and at a phone's width in the dark one. Run by gallery_browser.sh --shots.
 //   node gallery_browser_shots.js GALLERY_DIR OUT_DIR
 "use strict";
 

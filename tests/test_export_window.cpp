@@ -72,6 +72,9 @@ private slots:
 
 private:
     void importFixture();
+    // A read catalogue with enough covers that their copy lasts well beyond a press of a button,
+    // an older copy "old.jpg" at the destination, and the copy's dialog shown at once.
+    void slowCoversCopy();
     // Presses the export button with these answers to the save dialogs and boxes.
     void exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes);
     QByteArray expected(qint16 selector) const;
@@ -616,17 +619,23 @@ void TestExportWindow::covers()
     QCOMPARE(readAll(copy + QStringLiteral("/0042.jpg")), QByteArray("cover of Le Cercle rouge"));
 }
 
-// Cancelling the progress dialog of a covers copy leaves the older copy as it was.
-void TestExportWindow::coversCopyCancelled()
+void TestExportWindow::slowCoversCopy()
 {
     importFixture();
     QVERIFY(QDir().mkpath(dest("Jaquettes")));
     QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
-    // Enough covers that the copy lasts well beyond the press of the button.
     const QByteArray cover(128 * 1024, 'c');
     for (int i = 0; i < 400; ++i)
         QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
     CoversCopyProgress::ShowAfterMs = 0;
+}
+
+// Cancelling the progress dialog of a covers copy leaves the older copy as it was.
+void TestExportWindow::coversCopyCancelled()
+{
+    slowCoversCopy();
+    if (QTest::currentTestFailed())
+        return;
     bool pressed = false;
     QTimer poll;
     whenCopyProgressShows(poll, [&](QProgressDialog* dialog) {
@@ -645,13 +654,9 @@ void TestExportWindow::coversCopyCancelled()
 // cancel would, the older copy stays, and no folder is opened once the window is gone.
 void TestExportWindow::coversCopyStoppedByQuit()
 {
-    importFixture();
-    QVERIFY(QDir().mkpath(dest("Jaquettes")));
-    QVERIFY(writeFile(dest("Jaquettes/old.jpg"), "old"));
-    const QByteArray cover(128 * 1024, 'c');
-    for (int i = 0; i < 400; ++i)
-        QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
-    CoversCopyProgress::ShowAfterMs = 0;
+    slowCoversCopy();
+    if (QTest::currentTestFailed())
+        return;
     bool closed = false;
     QTimer poll;
     whenCopyProgressShows(poll, [&](QProgressDialog*) {
