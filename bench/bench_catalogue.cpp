@@ -2,8 +2,8 @@
 // Parse throughput, page generation time and scaling on a generated catalogue.
 
 #include "CatalogueGenerator.h"
-#include "catalogue/CatalogueParser.h"
-#include "pages/PageGenerator.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/pages/PageGenerator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 //   gallery_browser_pages --sample PACKAGE DIR [fr|en]
 
 #include "CatalogueGenerator.h"
-#include "catalogue/CatalogueParser.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/pages/PageGenerator.h"
 #include "gallery/GalleryPage.h"
-#include "pages/PageGenerator.h"
 
 #include <QDir>
 #include <QFileInfo>

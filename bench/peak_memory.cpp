@@ -5,8 +5,8 @@
 //   peak_memory FILE
 
 #include "CatalogueGenerator.h"
-#include "catalogue/CatalogueParser.h"
-#include "pages/PageGenerator.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,10 +8,10 @@
 // Dialogs are answered by a host of this program, so the times are the program's own.
 
 #include "CatalogueGenerator.h"
-#include "app/App.h"
-#include "dialogs/DialogHost.h"
-#include "dialogs/Fncts.h"
-#include "window/WinMain.h"
+#include "desktop/app/App.h"
+#include "desktop/dialogs/DialogHost.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/WinMain.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot.png}
-window=build/src/app/filmstashhtml
+window=build/src/desktop/app/filmstashhtml
 [ -x "$window" ] || { echo "build the program first (scripts/build.sh)" >&2; exit 1; }
 
 home=$(mktemp -d)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/App.h"
+#include "desktop/app/App.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "app/MenuBar1.h"
-#include "dialogs/Fncts.h"
-#include "window/LogoCanvas.h"
-#include "window/WinMain.h"
+#include "desktop/app/MenuBar1.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/LogoCanvas.h"
+#include "desktop/window/WinMain.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader: records, keys, clean-up and odd input.
 
-#include "catalogue/CatalogueParser.h"
-#include "catalogue/CatalogueText.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/catalogue/CatalogueText.h"
 
 #include <QDir>
 #include <QElapsedTimer>

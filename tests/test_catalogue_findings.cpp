@@ -2,7 +2,7 @@
 // What the reader tells of a catalogue file besides its films: a file cut short, one that is
 // not an XML property list, one with no film. The films themselves are read as before.
 
-#include "catalogue/CatalogueParser.h"
+#include "core/catalogue/CatalogueParser.h"
 
 #include <QFile>
 #include <QStringDecoder>

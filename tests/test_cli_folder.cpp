@@ -3,7 +3,7 @@
 // folder held by another export, a run killed half-way, arguments the tool must refuse.
 
 #include "CliRun.h"
-#include "export/ExportLock.h"
+#include "core/export/ExportLock.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -2,7 +2,7 @@
 // The window program's command line: what it asks for, whether a display is there, which
 // package a path names, and the program's own answers when run without a display.
 
-#include "app/StartArguments.h"
+#include "core/common/StartArguments.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,12 +6,12 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
-#include "app/MenuBar1.h"
-#include "dialogs/Fncts.h"
-#include "window/LogoCanvas.h"
-#include "window/PreviewInBrowser.h"
-#include "window/TypeCompil.h"
-#include "window/WinMain.h"
+#include "desktop/app/MenuBar1.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/window/LogoCanvas.h"
+#include "desktop/window/TypeCompil.h"
+#include "desktop/window/WinMain.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The export core of src/export, called directly as the window's export calls it.
+// The export core of src/core/export, called directly as the window's export calls it.
 
-#include "catalogue/CatalogueText.h"
-#include "export/ExportFiles.h"
+#include "core/catalogue/CatalogueText.h"
+#include "core/export/ExportFiles.h"
 
 #include "TestFiles.h"
 

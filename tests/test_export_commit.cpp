@@ -2,9 +2,9 @@
 // The export's commit, its mending of a folder after a kill, the folder lock and the reuse of
 // unchanged covers, called directly as the export tool calls them.
 
-#include "catalogue/CatalogueText.h"
-#include "export/ExportFiles.h"
-#include "export/ExportPosix.h"
+#include "core/catalogue/CatalogueText.h"
+#include "core/export/ExportFiles.h"
+#include "core/export/ExportPosix.h"
 
 #include "TestFiles.h"
 

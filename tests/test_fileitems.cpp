@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/FileHelpers.h"
-#include "common/FileItem.h"
+#include "core/common/FileHelpers.h"
+#include "core/common/FileItem.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // The gallery page's files: how catalogue values are decoded and escaped for each place they
 // go, the search links, the films' data and order, and the page's words in both languages.
 
+#include "core/pages/PageGenerator.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryText.h"
-#include "pages/PageGenerator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

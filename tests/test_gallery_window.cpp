@@ -6,11 +6,11 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
-#include "app/MenuBar1.h"
-#include "dialogs/Fncts.h"
+#include "desktop/app/MenuBar1.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/gallery/GalleryWindow.h"
+#include "desktop/window/WinMain.h"
 #include "gallery/GalleryThumbnails.h"
-#include "gallery/GalleryWindow.h"
-#include "window/WinMain.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -2,11 +2,11 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
-#include "common/FileHelpers.h"
-#include "dialogs/Fncts.h"
-#include "pages/PageGenerator.h"
-#include "window/BusyWheel.h"
-#include "window/WinMain.h"
+#include "core/common/FileHelpers.h"
+#include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/BusyWheel.h"
+#include "desktop/window/WinMain.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user texts: every entry, its key and the French defaults where typography matters.
 
-#include "common/Localisation.h"
+#include "core/common/Localisation.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the underlined letters of captions.
 
-#include "window/Mnemonics.h"
+#include "core/common/Mnemonics.h"
 
 #include <QTest>
 

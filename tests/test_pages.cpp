@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table page, the list page and the style sheet, line for line.
 
-#include "common/Localisation.h"
-#include "pages/PageGenerator.h"
+#include "core/common/Localisation.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 // the catalogue held it. Long and unusual values are written whole (this test also runs in the
 // sanitizer build).
 
-#include "catalogue/CatalogueParser.h"
-#include "pages/PageGenerator.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>

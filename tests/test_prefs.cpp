@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "pages/PageSettings.h"
-#include "prefs/PrefsFormat.h"
-#include "window/WinMain.h"
+#include "core/pages/PageSettings.h"
+#include "core/prefs/PrefsFormat.h"
+#include "desktop/window/WinMain.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
-#include "dialogs/Fncts.h"
-#include "pages/PageGenerator.h"
-#include "window/WinMain.h"
+#include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/WinMain.h"
 
 #include <QClipboard>
 #include <QComboBox>

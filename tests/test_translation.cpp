@@ -4,9 +4,9 @@
 
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "app/MenuBar1.h"
-#include "pages/PageGenerator.h"
-#include "window/WinMain.h"
+#include "core/pages/PageGenerator.h"
+#include "desktop/app/MenuBar1.h"
+#include "desktop/window/WinMain.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "AppTestMain.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedDialogHost.h"
-#include "dialogs/Fncts.h"
-#include "update/UpdateCheck.h"
-#include "window/LogoCanvas.h"
-#include "window/TypeCompil.h"
-#include "window/WinMain.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/update/UpdateCheck.h"
+#include "desktop/window/LogoCanvas.h"
+#include "desktop/window/TypeCompil.h"
+#include "desktop/window/WinMain.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "update/InfoLinks.h"
-#include "update/VersionFile.h"
+#include "core/update/InfoLinks.h"
+#include "core/update/VersionFile.h"
 
 #include <QTest>
 

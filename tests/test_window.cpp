@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "pages/PageSettings.h"
-#include "window/AnchorPane.h"
-#include "window/BusyWheel.h"
-#include "window/DecPosCtrl.h"
-#include "window/LogoCanvas.h"
-#include "window/TypeCompil.h"
-#include "window/WinMain.h"
+#include "core/pages/PageSettings.h"
+#include "desktop/window/AnchorPane.h"
+#include "desktop/window/BusyWheel.h"
+#include "desktop/window/DecPosCtrl.h"
+#include "desktop/window/LogoCanvas.h"
+#include "desktop/window/TypeCompil.h"
+#include "desktop/window/WinMain.h"
 
 #include <QApplication>
 #include <QComboBox>

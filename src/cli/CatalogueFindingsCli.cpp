@@ -3,8 +3,8 @@
 
 #include "cli/CatalogueFindingsCli.h"
 
-#include "catalogue/CatalogueText.h"
 #include "cli/CliOptions.h"
+#include "core/catalogue/CatalogueText.h"
 
 #include <QDir>
 

@@ -4,7 +4,7 @@
 // says so; written to standard output, or forced, it is published with a warning.
 #pragma once
 
-#include "catalogue/CatalogueFindings.h"
+#include "core/catalogue/CatalogueFindings.h"
 
 #include <QCommandLineOption>
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "cli/CatalogueFindingsCli.h"
 
-#include "pages/PageGenerator.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QCommandLineParser>
 #include <QStringDecoder>

@@ -3,7 +3,7 @@
 
 // The export tool's command line: its options, their reading and checks, and the exit statuses.
 
-#include "pages/PageSettings.h"
+#include "core/pages/PageSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,10 +5,10 @@
 
 #include "cli/FolderExport.h"
 
-#include "catalogue/CatalogueText.h"
 #include "cli/StopSignals.h"
-#include "export/ExportFiles.h"
-#include "pages/PageGenerator.h"
+#include "core/catalogue/CatalogueText.h"
+#include "core/export/ExportFiles.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QDir>
 #include <QFileInfo>

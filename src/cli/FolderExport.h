@@ -3,8 +3,8 @@
 
 // The export tool's publishing into a folder: lock, checks, staging and the commit.
 
-#include "catalogue/FilmList.h"
 #include "cli/CliOptions.h"
+#include "core/catalogue/FilmList.h"
 
 // Films whose cover file is missing from the package's covers folder, told in one line.
 void warnOfMissingCovers(const FilmList& films, const QString& package);

@@ -3,10 +3,10 @@
 
 #include "cli/GalleryCli.h"
 
-#include "catalogue/CatalogueText.h"
 #include "cli/StopSignals.h"
-#include "common/Localisation.h"
-#include "export/DestinationRules.h"
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "core/export/DestinationRules.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 

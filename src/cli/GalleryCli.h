@@ -4,8 +4,8 @@
 // The export tool's gallery: the --gallery option and the publication into its folder, around
 // the classic export when both are asked for, from the one reading of the catalogue.
 
-#include "catalogue/FilmList.h"
-#include "pages/PageSettings.h"
+#include "core/catalogue/FilmList.h"
+#include "core/pages/PageSettings.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,8 @@
 
 #include "cli/StopSignals.h"
 
-#include "catalogue/CatalogueText.h"
 #include "cli/CliOptions.h"
+#include "core/catalogue/CatalogueText.h"
 
 #include <QByteArray>
 #include <QDir>

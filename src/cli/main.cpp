@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // filmstashhtml-export: publishes a catalogue as web pages without the window, for scripts.
 
-#include "catalogue/CatalogueParser.h"
-#include "catalogue/CatalogueText.h"
 #include "cli/CatalogueFindingsCli.h"
 #include "cli/CliOptions.h"
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
 #include "cli/StopSignals.h"
-#include "common/Localisation.h"
-#include "pages/PageGenerator.h"
+#include "core/catalogue/CatalogueParser.h"
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "core/pages/PageGenerator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

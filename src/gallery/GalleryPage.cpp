@@ -4,9 +4,9 @@
 
 #include "gallery/GalleryPage.h"
 
+#include "core/pages/LinkMend.h"
 #include "gallery/GalleryText.h"
 #include "gallery/GalleryWords.h"
-#include "pages/LinkMend.h"
 
 #include <QFile>
 #include <algorithm>

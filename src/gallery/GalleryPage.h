@@ -4,8 +4,8 @@
 // The gallery page: index.html and the style, script and data files it needs, built from the
 // film list and the thumbnails made for it. Pure text work: no file is read or written here.
 
-#include "catalogue/FilmList.h"
-#include "pages/PageSettings.h"
+#include "core/catalogue/FilmList.h"
+#include "core/pages/PageSettings.h"
 
 #include <QByteArray>
 #include <QString>

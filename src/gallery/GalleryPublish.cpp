@@ -4,7 +4,7 @@
 
 #include "gallery/GalleryPublish.h"
 
-#include "catalogue/CatalogueText.h"
+#include "core/catalogue/CatalogueText.h"
 #include "gallery/GalleryFolder.h"
 #include "gallery/GalleryManifest.h"
 

@@ -5,7 +5,7 @@
 // since the last publication, and the page's files, all staged beside the older gallery and put
 // in place together once everything is written.
 
-#include "export/ExportFiles.h"
+#include "core/export/ExportFiles.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryThumbnails.h"
 

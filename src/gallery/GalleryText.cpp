@@ -3,7 +3,7 @@
 
 #include "gallery/GalleryText.h"
 
-#include "pages/LinkMend.h"
+#include "core/pages/LinkMend.h"
 
 #include <QUrl>
 

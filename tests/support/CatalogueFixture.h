@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "catalogue/FilmList.h"
+#include "core/catalogue/FilmList.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 // Pictures and folder checks shared by the gallery's tests.
 
-#include "export/ExportLock.h"
+#include "core/export/ExportLock.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
 
-#include "dialogs/Fncts.h"
+#include "desktop/dialogs/Fncts.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs/DialogHost.h"
+#include "desktop/dialogs/DialogHost.h"
 
 #include <QElapsedTimer>
 #include <QList>

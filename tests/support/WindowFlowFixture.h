@@ -4,8 +4,8 @@
 #include "../AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "TestFiles.h"
-#include "dialogs/Fncts.h"
-#include "window/WinMain.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/WinMain.h"
 
 #include <QDesktopServices>
 #include <QPushButton>

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/window/WinMain.h"
+
+#include "core/common/Localisation.h"
+#include "core/pages/PageSettings.h"
+#include "core/update/InfoLinks.h"
+#include "desktop/app/App.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/update/UpdateCheck.h"
+#include "desktop/window/DecPosCtrl.h"
+#include "desktop/window/TypeCompil.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QUrl>
+
+// Runs once, after the controls exist: lays the window out, finds the preferences, loads them
+// and shows the window. Without a usable preferences folder the program cannot keep its
+// settings and ends at once.
+void WinMain::Open()
+{
+    Fncts::DecPosCtrl(this);
+    StaticTextVersion->setText(App::ShortVersion());
+    StaticTextBuild->setText(Fncts::TypeCompil());
+    fitFonts();
+    App::DrapOkQuit = false;
+    choosePreferencesFolder();
+    if (Fncts::PasNil_Existe_Alias(DossierPref, true)) {
+        TextFieldRech->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
+                                  QLatin1Char('\n') + FilmDatabaseSearchPrefix);
+        const bool firstRun = PrefsCharger();
+        Fncts::DrapMenu = true;
+        App::EnableMenuBoutons();
+        // Typing at once goes to the page title, the first field the Tab key visits.
+        TextFieldTitre->setFocus();
+        show();
+        if (firstRun)
+            showFirstRunNotes();
+    } else {
+        Fncts::BeepNbT(1);
+        Fncts::Alert(QStringLiteral(
+            "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
+        Fncts::DrapMenu = true;
+        App::EnableMenuBoutons();
+        close();
+    }
+}
+
+// The user's configuration folder, made when missing as Linux programs do (a new account may
+// have none yet). Only when it cannot be had, a folder of our own beside the program.
+void WinMain::choosePreferencesFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty())
+        QDir().mkpath(config);
+    const std::optional<FileItem> userFolder =
+        config.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(config));
+    if (Fncts::PasNil_Existe_Alias(userFolder, true) && userFolder->isFolder())
+        DossierPref = userFolder;
+    else
+        DossierPref =
+            FileItem(QCoreApplication::applicationDirPath()).child(QStringLiteral("FilmstashHTMLPrefs"));
+    // A failed creation shows when the folder is checked next.
+    if (DossierPref && !DossierPref->exists())
+        QDir().mkdir(DossierPref->path());
+}
+
+void WinMain::showFirstRunNotes()
+{
+    const qint16 answer =
+        Fncts::MyDialogBox(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
+                           Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
+    if (answer == 2)
+        QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
+}
+
+// Whether the window must stay open. While an import runs the user is asked first; choosing
+// to stop marks the program idle, and the window may close.
+bool WinMain::CancelClose(bool appQuitting)
+{
+    Q_UNUSED(appQuitting) // the question is the same whoever closes the window
+    if (!App::DrapOkQuit && !Fncts::DrapMenu) {
+        Fncts::BeepNbT(1);
+        const qint16 answer =
+            Fncts::MyDialogBox(Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
+                               Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
+        if (answer == 1)
+            Fncts::DrapMenu = true;
+    }
+    return !Fncts::DrapMenu;
+}
+
+// Closing the one window ends the program: the preferences are saved once, then the
+// application quits. The quit waits for the event loop, which may not run yet when the window
+// closes during the start.
+void WinMain::Close()
+{
+    if (App::DrapOkQuit)
+        return;
+    App::DrapOkQuit = true;
+    // A run still under way stops now, while the settings are saved, so that nothing of it
+    // holds the program up once the window is gone.
+    StopMouline = true;
+    PrefsSauver();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void WinMain::closeEvent(QCloseEvent* event)
+{
+    const App* app = App::instance();
+    if (CancelClose(app && app->quitting())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Close();
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/common/FileItem.h"
+
+#include <QString>
+#include <optional>
+
+struct Sound;
+
+// What a message box asks, as the dialog functions hand it to the host. An empty caption
+// means the button is not given; an empty action caption leaves the platform's own caption.
+struct MessageBoxRequest {
+    QString message;
+    QString explanation;
+    QString btnAct;
+    QString btnCancel;
+    QString btnAlt;
+    qint16 icon = 0; // 0 information, 1 caution
+};
+
+// What an open or save dialog asks.
+struct FileDialogRequest {
+    QString title;
+    QString filter;       // "" or "any": every item can be chosen
+    QString startFolder;  // absolute path
+    QString proposedName; // save dialog only
+};
+
+// Everything the program shows or sounds to the user goes through the current host, so that
+// tests can answer and record instead of opening real windows.
+class DialogHost
+{
+public:
+    virtual ~DialogHost() = default;
+
+    // 1 action, 2 cancel, 3 alternate, 0 none of these.
+    virtual int messageBox(const MessageBoxRequest& request) = 0;
+    // A plain modal alert with a single button.
+    virtual void alert(const QString& message) = 0;
+    virtual std::optional<FileItem> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileItem> saveFile(const FileDialogRequest& request) = 0;
+
+    virtual void beep() = 0;
+    // Starts the sound; with overlap a second playback runs beside the one under way.
+    virtual void playSound(const Sound& sound, bool overlap) = 0;
+    // What the platform says; the dialog functions bound it by the sound's length.
+    virtual bool soundPlaying(const Sound& sound) = 0;
+};
+
+namespace Fncts
+{
+// The host in use: the Qt one unless a test installed another.
+DialogHost& dialogHost();
+// Installs a host (nullptr brings back the Qt one) and gives back the previous one.
+DialogHost* setDialogHost(DialogHost* host);
+} // namespace Fncts

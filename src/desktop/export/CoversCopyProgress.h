@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/export/ExportFiles.h"
+
+#include <QPointer>
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+// Runs a covers copy on a thread of its own, so that the window keeps drawing however many
+// covers there are. Once the copy has lasted a moment a dialog shows how far it has got, with
+// a button to cancel it; until then user input waits, and while the dialog shows, its
+// modality keeps the input away from the window.
+class CoversCopyProgress
+{
+public:
+    explicit CoversCopyProgress(QWidget* window);
+    ~CoversCopyProgress();
+    CoversCopyProgress(const CoversCopyProgress&) = delete;
+    CoversCopyProgress& operator=(const CoversCopyProgress&) = delete;
+
+    // Runs copy, handing it the progress function to pass to the core, and returns its result
+    // once it has ended.
+    CoversCopyResult run(const std::function<CoversCopyResult(const CopyProgressFn&)>& copy);
+
+    // How long a copy runs before the dialog shows.
+    static inline int ShowAfterMs = 1000;
+
+private:
+    QPointer<QProgressDialog> m_dialog;
+};

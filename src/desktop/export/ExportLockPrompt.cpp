@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's question when another export holds the chosen folder.
+
+#include "desktop/export/ExportLockPrompt.h"
+
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "core/export/DestinationRules.h"
+#include "desktop/app/App.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/export/ExportErrorText.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace
+{
+
+// One wait, with the busy pointer, handling the window's events so that it keeps drawing.
+bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Closing the window ends the wait: the export does not go on once the window is gone.
+    const bool taken = lock.acquire(folder, ExportLockPrompt::WaitSeconds, &error, {}, [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return App::DrapOkQuit;
+    });
+    QGuiApplication::restoreOverrideCursor();
+    return taken;
+}
+
+} // namespace
+
+bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, const QString& package)
+{
+    if (!package.isEmpty() && LiesWithin(folder, QDir(package).filePath(CoversFolderName)))
+        return true;
+    ExportError error;
+    bool taken = lock.tryAcquire(folder, &error);
+    while (!taken && error.kind == ExportError::Locked) {
+        Fncts::BeepNbT(1);
+        const QString message = QCoreApplication::translate(
+                                    "ExportLockPrompt", "Un autre export est en cours dans le dossier “%1”.")
+                                    .arg(QDir::toNativeSeparators(folder));
+        if (Fncts::MyDialogBox(message,
+                               QCoreApplication::translate(
+                                   "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
+                               QCoreApplication::translate("ExportLockPrompt", "Attendre"),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
+            return false;
+        taken = waitOnce(lock, folder, error);
+        if (!taken && App::DrapOkQuit)
+            return false;
+    }
+    if (!taken) {
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+    }
+    return taken;
+}

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's side of the export: the three save dialogs, the check that the set will link,
+// writing the style sheet and the two pages, the covers copy and showing the folder.
+
+#include "desktop/window/WinMain.h"
+
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "core/export/ExportFiles.h"
+#include "core/pages/PageGenerator.h"
+#include "desktop/app/App.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/export/CoversCopyProgress.h"
+#include "desktop/export/ExportErrorText.h"
+#include "desktop/export/ExportLockPrompt.h"
+#include "desktop/import/CatalogueFindingsWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QThread>
+#include <cerrno>
+
+namespace
+{
+
+// The sentences of the covers step: the catalogue's texts have none for these cases.
+QString noCatalogueChosen()
+{
+    return QCoreApplication::translate("Export", "Il n'y a pas de dossier “Jaquettes” à copier : choisissez "
+                                                 "d'abord le fichier Filmstash qui le contient.");
+}
+QString catalogueWithoutCovers()
+{
+    return QCoreApplication::translate("Export", "Ce catalogue n'a pas de dossier “Jaquettes” : il n'y a "
+                                                 "pas de jaquettes à copier.");
+}
+QString coversAlreadyThere()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” est déjà en place : c'est celui du fichier Filmstash.");
+}
+QString coversHoldCatalogue()
+{
+    return QCoreApplication::translate(
+        "Export",
+        "Le dossier “Jaquettes” de ce dossier contient le fichier Filmstash : il n'a pas été remplacé.");
+}
+QString coversCopyFailed()
+{
+    return QCoreApplication::translate(
+        "Export", "Le dossier “Jaquettes” n'a pas pu être copié ; l'ancien dossier a été laissé tel quel.");
+}
+QString coversPartlyCopied()
+{
+    return QCoreApplication::translate(
+        "Export", "Des liens ou fichiers spéciaux du dossier “Jaquettes” n'ont pas été copiés.");
+}
+
+// The entries a covers copy left out, by their names inside the covers folder: the first few,
+// one a line.
+QString skippedNames(const QStringList& skipped)
+{
+    constexpr int Shown = 5;
+    QStringList lines = skipped.mid(0, Shown);
+    if (skipped.size() > Shown)
+        lines << QStringLiteral("…");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What a save dialog is handed to start in the folder, proposing the name there. A plain folder
+// does that by itself; a package would have the dialog start beside it, proposing the package's
+// own name, so the file inside it is handed instead.
+std::optional<FileItem> fileIn(const std::optional<FileItem>& folder, const QString& name)
+{
+    if (!folder || !folder->isFolder())
+        return std::nullopt;
+    if (Fncts::DossPasPack_f(*folder))
+        return folder;
+    return folder->child(name);
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The file lies in that folder under that name, letter case ignored.
+bool isNamedIn(const FileItem& file, const FileItem& folder, const QString& name)
+{
+    const std::optional<FileItem> parent = file.parent();
+    return parent && sameText(parent->url(), folder.url()) && sameText(file.name(), name);
+}
+
+qint16 tellCaution(const QString& message, const QString& explanation)
+{
+    Fncts::BeepNbT(1);
+    return Fncts::MyDialogBox(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
+                              Fncts::IconCaution);
+}
+
+} // namespace
+
+void WinMain::connectExport()
+{
+    connect(PushBtnSauv, &QPushButton::clicked, this, &WinMain::PushBtnSauv_Action);
+}
+
+void WinMain::PushBtnSauv_Action()
+{
+    if (!catalogueReadFirst() || !ConfirmExportOfFlaggedCatalogue(Films.findings))
+        return;
+    const QString title = Localisation::Txt_SelectDossier();
+    const QString any = QStringLiteral("any");
+    // The first dialog starts where the last export went; the next two where the first file
+    // goes, even when that is the catalogue package.
+    const std::optional<FileItem> table =
+        Fncts::MyDialogSave(fileIn(DossierExport, TablePageFileName), title, any, TablePageFileName);
+    if (!table)
+        return;
+    const std::optional<FileItem> dest = table->parent();
+    if (!dest)
+        return;
+    const std::optional<FileItem> list =
+        Fncts::MyDialogSave(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+    if (!list)
+        return;
+    bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
+    const std::optional<FileItem> css =
+        Fncts::MyDialogSave(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
+    if (css)
+        linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
+    if (!linksWork) {
+        Fncts::BeepNbT(1);
+        if (Fncts::MyDialogBox(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+            return;
+    }
+
+    // Another export into the same folder (a script's, say) finishes first.
+    ExportFolderLock folderLock;
+    if (!ExportLockPrompt::acquire(folderLock, dest->path(),
+                                   FichFilmstash ? FichFilmstash->path() : QString()))
+        return;
+    if (!writeExportFiles(css, *table, *list)) {
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
+        return;
+    }
+    DossierExport = dest;
+    if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
+                           Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+        copyCovers(*dest);
+    // Once the window has been closed meanwhile, no file manager opens after it.
+    if (!App::DrapOkQuit)
+        Fncts::ShowInFileManager(*dest);
+}
+
+// The style sheet, the table page and the list page, in this order; the first failure stops
+// the writing, and what was written before it stays.
+bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
+                               const FileItem& list)
+{
+    ErreurEcritExport = ExportError();
+    // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
+    // may stand for the catalogue itself, its "DVD.plist" or its covers.
+    for (const std::optional<FileItem>& file :
+         {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
+        if (!file || !FichFilmstash)
+            continue;
+        if (!CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
+            return false;
+        if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
+            ErreurEcritExport =
+                ExportError::of(ExportError::ReplacesCatalogue, file->path(), FichFilmstash->path());
+            return false;
+        }
+    }
+    // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
+    RecoverExportFolder(table.parent()->path(), nullptr, nullptr);
+    if (css) {
+        // A folder in the way is removed first; a file or a link there is replaced by the
+        // write itself, so that a failed write leaves the older style sheet in place.
+        const bool folderInTheWay = css->isFolder() && !css->isLink();
+        if (folderInTheWay && holdsCatalogue(*css)) {
+            ErreurEcritExport =
+                ExportError::of(ExportError::ReplacesCatalogue, css->path(), FichFilmstash->path());
+            return false;
+        }
+        if (folderInTheWay && RemoveFileOrFolder(css)) {
+            // The folder that stands where the style sheet goes could not be removed.
+            ErreurEcritExport = ExportError::of(ExportError::IsFolder, css->path());
+            return false;
+        }
+        if (SauvFichier(css, PageStyleSheet))
+            return false;
+    }
+    return !SauvFichier(table, PageTable) && !SauvFichier(list, PageList);
+}
+
+// Whether removing the folder would remove the catalogue package or its covers.
+bool WinMain::holdsCatalogue(const FileItem& folder) const
+{
+    return FichFilmstash && LiesWithin(FichFilmstash->path(), folder.path());
+}
+
+// A fresh copy of the catalogue's covers replaces the one in the destination once it is whole;
+// the catalogue's own covers are never removed nor copied onto themselves.
+void WinMain::copyCovers(const FileItem& dest)
+{
+    const std::optional<FileItem> source =
+        FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
+    if (!source || !source->isFolder()) {
+        if (FichFilmstash)
+            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(FichFilmstash->path()));
+        else
+            tellCaution(noCatalogueChosen(), QString());
+        return;
+    }
+    const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
+    if (LiesWithin(destCovers, source->path())) {
+        Fncts::MyDialogBox(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                           Fncts::IconNote);
+        return;
+    }
+    ExportError held;
+    if (LiesWithin(source->path(), destCovers) ||
+        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
+        return;
+    }
+    CoversCopyProgress progress(this);
+    const QString from = source->path();
+    const QString to = dest.path();
+    const CoversCopyResult result =
+        progress.run([&](const CopyProgressFn& report) { return CopyCoversFolder(from, to, report); });
+    if (result.cancelled)
+        return; // the user's choice: the older copy is as it was
+    if (!result.ok)
+        tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
+    else if (!result.skipped.isEmpty())
+        Fncts::MyDialogBox(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
+                           QString(), QString(), Fncts::IconNote);
+}
+
+// Writes the text of the kind, built afresh from the film list, as a whole: a failed write
+// leaves the older file as it was. True on failure, with the reason kept for the message.
+bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
+{
+    if (!target) {
+        ErreurEcritExport = ExportError::system(QString(), ENOENT);
+        return true;
+    }
+    ExportError error;
+    if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
+        return false;
+    ErreurEcritExport = error;
+    return true;
+}
+
+// Removes a file, a link or a whole folder tree. A link is removed as a link, never followed,
+// whether it is the item or lies inside the tree. True when something could not be removed.
+bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
+{
+    if (!item)
+        return true;
+    bool failed = false;
+    if (item->isFolder() && !item->isLink()) {
+        const QFileInfoList entries =
+            QDir(item->path())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // The last entry first, as the folder shrinks.
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            const FileItem child(entry->absoluteFilePath());
+            if (child.isFolder() && !child.isLink()) {
+                if (!failed)
+                    failed = RemoveFileOrFolder(child);
+            } else if (!QFile::remove(child.path()) || child.exists()) {
+                failed = true;
+            }
+            QThread::yieldCurrentThread();
+        }
+    }
+    const bool removed =
+        item->isFolder() && !item->isLink() ? QDir().rmdir(item->path()) : QFile::remove(item->path());
+    return failed || !removed || item->exists();
+}

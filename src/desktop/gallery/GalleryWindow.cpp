@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's side of the gallery: the folder dialog, the publication on a worker thread with
+// its French progress dialog, the messages, and opening the page.
+
+#include "desktop/gallery/GalleryWindow.h"
+
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "desktop/app/App.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/export/ExportErrorText.h"
+#include "desktop/import/CatalogueFindingsWindow.h"
+#include "desktop/window/WinMain.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+
+// How often the dialog follows the work, and its scale.
+constexpr int UpdateEveryMs = 50;
+constexpr int Steps = 1000;
+
+// The page speaks the program's language: English for the users who get the English texts.
+QString pageLanguage()
+{
+    return Localisation::translationLanguage(QLocale().uiLanguages()) == QLatin1String("en")
+               ? QStringLiteral("en")
+               : QStringLiteral("fr");
+}
+
+} // namespace
+
+GalleryWindow::GalleryWindow(WinMain* window) : m_window(window) {}
+
+QString GalleryWindow::itemText()
+{
+    return tr("Publier la galerie…");
+}
+
+bool GalleryWindow::available(const WinMain* window)
+{
+    return window && Fncts::DrapMenu && window->FichFilmstash && window->Films.NbFilms > 0;
+}
+
+void GalleryWindow::publish()
+{
+    // A catalogue that is not one, or was cut short, is published only when the user says so.
+    if (!available(m_window) || !ConfirmExportOfFlaggedCatalogue(m_window->Films.findings))
+        return;
+    const std::optional<FileItem> chosen =
+        Fncts::MyDialogSave(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
+    if (!chosen)
+        return;
+    const QString folder = chosen->path();
+    GallerySettings settings;
+    settings.page = PageSettings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
+                                 m_window->TextFieldRempl->text(), m_window->PopupMenuTextTL->itemText(0),
+                                 m_window->PopupMenuTextTL->itemText(1)};
+    settings.language = pageLanguage();
+    const GalleryPublishResult result =
+        run(m_window->Films, m_window->FichFilmstash->path(), folder, settings);
+    tellOutcome(result, folder);
+}
+
+// The publication runs beside the window's thread, which keeps drawing. Once it has lasted a
+// moment a dialog shows how far it has got, with a button to cancel it; until then user input
+// waits, and while the dialog shows, its modality keeps the input away from the window.
+GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& package, const QString& folder,
+                                        const GallerySettings& settings)
+{
+    QProgressDialog dialog(tr("Publication de la galerie…"), Localisation::Btn_Annuler(), 0, Steps, m_window);
+    dialog.setObjectName(QStringLiteral("GalleryProgress"));
+    dialog.setWindowTitle(QString());
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(ShowAfterMs);
+
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> waiting{false};
+    GalleryPublishResult result;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        StagedGallery gallery;
+        GalleryPublishOptions options;
+        // Another publication or export into the folder is waited for while the dialog shows;
+        // its cancel button ends the wait too.
+        options.waitSeconds = 24 * 3600;
+        options.progress = [&](qint64 covers, qint64 all) {
+            done = covers;
+            total = all;
+            return !cancelled;
+        };
+        options.onWait = [&] { waiting = true; };
+        result = gallery.prepare(films, package, folder, settings, options);
+        // Once everything is staged, putting it in place takes a moment and is not cancelled.
+        if (result.ok && !gallery.commit(&result.error))
+            result.ok = false;
+    }));
+    QTimer follow;
+    follow.setInterval(UpdateEveryMs);
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+        const qint64 all = total;
+        // Waiting for another publication into the folder: said once, until the work begins.
+        const QString label = waiting && all == 0
+                                  ? tr("En attente de la fin d'une autre publication dans ce dossier…")
+                                  : tr("Publication de la galerie…");
+        if (dialog.labelText() != label)
+            dialog.setLabelText(label);
+        dialog.setValue(all > 0 ? int(done * Steps / all) : 0); // shows it once the time has come
+        if (dialog.wasCanceled())
+            cancelled = true;
+    });
+    QObject::connect(worker.get(), &QThread::finished, &follow, [] {}); // wakes the loop below
+    dialog.setValue(0); // starts the clock of the minimum duration
+    if (ShowAfterMs <= 0)
+        dialog.show();
+    const Fncts::BusyScope busy;
+    worker->start();
+    follow.start();
+    while (!worker->isFinished()) {
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents |
+            (dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+        // Closing the window ("Stopper et quitter") stops the publication as its cancel does.
+        if (dialog.wasCanceled() || App::DrapOkQuit)
+            cancelled = true;
+    }
+    worker->wait();
+    return result;
+}
+
+void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QString& folder)
+{
+    if (result.cancelled)
+        return; // the user's choice: the older gallery is as it was
+    if (!result.ok) {
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
+                              "quelle."),
+                           result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        return;
+    }
+    if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
+        const QString message =
+            unreadable == 1
+                ? tr("Une jaquette n'est pas une image lisible : son film est montré sans image.")
+                : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
+                      .arg(unreadable);
+        Fncts::MyDialogBox(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
+                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
+}

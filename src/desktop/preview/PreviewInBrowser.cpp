@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview of the pages in the browser, from a temporary folder of the run.
+
+#include "desktop/preview/PreviewInBrowser.h"
+
+#include "core/catalogue/CatalogueText.h"
+#include "core/common/Localisation.h"
+#include "core/export/ExportFiles.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/window/WinMain.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace
+{
+
+// The files of a preview, in the order of the popup's pages.
+const QString PageNames[] = {QStringLiteral("index.html"), QStringLiteral("indexL.html"),
+                             QStringLiteral("mef_films.css")};
+
+} // namespace
+
+PreviewInBrowser::PreviewInBrowser(WinMain& window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("PreviewInBrowser"));
+    // The window may outlive the event loop by a little; the folder goes when the program quits.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &PreviewInBrowser::discard);
+}
+
+PreviewInBrowser::~PreviewInBrowser()
+{
+    discard();
+}
+
+PreviewInBrowser* PreviewInBrowser::of(WinMain& window)
+{
+    if (auto* preview = window.findChild<PreviewInBrowser*>(QString(), Qt::FindDirectChildrenOnly))
+        return preview;
+    return new PreviewInBrowser(window);
+}
+
+QString PreviewInBrowser::folder() const
+{
+    return m_dir ? m_dir->path() : QString();
+}
+
+void PreviewInBrowser::discard()
+{
+    // Removing the folder removes the link to the covers, never the covers themselves.
+    m_dir.reset();
+}
+
+bool PreviewInBrowser::show()
+{
+    QString error;
+    if (!writePages(error)) {
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."),
+                           error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        return false;
+    }
+    linkCovers();
+    const int shown = m_window.PopupMenuTextTL->currentIndex() == 1 ? 1 : 0;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder()).filePath(PageNames[shown])));
+    return true;
+}
+
+bool PreviewInBrowser::writePages(QString& error)
+{
+    if (!m_dir) {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                QStringLiteral("/filmstashhtml-apercu-XXXXXX"));
+        if (!m_dir->isValid()) {
+            error = QStringLiteral("%1: %2").arg(m_dir->path(), m_dir->errorString());
+            m_dir.reset();
+            return false;
+        }
+    }
+    const QDir dir(folder());
+    for (qint16 page = 0; page < 3; ++page) {
+        if (!WriteTextFile(dir.filePath(PageNames[page]), m_window.RetTextResultTL(page), &error))
+            return false;
+    }
+    return true;
+}
+
+// The pages show the covers from "Jaquettes" beside them: a link to the catalogue's own, made
+// again at each preview since another catalogue may have been read since.
+void PreviewInBrowser::linkCovers()
+{
+    const QString link = QDir(folder()).filePath(CoversFolderName);
+    QFile::remove(link);
+    if (!m_window.FichFilmstash)
+        return;
+    const std::optional<FileItem> covers = m_window.FichFilmstash->childFollowingLink(CoversFolderName);
+    if (covers && covers->isFolder())
+        QFile::link(covers->path(), link);
+}

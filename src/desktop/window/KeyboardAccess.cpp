@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's underlined letters, label fields and keys.
+
+#include "desktop/window/KeyboardAccess.h"
+
+#include "core/common/Localisation.h"
+#include "core/common/Mnemonics.h"
+#include "desktop/window/WinMain.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace KeyboardAccess
+{
+
+Captions captions()
+{
+    const QStringList menus =
+        Mnemonics::assign({Localisation::Menu_Fichier(), QCoreApplication::translate("MenuBar1", "Édition"),
+                           QCoreApplication::translate("MenuBar1", "Aide")});
+    QString taken;
+    for (const QString& menu : menus)
+        taken += Mnemonics::markedLetter(menu);
+    // The refresh button's letter is taken from its name ("Rafraîchir"), which its help tag
+    // holds; its caption is only a symbol.
+    const QStringList controls = Mnemonics::assign(
+        {Localisation::Btn_OuvFich(), Localisation::Btn_Arreter(), Localisation::Btn_EnregSs(),
+         Localisation::Btn_PressPap(), Localisation::Btn_Rafraich_HT(), Localisation::StTextTitrePg(),
+         Localisation::StTextLienRech()},
+        taken);
+    return {menus.at(0),    menus.at(1),
+            menus.at(2),    controls.at(0),
+            controls.at(1), controls.at(2),
+            controls.at(3), controls.at(5),
+            controls.at(6), Mnemonics::markedLetter(controls.at(4))};
+}
+
+QString openButtonCaption(bool idle)
+{
+    const Captions c = captions();
+    return idle ? c.open : c.stop;
+}
+
+void apply(WinMain& window)
+{
+    const Captions c = captions();
+    window.PushBtnOuvFich->setText(c.open);
+    window.PushBtnSauv->setText(c.save);
+    window.PushBtnPressPap->setText(c.copy);
+    window.LabelTitre->setText(c.title);
+    window.LabelRech->setText(c.search);
+    window.LabelTitre->setBuddy(window.TextFieldTitre);
+    window.LabelRech->setBuddy(window.TextFieldRech);
+    if (!c.refreshKey.isNull())
+        window.PushBtnRafraich->setShortcut(QKeySequence(QStringLiteral("Alt+") + c.refreshKey.toUpper()));
+}
+
+} // namespace KeyboardAccess
