@@ -2,6 +2,7 @@
 // The table page, the list page and the style sheet, line for line.
 
 #include "core/common/Localisation.h"
+#include "core/pages/LinkMend.h"
 #include "core/pages/PageGenerator.h"
 
 #include <QtTest>
@@ -220,6 +221,11 @@ void TestPages::tableItem_data()
         << "a%b#c?d.jpg"
         << "<a href=\"PREFIXTom+%26+Jerry+:+le+film\" title=\"Tom &amp; Jerry : le film (DVD, 140 mn)\" "
            "target=\"_blank\"><img src=\"Jaquettes/a%25b%23c%3Fd.jpg\" alt=\"Jaquet\" /></a>";
+    QTest::newRow("control characters in the cover's name encoded")
+        << "X"
+        << "+" << QStringLiteral("a\rb\u0085c.jpg")
+        << "<a href=\"PREFIXX\" title=\"X (DVD, 140 mn)\" target=\"_blank\"><img "
+           "src=\"Jaquettes/a%0Db%C2%85c.jpg\" alt=\"Jaquet\" /></a>";
 }
 
 void TestPages::tableItem()
@@ -334,6 +340,14 @@ void TestPages::searchLinks_data()
                                             << "A+B"
                                             << "A B"
                                             << "A&#32;B";
+    QTest::newRow("control characters by reference") << "A&#xD;B&#x7F;C&#x85;D&#9;E&#10;F"
+                                                     << "A%0DB%7FC%C2%85D%09E%0AF"
+                                                     << QStringLiteral("A\rB\x7F"
+                                                                       "C\u0085D\tE\nF")
+                                                     << "A&#xD;B&#x7F;C&#x85;D&#9;E&#10;F";
+    QTest::newRow("raw control characters")
+        << QStringLiteral("A\tB\u0085C\x7F") << "A%09B%C2%85C%7F" << QStringLiteral("A\tB\u0085C\x7F")
+        << QStringLiteral("A\tB\u0085C\x7F");
 }
 
 void TestPages::searchLinks()
@@ -350,6 +364,8 @@ void TestPages::searchLinks()
     QVERIFY2(item.startsWith("<a href=\"http://x.test/search?q=" + query + "\" title=\"" + shown + " ("),
              qPrintable(item));
     QCOMPARE(searchedFor(attributeValue(item, "href")), searched);
+    // The gallery mends the plain title into the same query.
+    QCOMPARE(LinkMendQuery(searched, u"+"), query);
     const QString row = filmLines(pageLines(generate(films, s, PageList))).value(1);
     QVERIFY2(row.contains("<a href=\"http://x.test/search?q=" + query + "\" target"), qPrintable(row));
     QCOMPARE(searchedFor(attributeValue(row, "href")), searched);

@@ -210,6 +210,9 @@ void TestPagesMarkup::longLinks_data()
     QTest::newRow("long replacement over spaces only, beyond one slice")
         << QString(9000, u'x') + QString(1, u' ') + QString(9000, u'y') << QString(40, u'r')
         << QByteArray(9000, 'x') + QByteArray(40, 'r') + QByteArray(9000, 'y');
+    QTest::newRow("control characters, each six bytes, beyond one slice")
+        << QStringLiteral("&#x85;").repeated(1000) + QString(5000, QChar(0x85)) << "+"
+        << QByteArray("%C2%85").repeated(6000);
     QTest::newRow("pairs and references across slices")
         << QString(4095, u'a') + emoji + QStringLiteral("&#x1F3AC;&amp;") << "+"
         << QByteArray(4095, 'a') + QByteArray("\xF0\x9F\x8E\xAC\xF0\x9F\x8E\xAC%26");

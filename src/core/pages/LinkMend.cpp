@@ -76,9 +76,18 @@ QString LinkMendQuery(QStringView plainTitle, QStringView replacement)
     for (QChar c : plainTitle) {
         const char16_t u = c.unicode();
         if (LinkMendEscapes(u)) {
-            query += u'%';
-            query += QLatin1Char(Hex[(u >> 4) & 15]);
-            query += QLatin1Char(Hex[u & 15]);
+            // Every such character lies below U+0100: one or two UTF-8 bytes.
+            const auto percent = [&query](unsigned byte) {
+                query += u'%';
+                query += QLatin1Char(Hex[(byte >> 4) & 15]);
+                query += QLatin1Char(Hex[byte & 15]);
+            };
+            if (u < 0x80) {
+                percent(u);
+            } else {
+                percent(0xC0 | (u >> 6));
+                percent(0x80 | (u & 0x3F));
+            }
         } else if (u == u' ') {
             query += replacement;
         } else {

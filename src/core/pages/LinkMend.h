@@ -17,9 +17,19 @@ char32_t DecodeCharacterReference(QStringView text, qsizetype at, qsizetype& len
 // "&#" and ";"), or 0 when it stands for none a page may hold.
 char32_t NumericCharacterReference(QStringView name);
 
-// True for the characters a link writes %XX: "%", "&", "#", "+", '"', "<" and ">".
+// The control characters (C0, DEL and C1): a page that held one raw inside a link would show
+// the film's line cut in two, or the browser would drop it from the search.
+constexpr bool IsControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// True for the characters a link writes percent-encoded (as the %XX of their UTF-8 bytes): "%",
+// "&", "#", "+", '"', "<", ">" and the control characters.
 constexpr bool LinkMendEscapes(char32_t c)
 {
+    if (IsControlCharacter(c))
+        return true;
     switch (c) {
     case U'%':
     case U'&':
@@ -35,5 +45,5 @@ constexpr bool LinkMendEscapes(char32_t c)
 }
 
 // The query of a search link for a title already in plain text (its references decoded): the
-// characters above written %XX, each space replaced by replacement, every other one kept.
+// characters above percent-encoded, each space replaced by replacement, every other one kept.
 QString LinkMendQuery(QStringView plainTitle, QStringView replacement);

@@ -92,13 +92,23 @@ char* character(char* at, QStringView s, qsizetype& i)
     return codePoint(at, QChar::isSurrogate(c) ? 0xFFFD : c);
 }
 
-char* percent(char* at, char32_t c)
+char* percentByte(char* at, unsigned byte)
 {
     static const char Hex[] = "0123456789ABCDEF";
     *at++ = '%';
-    *at++ = Hex[(c >> 4) & 15];
-    *at++ = Hex[c & 15];
+    *at++ = Hex[(byte >> 4) & 15];
+    *at++ = Hex[byte & 15];
     return at;
+}
+
+// The %XX of each UTF-8 byte of c, a character below U+0100 (all that links encode): at most six
+// bytes.
+char* percent(char* at, char32_t c)
+{
+    if (c < 0x80)
+        return percentByte(at, c);
+    at = percentByte(at, 0xC0 | (c >> 6));
+    return percentByte(at, 0x80 | (c & 0x3F));
 }
 
 template <qsizetype N> char* put(char* at, const char (&text)[N])
@@ -185,10 +195,11 @@ void PageOut::value(QStringView s, bool inAttribute)
 
 void PageOut::linkTitle(QStringView title, const QByteArray& replacement)
 {
-    // A unit becomes at most three bytes (%XX or a character of the basic plane), or the
-    // replacement; a reference becomes fewer bytes than it has units. A pair or a reference
-    // that starts in the slice may end past it: a few bytes more cover it.
-    const qsizetype perUnit = qMax<qsizetype>(3, replacement.size());
+    // A unit becomes at most six bytes (%XX%XX for a C1 control character, three for any other
+    // character of the basic plane), or the replacement; a reference becomes fewer bytes than it
+    // has units, but for "&#x85;" which may become six. A pair or a reference that starts in the
+    // slice may end past it: a few bytes more cover it.
+    const qsizetype perUnit = qMax<qsizetype>(6, replacement.size());
     for (qsizetype i = 0; i < title.size();) {
         const qsizetype to = sliceEnd(title, i);
         char* at = room(perUnit * (to - i) + 8);
@@ -227,7 +238,7 @@ void PageOut::imageSource(QStringView cover)
         char* at = room(MostPerUnit * (to - i));
         for (; i < to; ++i) {
             const char16_t c = cover[i].unicode();
-            if (c == u'%' || c == u'#' || c == u'?')
+            if (c == u'%' || c == u'#' || c == u'?' || IsControlCharacter(c))
                 at = percent(at, c);
             else
                 at = valueCharacter(at, cover, i, true);
