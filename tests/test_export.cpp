@@ -49,6 +49,8 @@ private slots:
     void catalogueReachedThroughLinksOrMounts_data();
     void catalogueReachedThroughLinksOrMounts();
     void missingCovers();
+    void coverFoundBelowTheFolderOnly_data();
+    void coverFoundBelowTheFolderOnly();
 };
 
 void TestExport::writeReplacesWholeAndKeepsMode()
@@ -207,6 +209,48 @@ void TestExport::missingCovers()
     QCOMPARE(MissingCoversWarning(missing, dir.path()),
              "7 films have no cover file in " + dir.path() + ": \"B\", \"C\", \"D\", \"E\", \"F\", …");
     QCOMPARE(MissingCoversWarning({}, dir.path()), QString());
+}
+
+// A cover counts as present only where the copy takes it: a regular file reached through real
+// folders below the covers folder. The pictures outside it are real files, so that only the way
+// to them is refused.
+void TestExport::coverFoundBelowTheFolderOnly_data()
+{
+    QTest::addColumn<QString>("cover");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("plain file") << "a.jpg" << true;
+    QTest::newRow("in a real folder") << "sub/b.jpg" << true;
+    QTest::newRow("dot and empty parts") << "./sub//b.jpg" << true;
+    QTest::newRow(".. staying inside") << "sub/../a.jpg" << true;
+    QTest::newRow(".. out to a real picture") << "../outside.jpg" << false;
+    QTest::newRow(".. out from a sub-folder") << "sub/../../outside.jpg" << false;
+    QTest::newRow("through a folder link") << "pics/secret.jpg" << false;
+    QTest::newRow("through a folder link deeper") << "sub/up/outside.jpg" << false;
+    QTest::newRow("absolute path of a real picture") << "ROOT/outside.jpg" << false;
+    QTest::newRow("a folder") << "sub" << false;
+    QTest::newRow("the folder itself") << "sub/.." << false;
+}
+
+void TestExport::coverFoundBelowTheFolderOnly()
+{
+    QFETCH(QString, cover);
+    QFETCH(bool, present);
+    QTemporaryDir root;
+    const QString covers = root.filePath("Jaquettes");
+    QVERIFY(QDir().mkpath(covers + "/sub") && QDir().mkpath(root.filePath("Pictures")));
+    QVERIFY(writeFile(covers + "/a.jpg", "a") && writeFile(covers + "/sub/b.jpg", "b"));
+    QVERIFY(writeFile(root.filePath("outside.jpg"), "o") &&
+            writeFile(root.filePath("Pictures/secret.jpg"), "s"));
+    QVERIFY(QFile::link(root.filePath("Pictures"), covers + "/pics"));
+    QVERIFY(QFile::link(root.path(), covers + "/sub/up"));
+    cover.replace("ROOT", root.path());
+    FilmList films;
+    films.NomFilm << "F";
+    films.NoJacquet << cover;
+    films.MediaFilm << QString();
+    films.DureeFilm << QString();
+    films.NbFilms = 1;
+    QCOMPARE(CountMissingCovers(films, covers).count, present ? 0 : 1);
 }
 
 void TestExport::liesWithin_data()

@@ -4,49 +4,53 @@
 #include "core/export/MissingCovers.h"
 
 #include "core/catalogue/CatalogueFindings.h"
+#include "core/export/CoverPath.h"
 #include "core/export/ExportPosix.h"
 
 #include <QDir>
 #include <QSet>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace exportfs;
 
 MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFolder)
 {
-    // The folder is listed once; only a name that is not a plain entry of it (a path into a
-    // sub-folder, a link, an entry of unknown type) is looked up on its own.
-    const QByteArray folder = native(coversFolder) + '/';
+    // The folder is listed once; only a name that is not a regular file listed in it (a path
+    // into a sub-folder, a link, an entry of unknown type) is looked up on its own, below the
+    // folder as the copy takes it: a cover reached through a link or out of the folder by ".."
+    // parts is not copied, so it is missing on the site.
+    const int folder = ::open(native(coversFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QSet<QString> files;
-    QSet<QString> others;
-    if (DIR* dir = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QString name = fromNative(entry->d_name);
-            (entry->d_type == DT_REG ? files : others).insert(name);
+    if (folder >= 0) {
+        const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        if (DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (entry->d_type == DT_REG)
+                    files.insert(fromNative(entry->d_name));
+            }
+            ::closedir(dir);
+        } else if (listed >= 0) {
+            ::close(listed);
         }
-        ::closedir(dir);
     }
-    const bool folderListed = !files.isEmpty() || !others.isEmpty();
     MissingCovers missing;
     for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
         const QString cover = films.NoJacquet.value(i);
-        bool present = false;
-        if (!cover.isEmpty() && folderListed) {
-            if (files.contains(cover)) {
-                present = true;
-            } else if (others.contains(cover) || cover.contains(u'/')) {
-                // A link is not copied with the covers, so a cover that is one is missing on the site.
-                struct stat st;
-                present = ::lstat((folder + native(cover)).constData(), &st) == 0 && S_ISREG(st.st_mode);
-            }
-        }
+        struct stat st;
+        const bool present =
+            folder >= 0 && !cover.isEmpty() &&
+            (files.contains(cover) || (StatCoverBelow(folder, cover, &st) && S_ISREG(st.st_mode)));
         if (present)
             continue;
         if (++missing.count <= 5)
             missing.firstTitles << TitleForMessage(films.NomFilm.at(i));
     }
+    if (folder >= 0)
+        ::close(folder);
     return missing;
 }
 
