@@ -32,7 +32,7 @@ int thumbs(const QString& covers, const QString& out, int threads)
     QDir().mkpath(out);
     std::vector<ThumbJob> jobs;
     for (const QString& name : QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-        jobs.push_back({QDir(covers).filePath(name), QDir(out).filePath(name)});
+        jobs.push_back({covers, name, QDir(out).filePath(name)});
     QElapsedTimer clock;
     clock.start();
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, threads);

@@ -3,6 +3,7 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/ExportFiles.h"
+#include "core/export/SvgCover.h"
 
 #include "TestFiles.h"
 
@@ -51,6 +52,8 @@ private slots:
     void missingCovers();
     void coverFoundBelowTheFolderOnly_data();
     void coverFoundBelowTheFolderOnly();
+    void inertDrawings_data();
+    void inertDrawings();
 };
 
 void TestExport::writeReplacesWholeAndKeepsMode()
@@ -251,6 +254,58 @@ void TestExport::coverFoundBelowTheFolderOnly()
     films.DureeFilm << QString();
     films.NbFilms = 1;
     QCOMPARE(CountMissingCovers(films, covers).count, present ? 0 : 1);
+}
+
+void TestExport::inertDrawings_data()
+{
+    QTest::addColumn<QByteArray>("content"); // inside <svg xmlns="http://www.w3.org/2000/svg" …>
+    QTest::addColumn<bool>("inert");
+    QTest::newRow("shapes, a gradient and a local use")
+        << QByteArray("<defs><linearGradient id='g'/></defs><rect fill='url(#g)' width='9' height='9'/>"
+                      "<use xlink:href='#g'/><style>rect { fill: url( '#g' ) }</style>")
+        << true;
+    QTest::newRow("a raster picture held inside")
+        << QByteArray("<image href='data:image/png;base64,iVBO'/>") << true;
+    QTest::newRow("Inkscape's metadata") << QByteArray("<metadata><rdf:RDF xmlns:rdf='http://www.w3.org/1999/"
+                                                       "02/22-rdf-syntax-ns#'/></metadata>")
+                                         << true;
+    QTest::newRow("script") << QByteArray("<script>alert(1)</script>") << false;
+    QTest::newRow("script in capitals") << QByteArray("<SCRIPT>alert(1)</SCRIPT>") << false;
+    QTest::newRow("event attribute") << QByteArray("<rect onload='alert(1)'/>") << false;
+    QTest::newRow("event attribute in capitals") << QByteArray("<rect ONclick='alert(1)'/>") << false;
+    QTest::newRow("foreignObject") << QByteArray("<foreignObject><p>page</p></foreignObject>") << false;
+    QTest::newRow("web page element") << QByteArray("<h:iframe xmlns:h='http://www.w3.org/1999/xhtml' "
+                                                    "src='page.html'/>")
+                                      << false;
+    QTest::newRow("picture on the disk") << QByteArray("<image href='/home/ana/secret.jpg'/>") << false;
+    QTest::newRow("picture on the web") << QByteArray("<image xlink:href='https://x.test/p.png'/>") << false;
+    QTest::newRow("drawing held inside") << QByteArray("<image href='data:image/svg+xml,<svg/>'/>") << false;
+    QTest::newRow("link to a script")
+        << QByteArray("<a xlink:href='java\tscript:alert(1)'><rect width='9' height='9'/></a>") << false;
+    QTest::newRow("animation setting a link")
+        << QByteArray("<a><set attributeName='href' to='javascript:alert(1)'/></a>") << false;
+    QTest::newRow("style fetching") << QByteArray("<style>@import 'https://x.test/a.css';</style>") << false;
+    QTest::newRow("style attribute fetching")
+        << QByteArray("<rect style='fill:url(https://x.test/f#a)'/>") << false;
+    QTest::newRow("not well-formed") << QByteArray("<rect>") << false;
+}
+
+void TestExport::inertDrawings()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, inert);
+    const QByteArray svg = "<?xml version='1.0'?>\n<svg xmlns='http://www.w3.org/2000/svg' "
+                           "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
+                           content + "</svg>\n";
+    QString why;
+    QCOMPARE(IsInertDrawing(svg, &why), inert);
+    QCOMPARE(why.isEmpty(), inert);
+    // What comes before the drawing may change it too: entities, a transforming style sheet, or
+    // a compressed text that cannot be read here.
+    const QByteArray body = svg.mid(svg.indexOf("<svg"));
+    QVERIFY(!IsInertDrawing("<!DOCTYPE svg [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>" + body));
+    QVERIFY(!IsInertDrawing("<?xml-stylesheet type='text/xsl' href='x.xsl'?>" + body));
+    QVERIFY(!IsInertDrawing(QByteArray("\x1f\x8b\x08\0", 4) + body));
 }
 
 void TestExport::liesWithin_data()

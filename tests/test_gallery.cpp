@@ -3,6 +3,7 @@
 // thumbnails list, reuse of unchanged thumbnails and removal of those no film needs any more.
 // The export tool's --gallery is in test_gallery_tool.cpp.
 
+#include "CoverReplacement.h"
 #include "GalleryImages.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
@@ -83,6 +84,8 @@ private slots:
     void manifestText();
 
     void publishAndRepublish();
+    void replacedCoverIsMadeAgain_data();
+    void replacedCoverIsMadeAgain();
     void unreadableAndMissingCovers();
     void cancelLeavesOlderGallery();
     void leftovers();
@@ -172,24 +175,56 @@ void TestGallery::encodeKeepsLook()
     }
 }
 
+// A PNG that says it holds width × height pixels, with no picture data after its header.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i) & 0xff);
+        return bytes;
+    };
+    const auto chunk = [&](const QByteArray& typeAndData) {
+        quint32 crc = 0xffffffff; // CRC-32, which the decoder checks
+        for (const char c : typeAndData) {
+            crc ^= quint8(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 1 ? (crc >> 1) ^ 0xedb88320 : crc >> 1;
+        }
+        return bigEndian(quint32(typeAndData.size() - 4)) + typeAndData + bigEndian(~crc);
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5)) +
+           chunk("IDAT") + chunk("IEND");
+}
+
 void TestGallery::unreadableCover_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("not an image") << QByteArray("plain text, no picture\n");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("jpeg header only") << encoded(halves(QSize(64, 64)), "JPEG").left(20);
+    QTest::addColumn<QString>("reason"); // part of the error, where it matters
+    QTest::newRow("not an image") << QByteArray("plain text, no picture\n") << QString();
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("jpeg header only") << encoded(halves(QSize(64, 64)), "JPEG").left(20) << QString();
+    // Decoded, it would be a half-grey thumbnail: the decoder only warns.
+    const QByteArray jpeg = encoded(halves(QSize(400, 600)), "JPEG");
+    QTest::newRow("jpeg cut short") << jpeg.left(jpeg.size() / 2) << "the picture is damaged";
+    QTest::newRow("30 000 × 30 000 pixels")
+        << pngHeaderOnly(30000, 30000) << QStringLiteral("30000 × 30000 pixels, more than the 100 million");
 }
 
 void TestGallery::unreadableCover()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString cover = dir.filePath(QStringLiteral("bad.jpg"));
     QVERIFY(writeFile(cover, bytes));
-    const ThumbOutcome outcome = MakeThumbnail({cover, dir.filePath(QStringLiteral("thumb.jpg"))});
+    const ThumbOutcome outcome =
+        MakeThumbnail({dir.path(), QStringLiteral("bad.jpg"), dir.filePath(QStringLiteral("thumb.jpg"))});
     QVERIFY(!outcome.ok);
     QVERIFY(!outcome.writeFailed);
     QVERIFY2(outcome.error.startsWith(cover + QStringLiteral(": ")), qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("thumb.jpg"))));
 }
 
@@ -198,9 +233,9 @@ void TestGallery::manyOnEveryCore()
     QTemporaryDir dir;
     std::vector<ThumbJob> jobs;
     for (int i = 0; i < 12; ++i) {
-        const QString cover = dir.filePath(QStringLiteral("c%1.jpg").arg(i));
-        QVERIFY(writeFile(cover, encoded(halves(QSize(500 + i, 900)), "JPEG")));
-        jobs.push_back({cover, dir.filePath(QStringLiteral("t%1.jpg").arg(i))});
+        const QString cover = QStringLiteral("c%1.jpg").arg(i);
+        QVERIFY(writeFile(dir.filePath(cover), encoded(halves(QSize(500 + i, 900)), "JPEG")));
+        jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("t%1.jpg").arg(i))});
     }
     qint64 lastDone = 0;
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, 2, [&](qint64 done, qint64 total) {
@@ -226,15 +261,20 @@ void TestGallery::manyOnEveryCore()
 void TestGallery::manifestText()
 {
     const std::vector<ManifestEntry> entries = {
-        {QStringLiteral("a.jpg"), 1234, 1700000000123456789, QStringLiteral("a_jpg-1.jpg"), 395, 560},
-        {QStringLiteral("tab\there\nand line.jpg"), 5, 7, QStringLiteral("tab_here-2.jpg"), 3, 4},
+        {QStringLiteral("a.jpg"),
+         {1234, 1700000000123456789, 1700000001987654321, 4000000000},
+         QStringLiteral("a_jpg-1.jpg"),
+         395,
+         560},
+        {QStringLiteral("tab\there\nand line.jpg"), {5, 7, 8, 9}, QStringLiteral("tab_here-2.jpg"), 3, 4},
     };
     const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
     QCOMPARE(read.size(), 2);
     const ManifestEntry& odd = read.value(QStringLiteral("tab\there\nand line.jpg"));
-    QCOMPARE(odd.size, 5);
+    QCOMPARE(odd.stamp, (CoverStamp{5, 7, 8, 9}));
     QCOMPARE(odd.thumb, QStringLiteral("tab_here-2.jpg"));
-    QCOMPARE(read.value(QStringLiteral("a.jpg")).mtimeNs, 1700000000123456789);
+    QCOMPARE(read.value(QStringLiteral("a.jpg")).stamp,
+             (CoverStamp{1234, 1700000000123456789, 1700000001987654321, 4000000000}));
     QCOMPARE(read.value(QStringLiteral("a.jpg")).height, 560);
 
     // A list of another kind, cut short, or naming a file outside the folder is not trusted.
@@ -242,9 +282,10 @@ void TestGallery::manifestText()
     otherBox.replace("400x560", "300x420");
     QVERIFY(ParseManifest(otherBox).isEmpty());
     QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QStringLiteral("../x.jpg"), 1, 1}}))
-                .isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), 1, 1, QString(), 1, 1}})).isEmpty());
+    QVERIFY(
+        ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 1, 1}}))
+            .isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 1, 1}})).isEmpty());
 }
 
 QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
@@ -312,6 +353,49 @@ void TestGallery::publishAndRepublish()
     QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 4 + 1); // four thumbnails and the list
 }
 
+void TestGallery::replacedCoverIsMadeAgain_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("keepTime");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<int>("made");
+    QTest::newRow("same size and time, in place") << true << int(Replacement::InPlace) << true << false << 1;
+    QTest::newRow("same size and time, renamed over")
+        << true << int(Replacement::RenamedOver) << true << false << 1;
+    QTest::newRow("same size, another time") << true << int(Replacement::InPlace) << false << false << 1;
+    QTest::newRow("nothing changed") << false << 0 << false << false << 0;
+    QTest::newRow("nothing changed, refreshed") << false << 0 << false << true << 2;
+}
+
+void TestGallery::replacedCoverIsMadeAgain()
+{
+    QFETCH(bool, replaced);
+    QFETCH(int, how);
+    QFETCH(bool, keepTime);
+    QFETCH(bool, refresh);
+    QFETCH(int, made);
+    FilmList films;
+    const QString package = makePackage(2, &films);
+    QTemporaryDir site;
+    GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    // The new picture: blue on the left where the older one is red.
+    const QString cover = package + QStringLiteral("/Jaquettes/c1.jpg");
+    if (replaced) {
+        const QByteArray mirrored = encoded(halves(QSize(600, 850)).mirrored(true, false), "JPEG");
+        QVERIFY(replaceKeepingSize(cover, mirrored, Replacement(how), keepTime));
+    }
+    GalleryPublishOptions options;
+    options.refresh = refresh;
+    result = PublishGallery(films, package, site.path(), GallerySettings(), options);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.made, made);
+    QCOMPARE(result.reused, 2 - made);
+    const QImage thumb(site.filePath(QStringLiteral("thumbs/") + GalleryThumbName(QStringLiteral("c1.jpg"))));
+    QCOMPARE(isBlue(thumb.pixel(thumb.width() / 4, thumb.height() / 2)), replaced);
+}
+
 void TestGallery::unreadableAndMissingCovers()
 {
     FilmList films;
@@ -321,19 +405,25 @@ void TestGallery::unreadableAndMissingCovers()
     const QString elsewhere = m_root.filePath(QStringLiteral("private-%1.jpg").arg(m_packages));
     QVERIFY(QFile::copy(package + QStringLiteral("/Jaquettes/c0.jpg"), elsewhere));
     QVERIFY(QFile::link(elsewhere, package + QStringLiteral("/Jaquettes/link.jpg")));
+    // Real pictures reached out of the covers folder by ".." or through a folder link.
+    QVERIFY(QFile::copy(elsewhere, package + QStringLiteral("/outside.jpg")));
+    const QString pictures = m_root.filePath(QStringLiteral("Pictures-%1").arg(m_packages));
+    QVERIFY(QDir().mkpath(pictures) && QFile::copy(elsewhere, pictures + QStringLiteral("/secret.jpg")));
+    QVERIFY(QFile::link(pictures, package + QStringLiteral("/Jaquettes/pics")));
     films.NomFilm << QStringLiteral("No such file") << QStringLiteral("No cover") << QStringLiteral("Outside")
-                  << QStringLiteral("Linked");
+                  << QStringLiteral("Linked") << QStringLiteral("Out by ..") << QStringLiteral("Folder link");
     films.NoJacquet << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist")
-                    << QStringLiteral("link.jpg");
-    films.MediaFilm << QString() << QString() << QString() << QString();
-    films.DureeFilm << QString() << QString() << QString() << QString();
-    films.NbFilms = 6;
+                    << QStringLiteral("link.jpg") << QStringLiteral("../outside.jpg")
+                    << QStringLiteral("pics/secret.jpg");
+    films.MediaFilm << QString() << QString() << QString() << QString() << QString() << QString();
+    films.DureeFilm << QString() << QString() << QString() << QString() << QString() << QString();
+    films.NbFilms = 8;
     QTemporaryDir site;
     for (int run = 0; run < 2; ++run) { // the unreadable one is tried again, the good one reused
         const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.made, run == 0 ? 1 : 0);
-        QCOMPARE(result.missing.count, 5);
+        QCOMPARE(result.missing.count, 7);
         QCOMPARE(
             result.missing.firstTitles,
             QStringList({QStringLiteral("Film 1"), QStringLiteral("No such file"), QStringLiteral("No cover"),

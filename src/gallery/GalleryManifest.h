@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The list of thumbnails kept inside the gallery's thumbnails folder: for each cover, the size
-// and modification time it had when its thumbnail was made, so that the next publication makes
-// again only the thumbnails of covers that changed.
+// The list of thumbnails kept inside the gallery's thumbnails folder: for each cover, its size,
+// modification and change times and inode when its thumbnail was made, so that the next
+// publication makes again only the thumbnails of covers that changed (or were replaced by a
+// file of the same size and time).
+
+#include "core/export/CoverPath.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,10 +18,9 @@ inline const QString GalleryThumbsFolderName = QStringLiteral("thumbs");
 inline const QString GalleryManifestName = QStringLiteral("manifest.tsv");
 
 struct ManifestEntry {
-    QString cover;      // relative to the covers folder
-    qint64 size = 0;    // the cover's size in bytes
-    qint64 mtimeNs = 0; // its modification time, nanoseconds since the epoch
-    QString thumb;      // the thumbnail's name in the folder
+    QString cover;    // relative to the covers folder
+    CoverStamp stamp; // the cover file the thumbnail was made from
+    QString thumb;    // the thumbnail's name in the folder
     int width = 0;
     int height = 0;
 };

@@ -5,6 +5,7 @@
 #include "gallery/GalleryPublish.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/export/CoverPath.h"
 #include "gallery/GalleryFolder.h"
 #include "gallery/GalleryManifest.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,15 +30,6 @@ bool fail(QString* error, const QString& path, const QString& reason)
     if (error)
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
     return false;
-}
-
-// A cover name from the catalogue names a file inside the covers folder, never one beside it.
-bool staysInside(const QString& cover)
-{
-    if (cover.isEmpty() || cover.startsWith(u'/'))
-        return false;
-    const QStringList parts = cover.split(u'/');
-    return !parts.contains(QStringLiteral("..")) && !cover.contains(QChar(0));
 }
 
 // What the publication knows of one distinct cover of the catalogue.
@@ -141,8 +134,8 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     std::vector<qsizetype> filmCover(size_t(films.NomFilm.size()), -1);
     for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
         const QString name = films.NoJacquet.value(i);
-        if (!staysInside(name))
-            continue;
+        if (CoverNameParts(name).isEmpty())
+            continue; // no cover, or a name that leads out of the covers folder
         auto found = coverIndex.constFind(name);
         if (found == coverIndex.constEnd()) {
             found = coverIndex.insert(name, qsizetype(covers.size()));
@@ -155,37 +148,42 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     qint64 done = 0;
     std::vector<ThumbJob> jobs;
     std::vector<size_t> jobCover;
+    const int coversFd =
+        ::open(QFile::encodeName(coversFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (size_t c = 0; c < covers.size(); ++c) {
         Cover& cover = covers[c];
         struct stat st;
-        const QString path = QDir(coversFolder).filePath(cover.name);
-        // A link inside the covers folder may lead anywhere on the disk: like the classic
-        // export's copy, the gallery takes regular files only, and such a film has no cover.
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A link inside the covers folder (the cover's own or a folder's on its way) may lead
+        // anywhere on the disk: like the classic export's copy, the gallery takes regular files
+        // reached through real folders only, and such a film has no cover.
+        if (coversFd < 0 || !StatCoverBelow(coversFd, cover.name, &st) || !S_ISREG(st.st_mode))
             continue;
         cover.present = true;
         cover.entry.cover = cover.name;
-        cover.entry.size = qint64(st.st_size);
-        cover.entry.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        const auto old = older.constFind(cover.name);
+        cover.entry.stamp = StampOf(st);
+        const auto old = options.refresh ? older.constEnd() : older.constFind(cover.name);
         cover.entry.thumb = GalleryThumbName(cover.name);
-        // The list is trusted for sizes and times only: the thumbnail's name is the cover's own.
-        const bool unchanged = old != older.constEnd() && old->size == cover.entry.size &&
-                               old->mtimeNs == cover.entry.mtimeNs && old->thumb == cover.entry.thumb;
+        // The list is trusted for the covers' stamps only: the thumbnail's name is the cover's own.
+        const bool unchanged =
+            old != older.constEnd() && old->stamp == cover.entry.stamp && old->thumb == cover.entry.thumb;
         if (unchanged &&
             reuseThumb(QDir(thumbsFolder).filePath(old->thumb), QDir(m_staged).filePath(old->thumb))) {
             cover.entry = *old;
             ++result.reused;
             if (progress && !progress(++done, total)) {
+                if (coversFd >= 0)
+                    ::close(coversFd);
                 discard();
                 result.cancelled = true;
                 return result;
             }
             continue;
         }
-        jobs.push_back({path, QDir(m_staged).filePath(cover.entry.thumb)});
+        jobs.push_back({coversFolder, cover.name, QDir(m_staged).filePath(cover.entry.thumb)});
         jobCover.push_back(c);
     }
+    if (coversFd >= 0)
+        ::close(coversFd);
 
     QStringList written; // the thumbnails made, to flush to disk with the list
     const std::vector<ThumbOutcome> outcomes =
@@ -211,6 +209,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         }
         entry.width = outcome.size.width();
         entry.height = outcome.size.height();
+        entry.stamp = outcome.stamp; // the cover as it was read, should it have changed since
         written << jobs[j].target;
         ++result.made;
     }

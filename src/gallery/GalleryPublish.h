@@ -23,6 +23,7 @@ struct GalleryPublishOptions {
     int threads = 0;              // threads making thumbnails at once; 0: one per core
     double waitSeconds = 60;      // how long to wait for another publication or export into the folder
     std::function<void()> onWait; // called once, when the publication has to wait
+    bool refresh = false;         // make every thumbnail again, reusing none of the older gallery's
 };
 
 struct GalleryPublishResult {

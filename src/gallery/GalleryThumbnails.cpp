@@ -4,6 +4,9 @@
 
 #include "gallery/GalleryThumbnails.h"
 
+#include "core/export/CoverPath.h"
+#include "core/export/SvgCover.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,9 +21,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -113,21 +118,100 @@ QString GalleryThumbName(const QString& coverName)
     return stem + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".jpg");
 }
 
-QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
+namespace
 {
-    QImageReader reader(source);
+
+// The image plugins tell a damaged picture (a JPEG cut short, which still decodes, half grey)
+// only by a warning on the log. While a thread decodes a cover, the warnings of the plugins on
+// that thread are noted here instead of being printed; every other message goes on as before.
+// The log's handler is the process's own, so it is put in place once and kept.
+class DecoderWarnings
+{
+public:
+    DecoderWarnings()
+    {
+        static std::once_flag installed;
+        std::call_once(installed,
+                       [] { previousHandler() = qInstallMessageHandler(&DecoderWarnings::handle); });
+        current() = this;
+    }
+    ~DecoderWarnings() { current() = nullptr; }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    const QString& first() const { return m_first; }
+
+private:
+    static DecoderWarnings*& current()
+    {
+        thread_local DecoderWarnings* noting = nullptr;
+        return noting;
+    }
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler previous = nullptr;
+        return previous;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        DecoderWarnings* noting = current();
+        const bool fromDecoder =
+            context.category && QByteArrayView(context.category).startsWith("qt.gui.imageio");
+        // Plugins also log notes (a PNG's odd colour profile) that do not spoil the picture.
+        if (noting && fromDecoder && type != QtDebugMsg && type != QtInfoMsg) {
+            if (noting->m_first.isEmpty())
+                noting->m_first = message;
+            return;
+        }
+        if (previousHandler())
+            previousHandler()(type, context, message);
+        else
+            std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+    }
+
+    QString m_first;
+};
+
+// A drawing is published as a thumbnail only when it is inert: the renderer would otherwise
+// fetch what it names (a picture anywhere on the disk).
+bool checkDrawing(QIODevice* cover, const QString& shownAs, QString* error)
+{
+    const qint64 start = cover->pos();
+    QString why;
+    const bool inert = IsInertDrawing(cover->readAll(), &why);
+    cover->seek(start);
+    return inert || fail(error, shownAs, why);
+}
+
+} // namespace
+
+QByteArray EncodeThumbnail(QIODevice* cover, const QString& shownAs, QSize* size, QString* error)
+{
+    QImageReader reader(cover);
     reader.setAutoTransform(true);
-    // A drawing is rendered with the desktop's fonts, which only a graphical application has:
-    // without one, Qt's drawing reader would end the program.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && isDrawing(reader.format())) {
-        fail(error, source,
-             QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
-                 .arg(QString::fromLatin1(reader.format().toUpper())));
-        return QByteArray();
+    if (isDrawing(reader.format())) {
+        // A drawing is rendered with the desktop's fonts, which only a graphical application
+        // has: without one, Qt's drawing reader would end the program.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            fail(error, shownAs,
+                 QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
+                     .arg(QString::fromLatin1(reader.format().toUpper())));
+            return QByteArray();
+        }
+        if (!checkDrawing(cover, shownAs, error))
+            return QByteArray();
     }
     const QSize stored = reader.size();
     if (!stored.isValid()) {
-        fail(error, source, reader.errorString());
+        fail(error, shownAs, reader.errorString());
+        return QByteArray();
+    }
+    if (qint64(stored.width()) * stored.height() > GalleryLargestCoverPixels) {
+        fail(error, shownAs,
+             QStringLiteral("the picture has %1 × %2 pixels, more than the %3 million a cover may have")
+                 .arg(stored.width())
+                 .arg(stored.height())
+                 .arg(GalleryLargestCoverPixels / 1000000));
         return QByteArray();
     }
     // The decoder scales the picture as it is stored; turning it upright comes after.
@@ -136,9 +220,19 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
     const QSize storedTarget = turned ? target.transposed() : target;
     if (storedTarget != stored)
         reader.setScaledSize(storedTarget);
-    QImage image = reader.read();
+    QImage image;
+    QString damage;
+    {
+        const DecoderWarnings warnings;
+        image = reader.read();
+        damage = warnings.first();
+    }
     if (image.isNull()) {
-        fail(error, source, reader.errorString());
+        fail(error, shownAs, reader.errorString());
+        return QByteArray();
+    }
+    if (!damage.isEmpty()) {
+        fail(error, shownAs, QStringLiteral("the picture is damaged (%1)").arg(damage));
         return QByteArray();
     }
     if (image.size() != target)
@@ -151,7 +245,7 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(GalleryThumbQuality);
     if (!writer.write(image)) {
-        fail(error, source, writer.errorString());
+        fail(error, shownAs, writer.errorString());
         return QByteArray();
     }
     if (size)
@@ -159,11 +253,54 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
     return bytes;
 }
 
+QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, source, file.errorString());
+        return QByteArray();
+    }
+    return EncodeThumbnail(&file, source, size, error);
+}
+
+namespace
+{
+
+// How often a cover that changes while it is read is read again before it is given up.
+constexpr int ReadsOfAChangingCover = 3;
+
+} // namespace
+
 ThumbOutcome MakeThumbnail(const ThumbJob& job)
 {
     ThumbOutcome outcome;
     QSize size;
-    const QByteArray bytes = EncodeThumbnail(job.source, &size, &outcome.error);
+    QByteArray bytes;
+    for (int read = 1;; ++read) {
+        struct stat before;
+        struct stat after;
+        const int fd = OpenCoverBelow(job.coversFolder, job.cover, &before);
+        if (fd < 0) {
+            fail(&outcome.error, job.source(), QString::fromLocal8Bit(std::strerror(errno)));
+            return outcome;
+        }
+        QFile file;
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        outcome.error.clear();
+        bytes = EncodeThumbnail(&file, job.source(), &size, &outcome.error);
+        const bool stable = ::fstat(fd, &after) == 0 && StampOf(before) == StampOf(after);
+        file.close();
+        if (stable) {
+            outcome.stamp = StampOf(before);
+            break;
+        }
+        if (read == ReadsOfAChangingCover) {
+            fail(&outcome.error, job.source(),
+                 QStringLiteral("the file changed each of the %1 times it was read")
+                     .arg(ReadsOfAChangingCover));
+            return outcome;
+        }
+    }
     if (bytes.isEmpty())
         return outcome;
     if (!WriteNewThumbFile(job.target, bytes, &outcome.error)) {

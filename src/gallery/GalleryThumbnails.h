@@ -4,9 +4,11 @@
 // The gallery's thumbnails: the size a cover is scaled to, the stable name of its thumbnail,
 // and making thumbnails (decoded at reduced size, written as JPEG) on every core.
 
+#include "core/export/CoverPath.h"
 #include "gallery/GalleryPage.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -27,10 +29,17 @@ QSize GalleryThumbSize(const QSize& cover);
 // different for different cover names (a hash of the whole name is part of it).
 QString GalleryThumbName(const QString& coverName);
 
-// One thumbnail to make: the cover's path and the path to write it to.
+// The largest picture made into a thumbnail, in pixels: decoding a larger one would hold a core
+// for seconds and take gigabytes.
+constexpr qint64 GalleryLargestCoverPixels = 100000000;
+
+// One thumbnail to make: the cover, named relative to the covers folder (and found below it only,
+// never through a link), and the path to write the thumbnail to.
 struct ThumbJob {
-    QString source;
+    QString coversFolder;
+    QString cover;
     QString target;
+    QString source() const { return coversFolder + QLatin1Char('/') + cover; } // for messages
 };
 
 struct ThumbOutcome {
@@ -40,11 +49,16 @@ struct ThumbOutcome {
     // The cover was read but the thumbnail could not be written (a full disk): a failure of the
     // publication, unlike a cover that is not a readable image.
     bool writeFailed = false;
+    CoverStamp stamp; // the cover file as it was read, when ok
 };
 
 // Reads the cover at reduced size (the decoder skips what it can), turned upright as its EXIF
-// orientation says, and gives the thumbnail's JPEG bytes. A file that is not a readable image
-// is an error, never a crash.
+// orientation says, and gives the thumbnail's JPEG bytes. A file that is not a readable image,
+// a damaged one (one the decoder warns of, such as a JPEG cut short), a picture of more than
+// GalleryLargestCoverPixels and a drawing that holds a script or reaches outside itself are
+// errors, never a crash. shownAs names the cover in the error.
+QByteArray EncodeThumbnail(QIODevice* cover, const QString& shownAs, QSize* size, QString* error);
+// The same for the file at source.
 QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error);
 
 // Writes the bytes as a new file at path (which must not exist), every write checked; a failed
@@ -52,8 +66,9 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error);
 bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // Makes one thumbnail: the JPEG bytes written as a new file at target (which must not exist),
-// every write checked; a failed write leaves no file. The data is not flushed to disk here: the
-// caller syncs the folder once every thumbnail is in it.
+// every write checked; a failed write leaves no file. A cover that changes while it is read is
+// read again, up to three times, then given up as an error. The data is not flushed to disk
+// here: the caller syncs the folder once every thumbnail is in it.
 ThumbOutcome MakeThumbnail(const ThumbJob& job);
 
 // Called with the thumbnails made so far and the number to make; returning false stops the
