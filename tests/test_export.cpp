@@ -5,6 +5,7 @@
 #include "core/export/ExportFiles.h"
 #include "core/export/SvgCover.h"
 
+#include "CoverReplacement.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -42,6 +43,11 @@ private slots:
     void writeRefusesFolderAndNamesReason();
     void stagedFileIsRemovedUnlessCommitted();
     void copyReportsProgressAndCancels();
+    void copyReusesOnlyUnchangedCovers_data();
+    void copyReusesOnlyUnchangedCovers();
+    void coverChangingWhileCopied_data();
+    void coverChangingWhileCopied();
+    void onlyInertDrawingsAreCopied();
     void copyRefusesDestinationInsideSource();
     void makeFolderPathNamesReason();
     void destinationCheck();
@@ -141,6 +147,123 @@ void TestExport::copyReportsProgressAndCancels()
              (QStringList{"Jaquettes", "Jaquettes/a.jpg", "Jaquettes/sub", "Jaquettes/sub/b.jpg"}));
     QCOMPARE(SkippedEntriesWarning(copied.skipped, source),
              "1 link or special file in " + source + " was not copied: \"link.jpg\"");
+}
+
+void TestExport::copyReusesOnlyUnchangedCovers_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("keepTime");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<int>("reused");
+    QTest::newRow("same size and time, in place") << true << int(Replacement::InPlace) << true << false << 1;
+    QTest::newRow("same size and time, renamed over")
+        << true << int(Replacement::RenamedOver) << true << false << 1;
+    QTest::newRow("same size, another time") << true << int(Replacement::InPlace) << false << false << 1;
+    QTest::newRow("nothing changed") << false << 0 << false << false << 2;
+    QTest::newRow("nothing changed, refreshed") << false << 0 << false << true << 0;
+}
+
+void TestExport::copyReusesOnlyUnchangedCovers()
+{
+    QFETCH(bool, replaced);
+    QFETCH(int, how);
+    QFETCH(bool, keepTime);
+    QFETCH(bool, refresh);
+    QFETCH(int, reused);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Filmstash.fsdb/Jaquettes");
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(writeFile(source + "/a.jpg", "first a") && writeFile(source + "/b.jpg", "first b"));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    CoversCopyResult copied = CopyCoversFolder(source, out);
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
+    if (replaced)
+        QVERIFY(replaceKeepingSize(source + "/b.jpg", "other b", Replacement(how), keepTime));
+    copied = CopyCoversFolder(source, out, {}, refresh);
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
+    QCOMPARE(copied.reused, reused);
+    QCOMPARE(readFile(out + "/Jaquettes/b.jpg"), replaced ? QByteArray("other b") : QByteArray("first b"));
+    QCOMPARE(readFile(out + "/Jaquettes/a.jpg"), QByteArray("first a"));
+}
+
+// A cover rewritten (here: grown) while it is copied is copied again from its start; one that
+// changes at every copy fails the copy, which leaves the older copy as it was.
+void TestExport::coverChangingWhileCopied_data()
+{
+    QTest::addColumn<int>("rewrites");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("changed once") << 1 << true;
+    QTest::newRow("changed twice") << 2 << true;
+    QTest::newRow("changed at every copy") << 3 << false;
+}
+
+void TestExport::coverChangingWhileCopied()
+{
+    QFETCH(int, rewrites);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Filmstash.fsdb/Jaquettes");
+    QVERIFY(QDir().mkpath(source));
+    const QString cover = source + "/a.jpg";
+    QVERIFY(writeFile(cover, QByteArray(600000, '0')));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out + "/Jaquettes"));
+    QVERIFY(writeFile(out + "/Jaquettes/a.jpg", "older"));
+    int done = 0;
+    // Called as each piece of the cover is written: after the first, the rest is rewritten.
+    const CoversCopyResult copied = CopyCoversFolder(source, out, [&](qint64 bytes, qint64) {
+        if (bytes > 0 && bytes <= 300000 && done < rewrites) {
+            ++done;
+            QFile file(cover);
+            if (!file.open(QIODevice::ReadWrite) || !file.seek(300000) ||
+                file.write(QByteArray(300000 + done, char('0' + done))) != 300000 + done)
+                return false;
+        }
+        return true;
+    });
+    QCOMPARE(done, rewrites);
+    QCOMPARE(copied.ok, ok);
+    if (ok) {
+        QCOMPARE(readFile(out + "/Jaquettes/a.jpg"), readFile(cover));
+    } else {
+        QCOMPARE(copied.error.text(), cover + ": the file changed each of the 3 times it was copied");
+        QCOMPARE(readFile(out + "/Jaquettes/a.jpg"), QByteArray("older"));
+        QCOMPARE(entriesOf(out), (QStringList{"Jaquettes", "Jaquettes/a.jpg"}));
+    }
+}
+
+void TestExport::onlyInertDrawingsAreCopied()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Filmstash.fsdb/Jaquettes");
+    QVERIFY(QDir().mkpath(source));
+    const QByteArray open = "<svg xmlns='http://www.w3.org/2000/svg'>";
+    QVERIFY(writeFile(source + "/plain.svg", open + "<rect width='9' height='9'/></svg>"));
+    QVERIFY(writeFile(source + "/script.SVG", open + "<script>alert(1)</script></svg>"));
+    // Not named a drawing, so no browser runs it as one.
+    QVERIFY(writeFile(source + "/script.jpg", open + "<script>alert(1)</script></svg>"));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    const CoversCopyResult copied = CopyCoversFolder(source, out);
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
+    QCOMPARE(copied.refused, QStringList{"script.SVG"});
+    QCOMPARE(entriesOf(out + "/Jaquettes"), (QStringList{"plain.svg", "script.jpg"}));
+    QCOMPARE(RefusedDrawingsWarning(copied.refused, source),
+             "1 drawing in " + source +
+                 " was not copied, as it holds a script, an event attribute, an external reference or a "
+                 "foreignObject: \"script.SVG\"");
+    // Its film counts among those without a cover.
+    FilmList films;
+    films.NomFilm << "A"
+                  << "B";
+    films.NoJacquet << "plain.svg"
+                    << "script.SVG";
+    films.MediaFilm << QString() << QString();
+    films.DureeFilm << QString() << QString();
+    films.NbFilms = 2;
+    QCOMPARE(CountMissingCovers(films, source).firstTitles, QStringList{"B"});
 }
 
 void TestExport::copyRefusesDestinationInsideSource()

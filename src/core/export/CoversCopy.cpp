@@ -5,6 +5,7 @@
 #include "core/export/CoversCopy.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/export/CoverFileCopy.h"
 #include "core/export/ExportCommit.h"
 #include "core/export/ExportPosix.h"
 
@@ -29,8 +30,7 @@ namespace
 struct Entry {
     QByteArray relative;
     bool folder = false;
-    qint64 size = 0;
-    struct timespec modified = {};
+    CoverStamp stamp; // a file's, as listed
 };
 
 // Lists the tree under root (not following links inside it) into entries, folders before their
@@ -66,13 +66,13 @@ bool listTree(const QByteArray& root, const QByteArray& relative, std::vector<En
             return failErrno(error, fromNative(root + '/' + rel), e);
         }
         if (S_ISDIR(st.st_mode)) {
-            entries.push_back({rel, true, 0, {}});
+            entries.push_back({rel, true, {}});
             if (!listTree(root, rel, entries, skipped, total, error)) {
                 ::close(folderFd);
                 return false;
             }
         } else if (S_ISREG(st.st_mode)) {
-            entries.push_back({rel, false, qint64(st.st_size), st.st_mtim});
+            entries.push_back({rel, false, StampOf(st)});
             total += st.st_size;
         } else {
             skipped << fromNative(rel);
@@ -82,117 +82,17 @@ bool listTree(const QByteArray& root, const QByteArray& relative, std::vector<En
     return true;
 }
 
-enum class CopyOutcome { Copied, Skipped, Failed, Cancelled };
-
-// Copies one regular file and gives the copy the source's modification time; a file that has
-// become something else since the listing is skipped. done grows by the bytes copied; progress
-// may cancel. Errors about the written file name shownTo, where the file will stand once the
-// copy is in place, rather than the hidden folder.
-// The folders are open: the source, the hidden new copy and the older copy (-1 when none); the
-// file is named by its path relative to them.
-struct Folders {
-    int source = -1;
-    int fresh = -1;
-    int older = -1;
-    QByteArray sourcePath;
-    ~Folders()
-    {
-        for (const int fd : {source, fresh, older}) {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-};
-
-CopyOutcome copyFile(const Folders& folders, const QByteArray& relative, const QString& shownTo, qint64& done,
-                     qint64 total, const CopyProgressFn& progress, bool syncNow, ExportError* error)
+// Takes the older copy's file into the new copy when it was copied from the source as it is now.
+// Answers whether it did; where it cannot, the cover is copied.
+bool reuseOlderFile(const CopyFolders& folders, const Entry& entry)
 {
-    const QByteArray from = folders.sourcePath + '/' + relative;
-    const int in =
-        ::openat(folders.source, relative.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) {
-        if (errno == ELOOP)
-            return CopyOutcome::Skipped; // became a link since the listing
-        failErrno(error, fromNative(from), errno);
-        return CopyOutcome::Failed;
-    }
-    struct stat st;
-    if (::fstat(in, &st) != 0) {
-        failErrno(error, fromNative(from), errno);
-        ::close(in);
-        return CopyOutcome::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(in);
-        return CopyOutcome::Skipped;
-    }
-    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    const int out =
-        ::openat(folders.fresh, relative.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) {
-        failErrno(error, shownTo, errno);
-        ::close(in);
-        return CopyOutcome::Failed;
-    }
-    static thread_local std::vector<char> buffer(256 * 1024);
-    CopyOutcome outcome = CopyOutcome::Copied;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failErrno(error, fromNative(from), errno);
-            outcome = CopyOutcome::Failed;
-            break;
-        }
-        if (n == 0)
-            break;
-        int writeError = 0;
-        if (!writeAll(out, buffer.data(), n, writeError)) {
-            failErrno(error, shownTo, writeError);
-            outcome = CopyOutcome::Failed;
-            break;
-        }
-        done += n;
-        if (progress && !progress(done, qMax(done, total))) {
-            outcome = CopyOutcome::Cancelled;
-            break;
-        }
-    }
-    ::close(in);
-    // The next export compares the modification times to know what changed.
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (outcome == CopyOutcome::Copied && ::futimens(out, times) != 0) {
-        failErrno(error, shownTo, errno);
-        outcome = CopyOutcome::Failed;
-    }
-    int syncError = 0;
-    if (outcome == CopyOutcome::Copied && syncNow && !syncData(out, syncError)) {
-        failErrno(error, shownTo, syncError);
-        outcome = CopyOutcome::Failed;
-    }
-    if (::close(out) != 0 && outcome == CopyOutcome::Copied) {
-        failErrno(error, shownTo, errno);
-        outcome = CopyOutcome::Failed;
-    }
-    return outcome;
-}
-
-// Takes the older copy's file into the new copy when it is the same cover: a regular file of the
-// same size and modification time. Answers whether it did; where it cannot, the cover is copied.
-bool reuseOlderFile(const Folders& folders, const Entry& entry)
-{
-    struct stat st;
     const char* relative = entry.relative.constData();
-    if (folders.older < 0 || ::fstatat(folders.older, relative, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || qint64(st.st_size) != entry.size ||
-        st.st_mtim.tv_sec != entry.modified.tv_sec || st.st_mtim.tv_nsec != entry.modified.tv_nsec)
-        return false;
-    return ::linkat(folders.older, relative, folders.fresh, relative, 0) == 0;
+    return OlderCopyMatches(folders.older, entry.relative, entry.stamp) &&
+           ::linkat(folders.older, relative, folders.fresh, relative, 0) == 0;
 }
 
 // Whether the older copy at older holds exactly the entries listed from the source: the same
-// folders, and regular files of the same sizes and modification times, and nothing else.
+// folders, and files copied from the sources as they are now, and nothing else.
 bool olderCopyIsTheSame(const QByteArray& older, const std::vector<Entry>& entries)
 {
     std::vector<Entry> olderEntries;
@@ -201,14 +101,17 @@ bool olderCopyIsTheSame(const QByteArray& older, const std::vector<Entry>& entri
     if (!listTree(older, QByteArray(), olderEntries, olderOthers, olderTotal, nullptr) ||
         !olderOthers.isEmpty() || olderEntries.size() != entries.size())
         return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    const int olderFolder = ::open(older.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool same = olderFolder >= 0;
+    for (size_t i = 0; same && i < entries.size(); ++i) {
         const Entry& a = entries[i];
         const Entry& b = olderEntries[i];
-        if (a.relative != b.relative || a.folder != b.folder || a.size != b.size ||
-            a.modified.tv_sec != b.modified.tv_sec || a.modified.tv_nsec != b.modified.tv_nsec)
-            return false;
+        same = a.relative == b.relative && a.folder == b.folder &&
+               (a.folder || OlderCopyMatches(olderFolder, a.relative, a.stamp));
     }
-    return true;
+    if (olderFolder >= 0)
+        ::close(olderFolder);
+    return same;
 }
 
 // A few copied files are flushed one by one as they are written; past that many, the whole file
@@ -247,7 +150,7 @@ void StagedCovers::discard()
 }
 
 CoversCopyResult StagedCovers::prepare(const QString& source, const QString& destFolder,
-                                       const CopyProgressFn& progress, const QString& tag)
+                                       const CopyProgressFn& progress, const QString& tag, bool refresh)
 {
     discard();
     m_nothingToDo = false;
@@ -290,7 +193,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         return result;
 
     // Republishing covers that did not change at all: the older copy already is the new one.
-    if (destExists && S_ISDIR(destStat.st_mode) && olderCopyIsTheSame(destPath, entries)) {
+    if (!refresh && destExists && S_ISDIR(destStat.st_mode) && olderCopyIsTheSame(destPath, entries)) {
         m_nothingToDo = true;
         result.ok = true;
         for (const Entry& entry : entries)
@@ -310,7 +213,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         return result;
     }
     m_fresh = fresh;
-    Folders folders;
+    CopyFolders folders;
     folders.sourcePath = sourcePath;
     folders.source = ::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     folders.fresh = ::open(fresh.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -320,7 +223,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         return result;
     }
     // Only a real folder of an earlier export lends its files, never one reached through a link.
-    if (destExists && S_ISDIR(destStat.st_mode))
+    if (!refresh && destExists && S_ISDIR(destStat.st_mode))
         folders.older = ::open(destPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     qint64 done = 0;
     qint64 written = 0;
@@ -342,7 +245,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
         if (reuseOlderFile(folders, entry)) {
             ++result.files;
             ++result.reused;
-            done += entry.size;
+            done += entry.stamp.size;
             if (progress && !progress(done, qMax(done, total))) {
                 discard();
                 result.cancelled = true;
@@ -350,14 +253,17 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             }
             continue;
         }
-        switch (copyFile(folders, entry.relative, shownTo, done, total, progress,
-                         written < FilesSyncedOneByOne, &result.error)) {
+        switch (CopyCoverFile(folders, entry.relative, shownTo, done, total, progress,
+                              written < FilesSyncedOneByOne, &result.error)) {
         case CopyOutcome::Copied:
             ++result.files;
             ++written;
             break;
         case CopyOutcome::Skipped:
             result.skipped << fromNative(entry.relative);
+            break;
+        case CopyOutcome::Refused:
+            result.refused << fromNative(entry.relative);
             break;
         case CopyOutcome::Failed:
             discard();
@@ -380,11 +286,11 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
 }
 
 CoversCopyResult CopyCoversFolder(const QString& source, const QString& destFolder,
-                                  const CopyProgressFn& progress)
+                                  const CopyProgressFn& progress, bool refresh)
 {
     StagedCovers covers;
     const QString tag = NewExportTag();
-    CoversCopyResult result = covers.prepare(source, destFolder, progress, tag);
+    CoversCopyResult result = covers.prepare(source, destFolder, progress, tag, refresh);
     if (!result.ok || covers.nothingToDo())
         return result;
     ExportCommit commit(destFolder, tag);

@@ -22,6 +22,9 @@ struct CoversCopyResult {
     // Entries of the source that were not copied: symbolic links and special files (pipes,
     // sockets, devices), as paths relative to the source folder, in listing order.
     QStringList skipped;
+    // Drawings of the source that were not copied because they are not inert (they hold a
+    // script, an event attribute, an external reference or a foreignObject), in listing order.
+    QStringList refused;
     qint64 files = 0;  // regular files published (written or reused)
     qint64 bytes = 0;  // their bytes
     qint64 reused = 0; // of them, files taken unchanged from the older copy without writing them
@@ -34,18 +37,22 @@ struct CoversCopyResult {
 // (with ordinary permissions: 0666 or 0777 less the umask, and the source's modification time),
 // while links and special files are skipped and reported in skipped. The whole tree is listed
 // before anything is copied: a folder or file that cannot be listed or read is an error.
-// A cover that the older copy at destFolder/"Jaquettes" already holds with the same size and
-// modification time is not written again: the new copy takes the older file itself (a hard
-// link), falling back to a copy where the file system cannot link. When the older copy holds
-// exactly the package's covers so (no cover changed, none added or removed), it stays as it is.
+// A drawing (.svg, .svgz) is copied only when it is inert, else it is listed in refused. A
+// cover that changes while it is copied is copied again, up to three times, then the copy fails
+// rather than publish it torn.
+// A cover that the older copy at destFolder/"Jaquettes" already holds, copied from the source
+// as it is now (the same size and modification time, and a mark of the same inode and change
+// time), is not written again: the new copy takes the older file itself (a hard link), falling
+// back to a copy where the file system cannot link. When the older copy holds exactly the
+// package's covers so (no cover changed, none added or removed), it stays as it is.
 // The copy is built in a hidden folder ".Jaquettes.new-XXXXXXXX" in destFolder, then swapped
 // with the older copy, which is removed only then; on failure or cancel the hidden folder is
 // removed and the older copy stays as it was. Never touches source: when destFolder/"Jaquettes"
 // already is the source, nothing is done; when destFolder lies inside the source, or replacing
 // destFolder/"Jaquettes" would remove the source, it fails. destFolder must exist.
-// (It is StagedCovers::prepare followed by the commit.)
+// refresh copies every cover again. (It is StagedCovers::prepare followed by the commit.)
 CoversCopyResult CopyCoversFolder(const QString& source, const QString& destFolder,
-                                  const CopyProgressFn& progress = {});
+                                  const CopyProgressFn& progress = {}, bool refresh = false);
 
 // The covers copy in two steps: prepare() lists and copies into the hidden folder (its result's
 // ok tells whether it is ready), the commit swaps it with the older copy. An uncommitted copy is
@@ -58,9 +65,11 @@ public:
     StagedCovers& operator=(const StagedCovers&) = delete;
     ~StagedCovers();
 
-    // tag: the export's tag, shared with its staged pages (a fresh one when empty).
+    // tag: the export's tag, shared with its staged pages (a fresh one when empty). refresh:
+    // copy every cover again, reusing nothing of the older copy.
     CoversCopyResult prepare(const QString& source, const QString& destFolder,
-                             const CopyProgressFn& progress = {}, const QString& tag = QString());
+                             const CopyProgressFn& progress = {}, const QString& tag = QString(),
+                             bool refresh = false);
     void discard();
 
     bool nothingToDo() const { return m_nothingToDo; }

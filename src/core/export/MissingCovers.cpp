@@ -6,8 +6,10 @@
 #include "core/catalogue/CatalogueFindings.h"
 #include "core/export/CoverPath.h"
 #include "core/export/ExportPosix.h"
+#include "core/export/SvgCover.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <dirent.h>
@@ -16,6 +18,23 @@
 #include <unistd.h>
 
 using namespace exportfs;
+
+namespace
+{
+
+// Whether the drawing is copied: it is checked as the copy checks it.
+bool isInertDrawingFile(int folder, const QString& cover)
+{
+    struct stat st;
+    const int fd = OpenCoverBelow(folder, cover, &st);
+    if (fd < 0)
+        return false;
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    return st.st_size <= 64 * 1024 * 1024 && IsInertDrawing(file.readAll());
+}
+
+} // namespace
 
 MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFolder)
 {
@@ -43,7 +62,8 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
         struct stat st;
         const bool present =
             folder >= 0 && !cover.isEmpty() &&
-            (files.contains(cover) || (StatCoverBelow(folder, cover, &st) && S_ISREG(st.st_mode)));
+            (files.contains(cover) || (StatCoverBelow(folder, cover, &st) && S_ISREG(st.st_mode))) &&
+            (!IsDrawingName(cover) || isInertDrawingFile(folder, cover));
         if (present)
             continue;
         if (++missing.count <= 5)
@@ -88,4 +108,18 @@ QString SkippedEntriesWarning(const QStringList& skipped, const QString& source)
                                  : QStringLiteral("links or special files"),
              QDir::toNativeSeparators(source),
              skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), quotedList(skipped));
+}
+
+QString RefusedDrawingsWarning(const QStringList& refused, const QString& source)
+{
+    if (refused.isEmpty())
+        return QString();
+    return QStringLiteral("%1 %2 in %3 %4 not copied, as %5 a script, an event attribute, an external "
+                          "reference or a foreignObject: %6")
+        .arg(refused.size())
+        .arg(refused.size() == 1 ? QStringLiteral("drawing") : QStringLiteral("drawings"),
+             QDir::toNativeSeparators(source),
+             refused.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             refused.size() == 1 ? QStringLiteral("it holds") : QStringLiteral("they hold"),
+             quotedList(refused));
 }

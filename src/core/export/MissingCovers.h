@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-// The films whose cover is not a file in the covers folder (or have no cover name).
+// The films whose cover is not a file in the covers folder (or have no cover name), or is a
+// drawing that is not copied as it is not inert.
 struct MissingCovers {
     qint64 count = 0;
     QStringList firstTitles; // the titles of the first five of them, in catalogue order, cut to 80 characters
@@ -23,3 +24,8 @@ QString MissingCoversWarning(const MissingCovers& missing, const QString& covers
 // One line (no line end) telling the skipped entries, or "" when none was skipped:
 // 2 links or special files in /x/Jaquettes were not copied: "a.jpg", "b"
 QString SkippedEntriesWarning(const QStringList& skipped, const QString& source);
+
+// One line (no line end) telling the drawings that were not copied, or "" when none was:
+// 2 drawings in /x/Jaquettes were not copied, as they hold a script, an event attribute, an
+// external reference or a foreignObject: "a.svg", "b.svg"
+QString RefusedDrawingsWarning(const QStringList& refused, const QString& source);
