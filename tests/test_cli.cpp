@@ -33,6 +33,7 @@ private slots:
     void optionsReachThePages();
     void exportToFolder();
     void exportReplacesAnOlderCopyOfTheCovers();
+    void refreshCopiesEveryCoverAgain();
     void exportIntoThePackageKeepsItsCovers();
     void exportNeverRemovesTheCatalogue();
     void exitCodes_data();
@@ -126,6 +127,25 @@ void TestCli::exportReplacesAnOlderCopyOfTheCovers()
     QVERIFY(!QFileInfo(out + "/index.html").isSymLink());
 }
 
+void TestCli::refreshCopiesEveryCoverAgain()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    const auto inode = [](const QString& path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    const ino_t first = inode(out + "/Jaquettes/0001.jpg");
+    QVERIFY(first != 0);
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    QCOMPARE(inode(out + "/Jaquettes/0001.jpg"), first); // unchanged: kept
+    const Run refreshed = runTool({"--output", out, "--refresh", f.package});
+    QCOMPARE(refreshed.exitCode, 0);
+    QVERIFY(inode(out + "/Jaquettes/0001.jpg") != first);
+    QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
+}
+
 void TestCli::exportIntoThePackageKeepsItsCovers()
 {
     Fixture f;
@@ -171,6 +191,7 @@ void TestCli::exitCodes_data()
         << QStringList{"--output", "FILE/site", "PACKAGE"} << 3 << "FILE: Not a directory";
     QTest::newRow("empty catalogue") << QStringList{""} << 2 << "empty";
     QTest::newRow("no-covers without output") << QStringList{"--no-covers", "PACKAGE"} << 2 << "--no-covers";
+    QTest::newRow("refresh without output") << QStringList{"--refresh", "PACKAGE"} << 2 << "--refresh";
     QTest::newRow("catalogue file given is a folder")
         << QStringList{"PLISTDIR/DVD.plist"} << 1 << "PLISTDIR/DVD.plist: is a folder";
     QTest::newRow("standard output full")

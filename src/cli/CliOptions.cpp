@@ -49,6 +49,9 @@ void addOptions(QCommandLineParser& parser)
              "the covers folder Jaquettes beside them."),
          QStringLiteral("DIR")},
         {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
+        {QStringLiteral("refresh"),
+         QStringLiteral("With --output or --gallery, copy every cover and make every thumbnail again, "
+                        "reusing nothing of an earlier publication.")},
         {QStringLiteral("wait"),
          QStringLiteral("With --output or --gallery, wait up to SECONDS for another export into DIR to end "
                         "(default: 60)."),
@@ -118,6 +121,9 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
             return usageError(QStringLiteral("--wait takes a number of seconds from 0 to 86400, not \"%1\"")
                                   .arg(parser.value(QStringLiteral("wait"))));
     }
+    options.refresh = parser.isSet(QStringLiteral("refresh"));
+    if (options.refresh && options.outputDir.isEmpty() && !parser.isSet(QStringLiteral("gallery")))
+        return usageError(QStringLiteral("--refresh goes with --output or --gallery"));
     options.covers = !parser.isSet(QStringLiteral("no-covers"));
     options.force = parser.isSet(ForceOption().names().constFirst());
     if (parser.isSet(QStringLiteral("title")))

@@ -18,6 +18,7 @@ struct Options {
     QString outputDir;
     bool covers = true;
     bool force = false;      // publish a catalogue the reader flagged
+    bool refresh = false;    // copy every cover and make every thumbnail again
     double waitSeconds = 60; // how long an export waits for another one into the same folder
     PageSettings settings;
 };

@@ -112,7 +112,7 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
                          .arg(QDir::toNativeSeparators(covers)));
     if (withCovers && !StopSignals::caught()) {
         copy = stagedCovers.prepare(
-            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag);
+            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag, options.refresh);
         if (!copy.ok && !copy.cancelled) {
             printError(copy.error.text());
             return Published::Failed;
@@ -129,6 +129,7 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     }
     printWarning(commit.warning());
     printWarning(SkippedEntriesWarning(copy.skipped, covers));
+    printWarning(RefusedDrawingsWarning(copy.refused, covers));
     return Published::Done;
 }
 

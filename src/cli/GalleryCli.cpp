@@ -101,7 +101,7 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
 }
 
 int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds,
+                           const QString& folder, double waitSeconds, bool refresh,
                            const std::function<int()>& classicExport)
 {
     GallerySettings gallerySettings;
@@ -109,6 +109,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     gallerySettings.language = pageLanguage();
     GalleryPublishOptions options;
     options.waitSeconds = waitSeconds;
+    options.refresh = refresh;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
     options.onWait = [&folder] {
         printLine(QStringLiteral("waiting for another publication into %1 to end")

@@ -25,5 +25,5 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder);
 // or export into the folder that lasts over waitSeconds included). An interrupt or a termination
 // while the gallery is staged removes what was staged and ends the tool by the signal.
 int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds,
+                           const QString& folder, double waitSeconds, bool refresh,
                            const std::function<int()>& classicExport);

@@ -117,9 +117,10 @@ int main(int argc, char* argv[])
         code >= 0)
         return code;
     if (!gallery.isEmpty())
-        return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds, [&] {
-            return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
-        });
+        return publishGalleryFromTool(
+            films, package, options.settings, gallery, options.waitSeconds, options.refresh, [&] {
+                return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
+            });
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }
