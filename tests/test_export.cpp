@@ -355,6 +355,7 @@ void TestExport::coverFoundBelowTheFolderOnly_data()
     QTest::newRow("absolute path of a real picture") << "ROOT/outside.jpg" << false;
     QTest::newRow("a folder") << "sub" << false;
     QTest::newRow("the folder itself") << "sub/.." << false;
+    QTest::newRow("a file asked for as a folder") << "a.jpg/" << false;
 }
 
 void TestExport::coverFoundBelowTheFolderOnly()

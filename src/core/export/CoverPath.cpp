@@ -20,8 +20,13 @@ QByteArrayList CoverNameParts(const QString& name)
 {
     if (name.isEmpty() || name.contains(QChar(0)))
         return {};
+    const QStringList written = name.split(u'/');
+    // "a.jpg/" or "a.jpg/." asks the browser for a folder, never for the file.
+    const QString& last = written.constLast();
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return {};
     QByteArrayList parts;
-    for (const QString& part : name.split(u'/')) {
+    for (const QString& part : written) {
         if (part.isEmpty() || part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {

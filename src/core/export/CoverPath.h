@@ -29,7 +29,8 @@ CoverStamp StampOf(const struct stat& st);
 
 // The parts of a cover's name below the covers folder, read as a browser reads the page's link
 // to it: empty and "." parts dropped, and ".." taking away the part before it. Empty when the
-// name is empty, holds a NUL character, names the folder itself or climbs out of it.
+// name is empty, holds a NUL character, ends in a folder's way ("/", "/." or "/..") or climbs
+// out of the covers folder.
 QByteArrayList CoverNameParts(const QString& name);
 
 // What the name finds below the open covers folder, without following any link: st is filled
