@@ -147,9 +147,10 @@ private:
         thread_local DecoderWarnings* noting = nullptr;
         return noting;
     }
-    static QtMessageHandler& previousHandler()
+    // Other threads may log while it is being set: it is read and written whole.
+    static std::atomic<QtMessageHandler>& previousHandler()
     {
-        static QtMessageHandler previous = nullptr;
+        static std::atomic<QtMessageHandler> previous{nullptr};
         return previous;
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -163,8 +164,8 @@ private:
                 noting->m_first = message;
             return;
         }
-        if (previousHandler())
-            previousHandler()(type, context, message);
+        if (const QtMessageHandler previous = previousHandler().load())
+            previous(type, context, message);
         else
             std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
     }
