@@ -40,7 +40,7 @@ state() {
     else pages+=(-); fi
   done
   local hidden
-  hidden=$(cd "$site" && ls -A | grep '^\.' | grep -v '^\.filmstash-export\.lock$' | sed 's/-[0-9a-f]\{8\}//' | sort | tr '\n' ' ')
+  hidden=$(cd "$site" && ls -A | grep '^\.' | grep -v '^\.filmstash-\(export\.lock\|published\)$' | sed 's/-[0-9a-f]\{8\}//' | sort | tr '\n' ' ')
   echo "covers=$covers pages=${pages[*]} hidden=[${hidden% }]"
 }
 
@@ -81,17 +81,17 @@ calls() {
   awk -v s="$1" '$NF == s { print ($4 ~ /^[0-9]+$/) ? $4 : $5 }' "$work/count" | head -1
 }
 
-for syscall in rename renameat2 fsync unlink unlinkat; do
+for syscall in renameat renameat2 linkat fsync unlinkat; do
   count=$(calls "$syscall")
   for n in $(seq 1 "${count:-0}"); do
     run_case "kill at $syscall #$n" -e trace="$syscall" -e inject="$syscall":signal=KILL:when="$n"
   done
 done
 # Where the file system has no one-step swap: the two renames.
-count=$(calls rename)
+count=$(calls renameat)
 for n in $(seq 1 "$((count + 2))"); do
-  run_case "no swap, kill at rename #$n" -e trace=rename,renameat2 -e inject=renameat2:error=EINVAL \
-    -e inject=rename:signal=KILL:when="$n"
+  run_case "no swap, kill at renameat #$n" -e trace=renameat,renameat2 -e inject=renameat2:error=EINVAL \
+    -e inject=renameat:signal=KILL:when="$n"
 done
 # A swap that fails: the export ends 3 and the folder is as it was.
 run_case "swap fails (EIO)" -e trace=renameat2 -e inject=renameat2:error=EIO

@@ -119,7 +119,15 @@ void TestCli::exportReplacesAnOlderCopyOfTheCovers()
     QVERIFY(writeFile(outside, "keep me"));
     QVERIFY(QFile::link(outside, out + "/index.html"));
 
-    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    // A covers folder that no export made is the user's: kept, unless replacing it is asked for.
+    const Run refused = runTool({"--output", out, f.package});
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.err.contains(
+                 (out + "/Jaquettes: a folder that no export made; it is left as it is").toUtf8()),
+             refused.err.constData());
+    QCOMPARE(readFile(out + "/Jaquettes/stale.jpg"), QByteArray("old"));
+    QVERIFY(QFileInfo(out + "/index.html").isSymLink());
+    QCOMPARE(runTool({"--output", out, "--replace-foreign", f.package}).exitCode, 0);
     QVERIFY(!QFile::exists(out + "/Jaquettes/stale.jpg"));
     QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
     QCOMPARE(readFile(outside), QByteArray("keep me"));

@@ -5,6 +5,7 @@
 #include "CatalogueFixture.h"
 #include "GalleryImages.h"
 #include "TestFiles.h"
+#include "gallery/GalleryManifest.h"
 #include "gallery/GalleryThumbnails.h"
 
 #include <QImageReader>
@@ -21,6 +22,7 @@ class TestGalleryTool : public QObject
 private slots:
     void tool_data();
     void tool();
+    void toolInterrupted_data();
     void toolInterrupted();
     void toolWaitsForTheFolder();
     void pageSpeaksTheUsersLanguage_data();
@@ -36,32 +38,52 @@ void TestGalleryTool::tool_data()
     QTest::addColumn<bool>("gallery");    // a new gallery is in GAL
     QTest::addColumn<bool>("classic");    // the classic pages are in OUT
     QTest::addColumn<QString>("message"); // in standard error
+    QTest::addColumn<QStringList>(
+        "before"); // files of the user's in GAL before the run, kept unless replaced
     const auto args = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
     QTest::newRow("gallery alone") << args("--gallery GAL CAT") << 0 << true << false
-                                   << QStringLiteral("1 film of the gallery has no usable cover");
+                                   << QStringLiteral("1 film of the gallery has no usable cover")
+                                   << QStringList();
     QTest::newRow("with the classic pages")
         << args("--output OUT --gallery GAL CAT") << 0 << true << true
-        << QStringLiteral("Jaquettes/bad.jpg: Unsupported image format; its film is shown without a cover");
+        << QStringLiteral("Jaquettes/bad.jpg: Unsupported image format; its film is shown without a cover")
+        << QStringList();
     QTest::newRow("one folder for both") << args("--output GAL --gallery GAL CAT") << 2 << false << false
-                                         << QStringLiteral("two different folders");
-    QTest::newRow("one folder through a link") << args("--output LINK --gallery GAL CAT") << 2 << false
-                                               << false << QStringLiteral("two different folders");
+                                         << QStringLiteral("two different folders") << QStringList();
+    QTest::newRow("one folder through a link")
+        << args("--output LINK --gallery GAL CAT") << 2 << false << false
+        << QStringLiteral("two different folders") << QStringList();
     QTest::newRow("pages in the thumbnails")
         << args("--output GAL/thumbs/site --gallery GAL CAT") << 2 << false << false
-        << QStringLiteral("may not lie in the gallery's thumbs");
+        << QStringLiteral("may not lie in the gallery's thumbs") << QStringList();
     QTest::newRow("gallery in the covers copy")
         << args("--output OUT --gallery OUT/Jaquettes/g CAT") << 2 << false << false
-        << QStringLiteral("pages' Jaquettes folder");
+        << QStringLiteral("pages' Jaquettes folder") << QStringList();
     QTest::newRow("with --page") << args("--page list --gallery GAL CAT") << 2 << false << false
-                                 << QStringLiteral("--page and --gallery");
+                                 << QStringLiteral("--page and --gallery") << QStringList();
     QTest::newRow("no folder") << QStringList{QStringLiteral("--gallery="), QStringLiteral("CAT")} << 2
-                               << false << false << QStringLiteral("--gallery needs a folder");
-    QTest::newRow("inside the covers")
-        << args("--gallery COVERS/g CAT") << 3 << false << false << QStringLiteral("covers folder");
+                               << false << false << QStringLiteral("--gallery needs a folder")
+                               << QStringList();
+    QTest::newRow("inside the covers") << args("--gallery COVERS/g CAT") << 3 << false << false
+                                       << QStringLiteral("covers folder") << QStringList();
     QTest::newRow("classic pages fail") << args("--output COVERS/site --gallery GAL CAT") << 3 << false
-                                        << false << QStringLiteral("covers folder");
+                                        << false << QStringLiteral("covers folder") << QStringList();
     QTest::newRow("no catalogue") << args("--gallery GAL CAT/nothing") << 1 << false << false
-                                  << QStringLiteral("cannot read the catalogue");
+                                  << QStringLiteral("cannot read the catalogue") << QStringList();
+    // What the folder holds and no publication of the gallery made is never replaced unasked.
+    QTest::newRow("the user's thumbs folder")
+        << args("--gallery GAL CAT") << 3 << false << false
+        << QStringLiteral("GAL/thumbs: a folder that no publication of the gallery made; it is left as it is "
+                          "(--replace-foreign replaces it")
+        << QStringList{QStringLiteral("thumbs/photo.jpg")};
+    QTest::newRow("the user's thumbs folder replaced")
+        << args("--replace-foreign --gallery GAL CAT") << 0 << true << false << QString()
+        << QStringList{QStringLiteral("thumbs/photo.jpg")};
+    QTest::newRow("the classic pages in the folder")
+        << args("--gallery GAL CAT") << 3 << false << false
+        << QStringLiteral("GAL/index.html: the classic export's table page; the gallery would replace it "
+                          "(--gallery needs a folder of its own)")
+        << QStringList{QStringLiteral("indexL.html"), QStringLiteral("mef_films.css")};
 }
 
 void TestGalleryTool::tool()
@@ -71,6 +93,7 @@ void TestGalleryTool::tool()
     QFETCH(bool, gallery);
     QFETCH(bool, classic);
     QFETCH(QString, message);
+    QFETCH(QStringList, before);
     QTemporaryDir dir;
     const QList<FixtureFilm> films = {
         {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
@@ -86,7 +109,12 @@ void TestGalleryTool::tool()
     const QString galleryFolder = dir.filePath(QStringLiteral("gallery"));
     QVERIFY(QDir().mkpath(galleryFolder));
     QVERIFY(writeFile(galleryFolder + QStringLiteral("/index.html"), "older"));
+    for (const QString& file : before) {
+        QVERIFY(QDir(galleryFolder).mkpath(QFileInfo(file).path()));
+        QVERIFY(writeFile(QDir(galleryFolder).filePath(file), "the user's"));
+    }
     QVERIFY(QFile::link(galleryFolder, dir.filePath(QStringLiteral("link"))));
+    message.replace(QStringLiteral("GAL"), galleryFolder);
     for (QString& argument : arguments) {
         argument.replace(QStringLiteral("LINK"), dir.filePath(QStringLiteral("link")));
         argument.replace(QStringLiteral("COVERS"), package + QStringLiteral("/Jaquettes"));
@@ -112,15 +140,27 @@ void TestGalleryTool::tool()
                  QSize(395, 560));
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("site/indexL.html"))), classic);
+    for (const QString& file : before)
+        QCOMPARE(QFile::exists(QDir(galleryFolder).filePath(file)), !gallery || !file.startsWith("thumbs/"));
     QCOMPARE(QDir(package + QStringLiteral("/Jaquettes"))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("0042.jpg"), QStringLiteral("bad.jpg")}));
 }
 
-// A termination while the thumbnails are made: the tool ends by the signal, the older gallery
-// stays whole and nothing hidden is left.
+void TestGalleryTool::toolInterrupted_data()
+{
+    QTest::addColumn<bool>("withPages"); // with --output, stopped while the pages' covers are copied
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("terminated while the thumbnails are made") << false << int(SIGTERM);
+    QTest::newRow("interrupted during the classic export") << true << int(SIGINT);
+}
+
+// A termination or an interrupt during the work: the tool ends by the signal, the older gallery
+// stays whole and nothing hidden is left, also when the gallery was staged already.
 void TestGalleryTool::toolInterrupted()
 {
+    QFETCH(bool, withPages);
+    QFETCH(int, signalNumber);
     QTemporaryDir dir;
     QList<FixtureFilm> films;
     for (int i = 0; i < 160; ++i)
@@ -131,27 +171,37 @@ void TestGalleryTool::toolInterrupted()
     const QByteArray cover = encoded(halves(QSize(1200, 1700)), "JPEG");
     for (int i = 0; i < films.size(); ++i)
         QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), cover));
+    // A big file among the covers keeps the pages' covers copy busy.
+    QFile big(package + QStringLiteral("/Jaquettes/big.bin"));
+    QVERIFY(!withPages || (big.open(QIODevice::WriteOnly) && big.resize(256 * 1024 * 1024)));
+    big.close();
     const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    const QString site = dir.filePath(QStringLiteral("site"));
     QVERIFY(QDir().mkpath(gallery + QStringLiteral("/thumbs")));
     QVERIFY(writeFile(gallery + QStringLiteral("/index.html"), "older"));
     QVERIFY(writeFile(gallery + QStringLiteral("/thumbs/old.jpg"), "older thumbnail"));
+    QVERIFY(writeFile(gallery + QStringLiteral("/thumbs/") + GalleryManifestName, ""));
 
     QProcess tool;
-    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QStringList arguments{QStringLiteral("--gallery"), gallery, package};
+    if (withPages)
+        arguments = QStringList{QStringLiteral("--output"), site} + arguments;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), arguments);
     QVERIFY(tool.waitForStarted());
-    // Once the staged thumbnails folder is there, the work is under way.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDir(gallery).entryList({QStringLiteral(".thumbs.new-*")}, QDir::Dirs | QDir::Hidden).isEmpty(),
-        20000);
-    ::kill(pid_t(tool.processId()), SIGTERM);
+    // Once the staged thumbnails folder (or the pages' covers copy) is there, the work is under way.
+    const QString watched = withPages ? site : gallery;
+    const QString staged = withPages ? QStringLiteral(".Jaquettes.new-*") : QStringLiteral(".thumbs.new-*");
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(watched).entryList({staged}, QDir::Dirs | QDir::Hidden).isEmpty(), 60000);
+    ::kill(pid_t(tool.processId()), signalNumber);
     QVERIFY(tool.waitForFinished(20000));
     QCOMPARE(tool.exitStatus(), QProcess::CrashExit); // ended by the signal
     QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
     QCOMPARE(QDir(gallery + QStringLiteral("/thumbs")).entryList(QDir::Files),
-             QStringList(QStringLiteral("old.jpg")));
+             (QStringList{GalleryManifestName, QStringLiteral("old.jpg")}));
     QCOMPARE(QDir(gallery).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("index.html"), QStringLiteral("thumbs")}));
     QCOMPARE(hiddenIn(gallery), QStringList());
+    QCOMPARE(hiddenIn(site), QStringList());
 }
 
 // Publications and exports into one folder take turns: while another one holds the folder, the

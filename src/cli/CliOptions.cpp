@@ -49,6 +49,9 @@ void addOptions(QCommandLineParser& parser)
              "the covers folder Jaquettes beside them."),
          QStringLiteral("DIR")},
         {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
+        {QStringLiteral("replace-foreign"),
+         QStringLiteral("Replace a Jaquettes (with --output) or thumbs (with --gallery) folder that no "
+                        "earlier publication made, deleting what it holds.")},
         {QStringLiteral("wait"),
          QStringLiteral("With --output or --gallery, wait up to SECONDS for another export into DIR to end "
                         "(default: 60)."),
@@ -120,6 +123,7 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
     }
     options.covers = !parser.isSet(QStringLiteral("no-covers"));
     options.force = parser.isSet(ForceOption().names().constFirst());
+    options.replaceForeign = parser.isSet(QStringLiteral("replace-foreign"));
     if (parser.isSet(QStringLiteral("title")))
         options.settings.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("search-prefix")))

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -39,13 +38,6 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-QString hiddenName(const QString& folder, const QString& name, const char* kind)
-{
-    return QDir(folder).filePath(QStringLiteral(".%1.%2-%3")
-                                     .arg(name, QLatin1String(kind))
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-}
-
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
 {
     // Whatever cannot be removed is seen at the end, when the tree is still there.
@@ -60,15 +52,6 @@ bool exists(const QByteArray& path)
 }
 
 } // namespace
-
-bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path, QString* error)
-{
-    const QString hidden = hiddenName(folder, name, "new");
-    if (::mkdir(native(hidden).constData(), 0777) != 0)
-        return failErrno(error, folder, errno);
-    *path = hidden;
-    return true;
-}
 
 bool RemoveTreeNoFollow(const QString& path)
 {
@@ -114,46 +97,6 @@ bool SyncFolderEntries(const QString& folder, QString* error)
     const int syncError = errno;
     ::close(fd);
     return ok || failErrno(error, folder, syncError);
-}
-
-bool PutFolderInPlace(const QString& fresh, const QString& target, QString* older, QString* error)
-{
-    const QByteArray from = native(fresh);
-    const QByteArray to = native(target);
-    older->clear();
-    if (!exists(to)) {
-        if (::rename(from.constData(), to.constData()) != 0)
-            return failErrno(error, target, errno);
-        return true;
-    }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        *older = fresh;
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return failErrno(error, target, errno);
-    // No exchange on this file system: two renames, the older one hidden in between.
-    const QString hidden = hiddenName(QFileInfo(target).absolutePath(), QFileInfo(target).fileName(), "old");
-    if (::rename(to.constData(), native(hidden).constData()) != 0)
-        return failErrno(error, target, errno);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int e = errno;
-        ::rename(native(hidden).constData(), to.constData());
-        return failErrno(error, target, e);
-    }
-    *older = hidden;
-    return true;
-}
-
-bool TakeFolderBack(const QString& fresh, const QString& target, const QString& older)
-{
-    const QByteArray to = native(target);
-    if (older == fresh)
-        return ::renameat2(AT_FDCWD, native(fresh).constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
-               0;
-    if (::rename(to.constData(), native(fresh).constData()) != 0)
-        return false;
-    return older.isEmpty() || ::rename(native(older).constData(), to.constData()) == 0;
 }
 
 bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,

@@ -23,6 +23,16 @@ struct GalleryPublishOptions {
     int threads = 0;              // threads making thumbnails at once; 0: one per core
     double waitSeconds = 60;      // how long to wait for another publication or export into the folder
     std::function<void()> onWait; // called once, when the publication has to wait
+    // Replace a "thumbs" folder that no publication of the gallery made (it has no list of
+    // thumbnails), deleting what it holds; otherwise the publication is refused.
+    bool replaceForeign = false;
+};
+
+// Why a folder was refused before anything was written into it.
+enum class GalleryRefusal {
+    None,
+    ForeignThumbs, // "thumbs" is a folder that no publication of the gallery made
+    ClassicPages,  // "index.html" is the classic export's table page
 };
 
 struct GalleryPublishResult {
@@ -30,6 +40,7 @@ struct GalleryPublishResult {
     bool cancelled = false; // the progress function asked to stop; ok is false
     QString error;          // on failure: "path: reason"
     ExportError failure;    // the same failure as a kind, where the folder's checks or lock gave one
+    GalleryRefusal refusal = GalleryRefusal::None; // what the folder holds that the gallery would replace
     // The films whose card shows a placeholder: no cover name, no such file in the covers folder,
     // or a file that could not be made into a thumbnail.
     MissingCovers missing;
@@ -59,17 +70,26 @@ public:
                                  const GalleryPublishOptions& options = GalleryPublishOptions());
     // Swaps the thumbnails folder with the older one in one step where the file system can,
     // renames the page's files into place (index.html last), syncs the folder and only then
-    // removes the older thumbnails. A failure before the page is renamed puts the older
-    // thumbnails back.
+    // removes the older thumbnails, as the classic export's commit does (its journal included,
+    // so that a publication killed midway is finished by the next one). A failure before the
+    // last rename puts the older thumbnails and files back; one after it only warns (warning()).
     bool commit(QString* error);
     void discard();
+    // After commit(): a warning that did not fail it, or "".
+    const QString& warning() const { return m_warning; }
 
 private:
     bool stagePageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
                         const GallerySettings& settings, QString* error);
 
+    // A message naming the published thumbnails rather than the staged ones.
+    QString published(const QString& message) const;
+
     QString m_folder;
+    QString m_tag;    // shared by every staged entry of this publication
     QString m_staged; // the hidden thumbnails folder, empty when none
+    exportfs::FileId m_stagedId;
+    QString m_warning;
     std::vector<StagedFile> m_files;
     ExportFolderLock m_lock;
     QString m_createdFrom; // the highest folder this publication made, removed again on failure
