@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
 
 class TestGalleryTool : public QObject
 {
@@ -25,6 +26,8 @@ private slots:
     void toolInterrupted_data();
     void toolInterrupted();
     void toolWaitsForTheFolder();
+    void failureNamesThePublishedPath();
+    void toolOutOfMemory();
     void pageSpeaksTheUsersLanguage_data();
     void pageSpeaksTheUsersLanguage();
 };
@@ -226,6 +229,67 @@ void TestGalleryTool::toolWaitsForTheFolder()
     QCOMPARE(tool.exitCode(), 3);
     QVERIFY2(err.contains(QStringLiteral("waiting for another publication into ")), qPrintable(err));
     QVERIFY2(err.contains(gallery + QStringLiteral(": another export")), qPrintable(err));
+    QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
+    QCOMPARE(hiddenIn(gallery), QStringList());
+}
+
+// A thumbnail that cannot be written is told by the name it would be published under, never by
+// the hidden name it is staged under.
+void TestGalleryTool::failureNamesThePublishedPath()
+{
+    QTemporaryDir dir;
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(Films2));
+    QVERIFY(!package.isEmpty());
+    for (const FixtureFilm& film : Films2)
+        QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/") + film.cover.mid(1),
+                          encoded(halves(QSize(600, 850)), "JPEG")));
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        const rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForFinished(20000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 3);
+    QVERIFY2(err.contains(gallery + QStringLiteral("/thumbs/")) &&
+                 err.contains(QStringLiteral("File too large")),
+             qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral(".thumbs.new")), qPrintable(err));
+}
+
+// Out of memory, the tool ends with status 3 and a message, and removes what it staged.
+void TestGalleryTool::toolOutOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("a sanitizer's shadow memory does not fit under an address-space limit");
+#endif
+    QTemporaryDir dir;
+    QByteArray catalogue = "<plist><array>\n";
+    for (int i = 0; i < 100000; ++i)
+        catalogue += "<dict><key>Titre</key><string>Film number " + QByteArray::number(i) +
+                     " with a long title</string><key>Jaquette</key><string>A" + QByteArray::number(i % 50) +
+                     ".jpg</string></dict>\n";
+    const QString package = writeFixturePackage(dir.path(), catalogue + "</array></plist>\n");
+    QVERIFY(!package.isEmpty());
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QVERIFY(QDir().mkpath(gallery));
+    QVERIFY(writeFile(gallery + QStringLiteral("/index.html"), "older"));
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        // Enough to read the catalogue and begin the gallery, not to finish it.
+        const rlimit limit{150 * 1024 * 1024, 150 * 1024 * 1024};
+        ::setrlimit(RLIMIT_AS, &limit);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+    });
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 3);
+    QVERIFY2(err.contains(QStringLiteral("out of memory; nothing was published")), qPrintable(err));
     QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));
     QCOMPARE(hiddenIn(gallery), QStringList());
 }
