@@ -289,6 +289,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         if (cover.present && !cover.entry.thumb.isEmpty())
             manifest.push_back(cover.entry);
     }
+    keepOlderThumbs(older);
     const QString list = QDir(m_staged).filePath(GalleryManifestName);
     written << list;
     // Reused thumbnails are on disk already: only what was written now is flushed.
@@ -349,8 +350,47 @@ bool StagedGallery::commit(QString* error)
     m_files.clear();
     m_staged.clear();
     m_createdFrom.clear();
+    removeOlderThumbs();
     m_lock.release();
     return true;
+}
+
+void StagedGallery::keepOlderThumbs(const QHash<QString, ManifestEntry>& older)
+{
+    m_olderOnly.clear();
+    const int folderFd = m_lock.folderFd();
+    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int stagedFd = ::openat(folderFd, QFile::encodeName(QFileInfo(m_staged).fileName()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const ManifestEntry& entry : older) {
+        const QByteArray name = QFile::encodeName(entry.thumb);
+        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
+            exportfs::idAt(stagedFd, name).valid)
+            continue;
+        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
+            m_olderOnly << name;
+    }
+    for (const int fd : {thumbsFd, stagedFd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void StagedGallery::removeOlderThumbs()
+{
+    const int thumbsFd = ::openat(m_lock.folderFd(), QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (thumbsFd < 0)
+        return;
+    struct stat st;
+    // Only from the thumbnails just published: the next publication makes its folder afresh.
+    if (::fstat(thumbsFd, &st) == 0 && exportfs::idOf(st) == m_stagedId) {
+        for (const QByteArray& name : std::as_const(m_olderOnly))
+            ::unlinkat(thumbsFd, name.constData(), 0);
+    }
+    ::close(thumbsFd);
+    m_olderOnly.clear();
 }
 
 QString StagedGallery::published(const QString& message) const

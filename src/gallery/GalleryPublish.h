@@ -6,9 +6,11 @@
 // in place together once everything is written.
 
 #include "core/export/ExportFiles.h"
+#include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryThumbnails.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -82,6 +84,11 @@ private:
     bool stagePageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
                         const GallerySettings& settings, QString* error);
 
+    // Between the thumbnails' swap and the new page's rename, the older page is still shown: the
+    // older thumbnails that the new ones do not replace are linked into the staged folder, so
+    // that it finds every picture it names, and removed once the new page is in place.
+    void keepOlderThumbs(const QHash<QString, ManifestEntry>& older);
+    void removeOlderThumbs();
     // A message naming the published thumbnails rather than the staged ones.
     QString published(const QString& message) const;
 
@@ -90,6 +97,7 @@ private:
     QString m_staged; // the hidden thumbnails folder, empty when none
     exportfs::FileId m_stagedId;
     QString m_warning;
+    QList<QByteArray> m_olderOnly; // the older thumbnails linked in by keepOlderThumbs()
     std::vector<StagedFile> m_files;
     ExportFolderLock m_lock;
     QString m_createdFrom; // the highest folder this publication made, removed again on failure
