@@ -123,6 +123,27 @@ run_case() { # name, then strace options
   fi
 }
 
+# A step that fails rather than a kill: the run ends 3 with the folder exactly as the older run
+# left it, or 0 with the whole new publication in place (a failure after the last rename).
+fail_case() { # name, then strace options
+  local name=$1; shift
+  local site="$work/site"
+  rm -rf "$site"
+  publish A 2>/dev/null || { echo "setup failed"; exit 1; }
+  local older newer
+  older=$(folder_state "$site")
+  publish B strace -f -o /dev/null "$@" >/dev/null 2>"$work/err"
+  local status=$? after
+  after=$(folder_state "$site")
+  rm -rf "$site"
+  publish A 2>/dev/null && publish B 2>/dev/null
+  newer=$(folder_state "$site")
+  printf '%-34s | %-62s | %s\n' "$name (exit $status)" "$after" "$(grep -v '^filmstashhtml-export: warning: .* no usable cover' "$work/err" | head -1 | cut -c1-90)"
+  if ! { [ "$status" = 3 ] && [ "$after" = "$older" ]; } && ! { [ "$status" = 0 ] && [ "$after" = "$newer" ]; }; then
+    echo "  FAULT: neither the older nor the new publication whole"; failures=$((failures + 1))
+  fi
+}
+
 # Counts the calls of a system call during a normal export of B over A.
 calls() {
   local site="$work/site"
@@ -146,6 +167,12 @@ for n in $(seq 1 "$((count + 2))"); do
 done
 # A swap that fails: the export ends 3 and the folder is as it was.
 run_case "swap fails (EIO)" -e trace=renameat2 -e inject=renameat2:error=EIO
+for syscall in renameat fsync; do
+  count=$(calls "$syscall")
+  for n in $(seq 1 "${count:-0}"); do
+    fail_case "$syscall #$n fails (EIO)" -e trace="$syscall" -e inject="$syscall":error=EIO:when="$n"
+  done
+done
 
 mode=gallery
 echo
@@ -162,6 +189,12 @@ for n in $(seq 1 "$((count + 2))"); do
     -e inject=renameat:signal=KILL:when="$n"
 done
 run_case "swap fails (EIO)" -e trace=renameat2 -e inject=renameat2:error=EIO
+for syscall in renameat fsync; do
+  count=$(calls "$syscall")
+  for n in $(seq 1 "${count:-0}"); do
+    fail_case "$syscall #$n fails (EIO)" -e trace="$syscall" -e inject="$syscall":error=EIO:when="$n"
+  done
+done
 
 echo "faults found: $failures"
 [ "$failures" = 0 ]

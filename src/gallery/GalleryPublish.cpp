@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -397,10 +398,11 @@ QString StagedGallery::published(const QString& message) const
 {
     if (m_staged.isEmpty())
         return message;
+    // The staged folder's own name as well as the files in it.
+    static const QRegularExpression stagedName(
+        QStringLiteral("/\\.%1\\.new-[0-9a-f]{8}(?=/|:)").arg(GalleryThumbsFolderName));
     QString text = message;
-    return text.replace(QDir::toNativeSeparators(m_staged) + QLatin1Char('/'),
-                        QDir::toNativeSeparators(QDir(m_folder).filePath(GalleryThumbsFolderName)) +
-                            QLatin1Char('/'));
+    return text.replace(stagedName, QLatin1Char('/') + GalleryThumbsFolderName);
 }
 
 GalleryPublishResult PublishGallery(const FilmList& films, const QString& package, const QString& folder,

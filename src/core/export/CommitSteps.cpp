@@ -91,7 +91,7 @@ bool writeJournal(const Folder& folder, const QString& tag, const Journal& journ
         e = syncFolderFd(folder.fd);
     if (e != 0) {
         ::unlinkat(folder.fd, name.constData(), 0);
-        return failErrno(error, folder.pathOf(fromNative(name)), e);
+        return failErrno(error, folder.shown, e); // the journal is the folder's, not a file of the user's
     }
     return true;
 }
@@ -233,7 +233,7 @@ void finishCommit(const Folder& folder, const QString& tag, const Journal& journ
     }
 }
 
-bool recordPictures(const Folder& folder, const QString& name, const std::vector<FileId>& ids)
+int recordPictures(const Folder& folder, const QString& name, const std::vector<FileId>& ids)
 {
     QByteArray text;
     for (const FileId& id : ids) {
@@ -241,7 +241,7 @@ bool recordPictures(const Folder& folder, const QString& name, const std::vector
             text += native(name) + ' ' + QByteArray::number(qulonglong(id.device)) + ' ' +
                     QByteArray::number(qulonglong(id.inode)) + '\n';
     }
-    return replaceSmallFile(folder.fd, RecordName, text) == 0;
+    return replaceSmallFile(folder.fd, RecordName, text);
 }
 
 bool isRecordedPictures(int folderFd, const QString& name, const FileId& id)

@@ -55,9 +55,9 @@ Outcome rollForward(const Folder& folder, const QString& tag, const Journal& jou
 void finishCommit(const Folder& folder, const QString& tag, const Journal& journal, QString* warning);
 
 // The record of the pictures folders our publications made, kept beside them (never inside
-// what is published): "NAME DEVICE INODE" lines.
+// what is published): "NAME DEVICE INODE" lines. recordPictures answers 0 or the errno.
 inline const char RecordName[] = ".filmstash-published";
-bool recordPictures(const Folder& folder, const QString& name, const std::vector<exportfs::FileId>& ids);
+int recordPictures(const Folder& folder, const QString& name, const std::vector<exportfs::FileId>& ids);
 bool isRecordedPictures(int folderFd, const QString& name, const exportfs::FileId& id);
 
 } // namespace commitsteps

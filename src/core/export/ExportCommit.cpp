@@ -193,10 +193,11 @@ bool ExportCommit::commit(const QString& picturesName, const FileId& staged,
     };
     // The pictures folder in place now and the one coming are both ours from here on.
     const QByteArray dest = native(picturesName);
-    if (staged.valid && picturesName == CoversFolderName &&
-        !recordPictures(folder, picturesName, {idAt(folder.fd, dest), staged})) {
-        undo();
-        return failErrno(error, folder.pathOf(fromNative(RecordName)), errno ? errno : EIO);
+    if (staged.valid && picturesName == CoversFolderName) {
+        if (const int e = recordPictures(folder, picturesName, {idAt(folder.fd, dest), staged}); e != 0) {
+            undo();
+            return failErrno(error, m_folder, e);
+        }
     }
     if (!stepMayRun(int(CommitStep::WriteJournal))) {
         undo();
