@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
+#include <new>
 #include <thread>
 
 namespace
@@ -58,15 +60,21 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
         {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
     ExportError errors[3];
     bool written[3] = {};
+    std::atomic<bool> outOfMemory{false};
     const auto writeOne = [&](int i) {
         ExportError& failure = errors[i];
         StagedFile& file = staged[i];
-        written[i] = file.begin(dir.filePath(files[i].name), &failure, tag, folderFd) &&
-                     WritePage(films, options.settings, files[i].selector, printError,
-                               [&](const char* data, qsizetype size) {
-                                   return !StopSignals::caught() && file.append(data, size, &failure);
-                               }) &&
-                     file.finish(&failure);
+        // Out of memory on the table's thread is told on the main one, which ends the tool cleanly.
+        try {
+            written[i] = file.begin(dir.filePath(files[i].name), &failure, tag, folderFd) &&
+                         WritePage(films, options.settings, files[i].selector, printError,
+                                   [&](const char* data, qsizetype size) {
+                                       return !StopSignals::caught() && file.append(data, size, &failure);
+                                   }) &&
+                         file.finish(&failure);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
     };
     {
         std::thread table(writeOne, 1);
@@ -74,6 +82,8 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
         writeOne(0);
         table.join();
     }
+    if (outOfMemory)
+        throw std::bad_alloc();
     for (int i = 0; i < 3; ++i) {
         if (!written[i] && !StopSignals::caught()) {
             printError(errors[i].text());
