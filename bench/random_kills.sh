@@ -27,12 +27,17 @@ for label in A B; do
   done
 done
 
-publish() { # mode, label
+# The tool's command line for mode and label, into the array cmd.
+command_for() { # mode, label
   if [ "$1" = classic ]; then
-    "$tool" --title "$2" --output "$work/site" "$work/$2/Filmstash.fsdb"
+    cmd=("$tool" --title "$2" --output "$work/site" "$work/$2/Filmstash.fsdb")
   else
-    "$tool" --gallery "$work/site" "$work/$2/Filmstash.fsdb"
+    cmd=("$tool" --gallery "$work/site" "$work/$2/Filmstash.fsdb")
   fi
+}
+publish() { # mode, label
+  command_for "$1" "$2"
+  "${cmd[@]}"
 }
 
 # "A", "B", or "broken" when the folder mixes runs or a page names a missing picture.
@@ -57,21 +62,28 @@ origin() { # mode
   fi
 }
 
-for mode in classic gallery; do
+for mode in ${MODES:-classic gallery}; do
   whole_after_kill=0 whole_after_next=0 ended_first=0
   for k in $(seq 1 "$kills"); do
     rm -rf "$work/site"
     publish "$mode" A >/dev/null 2>&1
-    publish "$mode" B >/dev/null 2>&1 &
+    # The tool itself in the background, so that the kill reaches it.
+    command_for "$mode" B
+    "${cmd[@]}" >/dev/null 2>&1 &
     pid=$!
     # A random moment within the run's usual length.
     sleep "0.$(printf '%03d' $((RANDOM % 600)))"
     kill -KILL "$pid" 2>/dev/null || ended_first=$((ended_first + 1))
     wait "$pid" 2>/dev/null
     [ "$(origin "$mode")" != broken ] && whole_after_kill=$((whole_after_kill + 1))
-    if publish "$mode" B >/dev/null 2>&1 && [ "$(origin "$mode")" = B ] &&
-       [ -z "$(cd "$work/site" && ls -A | grep '^\.' | grep -v '^\.filmstash-\(export\.lock\|published\)$')" ]; then
+    local_before=$(cd "$work/site" && ls -A | tr '\n' ' ')
+    publish "$mode" B >/dev/null 2>"$work/err"
+    status=$?
+    hidden=$(cd "$work/site" && ls -A | grep '^\.' | grep -v '^\.filmstash-\(export\.lock\|published\)$')
+    if [ "$status" = 0 ] && [ "$(origin "$mode")" = B ] && [ -z "$hidden" ]; then
       whole_after_next=$((whole_after_next + 1))
+    else
+      echo "  not whole after the next run: status $status, $(origin "$mode"), before [$local_before], hidden [$hidden]: $(head -c 300 "$work/err")" >&2
     fi
   done
   printf '%-8s kills %4d (run ended before the kill: %d) | whole right after the kill %4d | whole after the next run %4d\n' \

@@ -7,6 +7,8 @@
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 
+#include "core/export/ExportPosix.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,91 @@ bool SyncFolderEntries(const QString& folder, QString* error)
     const int syncError = errno;
     ::close(fd);
     return ok || failErrno(error, folder, syncError);
+}
+
+namespace
+{
+
+bool refuse(GalleryPublishResult& result, const QString& path, const QString& reason)
+{
+    result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+} // namespace
+
+// What the folder holds that the gallery must not replace: a "thumbs" that no publication of the
+// gallery made (it has no list of thumbnails), unless told to replace it, or the classic
+// export's table page under the gallery page's name.
+bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign,
+                        GalleryPublishResult& result)
+{
+    const auto has = [folderFd](const QString& name) {
+        return exportfs::idAt(folderFd, QFile::encodeName(name)).valid;
+    };
+    struct stat st;
+    const QByteArray thumbs = QFile::encodeName(GalleryThumbsFolderName);
+    const bool thumbsStands =
+        ::fstatat(folderFd, thumbs.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
+    struct stat list;
+    const bool ours =
+        S_ISDIR(st.st_mode) &&
+        ::fstatat(
+            folderFd,
+            QFile::encodeName(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName).constData(),
+            &list, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(list.st_mode);
+    if (thumbsStands && !ours && !replaceForeign) {
+        result.refusal = GalleryRefusal::ForeignThumbs;
+        return refuse(
+            result, QDir(folder).filePath(GalleryThumbsFolderName),
+            QStringLiteral("a folder that no publication of the gallery made; it is left as it is"));
+    }
+    if (has(QStringLiteral("index.html")) &&
+        (has(QStringLiteral("indexL.html")) || has(QStringLiteral("mef_films.css")))) {
+        result.refusal = GalleryRefusal::ClassicPages;
+        return refuse(result, QDir(folder).filePath(QStringLiteral("index.html")),
+                      QStringLiteral("the classic export's table page; the gallery would replace it"));
+    }
+    return true;
+}
+
+QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
+                                  const QHash<QString, ManifestEntry>& older)
+{
+    QList<QByteArray> linked;
+    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int stagedFd = ::openat(folderFd, QFile::encodeName(stagedName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const ManifestEntry& entry : older) {
+        const QByteArray name = QFile::encodeName(entry.thumb);
+        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
+            exportfs::idAt(stagedFd, name).valid)
+            continue;
+        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
+            linked << name;
+    }
+    for (const int fd : {thumbsFd, stagedFd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return linked;
+}
+
+void UnlinkOlderThumbs(int folderFd, const exportfs::FileId& published, const QList<QByteArray>& names)
+{
+    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (thumbsFd < 0)
+        return;
+    struct stat st;
+    // Only from the thumbnails just published: the next publication makes its folder afresh.
+    if (::fstat(thumbsFd, &st) == 0 && exportfs::idOf(st) == published) {
+        for (const QByteArray& name : names)
+            ::unlinkat(thumbsFd, name.constData(), 0);
+    }
+    ::close(thumbsFd);
 }
 
 bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,

@@ -70,40 +70,6 @@ bool reuseThumb(const QString& older, const QString& staged)
     return !bytes.isEmpty() && WriteNewThumbFile(staged, bytes, nullptr);
 }
 
-// What the folder holds that the gallery must not replace: a "thumbs" that no publication of the
-// gallery made (it has no list of thumbnails), unless told to replace it, or the classic
-// export's table page under the gallery page's name.
-bool checkFolderHeld(int folderFd, const QString& folder, bool replaceForeign, GalleryPublishResult& result)
-{
-    const auto has = [folderFd](const QString& name) {
-        return exportfs::idAt(folderFd, QFile::encodeName(name)).valid;
-    };
-    struct stat st;
-    const QByteArray thumbs = QFile::encodeName(GalleryThumbsFolderName);
-    const bool thumbsStands =
-        ::fstatat(folderFd, thumbs.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
-    struct stat list;
-    const bool ours =
-        S_ISDIR(st.st_mode) &&
-        ::fstatat(
-            folderFd,
-            QFile::encodeName(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName).constData(),
-            &list, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(list.st_mode);
-    if (thumbsStands && !ours && !replaceForeign) {
-        result.refusal = GalleryRefusal::ForeignThumbs;
-        return fail(&result.error, QDir(folder).filePath(GalleryThumbsFolderName),
-                    QStringLiteral("a folder that no publication of the gallery made; it is left as it is"));
-    }
-    if (has(QStringLiteral("index.html")) &&
-        (has(QStringLiteral("indexL.html")) || has(QStringLiteral("mef_films.css")))) {
-        result.refusal = GalleryRefusal::ClassicPages;
-        return fail(&result.error, QDir(folder).filePath(QStringLiteral("index.html")),
-                    QStringLiteral("the classic export's table page; the gallery would replace it"));
-    }
-    return true;
-}
-
 } // namespace
 
 StagedGallery::~StagedGallery()
@@ -171,7 +137,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     // mid-swap are back before they are read.
     QStringList mended;
     if (!RecoverExportFolder(folderFd, m_folder, &mended, &failure) ||
-        !checkFolderHeld(folderFd, m_folder, options.replaceForeign, result)) {
+        !CheckGalleryFolder(folderFd, m_folder, options.replaceForeign, result)) {
         if (result.error.isEmpty())
             result.error = failure.text();
         discard();
@@ -358,39 +324,12 @@ bool StagedGallery::commit(QString* error)
 
 void StagedGallery::keepOlderThumbs(const QHash<QString, ManifestEntry>& older)
 {
-    m_olderOnly.clear();
-    const int folderFd = m_lock.folderFd();
-    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int stagedFd = ::openat(folderFd, QFile::encodeName(QFileInfo(m_staged).fileName()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    for (const ManifestEntry& entry : older) {
-        const QByteArray name = QFile::encodeName(entry.thumb);
-        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
-            exportfs::idAt(stagedFd, name).valid)
-            continue;
-        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
-            m_olderOnly << name;
-    }
-    for (const int fd : {thumbsFd, stagedFd}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    m_olderOnly = LinkOlderThumbs(m_lock.folderFd(), QFileInfo(m_staged).fileName(), older);
 }
 
 void StagedGallery::removeOlderThumbs()
 {
-    const int thumbsFd = ::openat(m_lock.folderFd(), QFile::encodeName(GalleryThumbsFolderName).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (thumbsFd < 0)
-        return;
-    struct stat st;
-    // Only from the thumbnails just published: the next publication makes its folder afresh.
-    if (::fstat(thumbsFd, &st) == 0 && exportfs::idOf(st) == m_stagedId) {
-        for (const QByteArray& name : std::as_const(m_olderOnly))
-            ::unlinkat(thumbsFd, name.constData(), 0);
-    }
-    ::close(thumbsFd);
+    UnlinkOlderThumbs(m_lock.folderFd(), m_stagedId, m_olderOnly);
     m_olderOnly.clear();
 }
 
