@@ -3,6 +3,7 @@
 // uses, refused folders, a termination during the work and a folder held by another run.
 
 #include "CatalogueFixture.h"
+#include "CliRun.h"
 #include "GalleryImages.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestGalleryTool : public QObject
 {
@@ -27,6 +29,7 @@ private slots:
     void toolInterrupted();
     void toolWaitsForTheFolder();
     void failureNamesThePublishedPath();
+    void olderThumbnailsNotRemovedAreTold();
     void toolOutOfMemory();
     void pageSpeaksTheUsersLanguage_data();
     void pageSpeaksTheUsersLanguage();
@@ -257,6 +260,37 @@ void TestGalleryTool::failureNamesThePublishedPath()
                  err.contains(QStringLiteral("File too large")),
              qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral(".thumbs.new")), qPrintable(err));
+}
+
+// The older thumbnails are removed last; should that fail, the new gallery stands and one warning
+// says so, as for the pages' older covers.
+void TestGalleryTool::olderThumbnailsNotRemovedAreTold()
+{
+    QTemporaryDir dir;
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(Films2));
+    QVERIFY(!package.isEmpty());
+    for (const FixtureFilm& film : Films2)
+        QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/") + film.cover.mid(1),
+                          encoded(halves(QSize(600, 850)), "JPEG")));
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QProcess first;
+    first.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+    // Nothing in the older thumbnails folder can be removed.
+    QVERIFY(::chmod(QFile::encodeName(gallery + QStringLiteral("/thumbs")).constData(), 0555) == 0);
+    QProcess second;
+    second.setChildProcessModifier(cli::withoutOverridingPermissions);
+    second.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--title"), QStringLiteral("Second"),
+                                                         QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(second.waitForFinished(20000));
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(err.count(QStringLiteral("could not be removed")), 1);
+    QVERIFY2(err.contains(QStringLiteral("warning: the older copy of the thumbnails could not be removed: ") +
+                          gallery + QStringLiteral("/.thumbs.")),
+             qPrintable(err));
+    QVERIFY(readFile(gallery + QStringLiteral("/index.html")).contains("Second"));
 }
 
 // Out of memory, the tool ends with status 3 and a message, and removes what it staged.
