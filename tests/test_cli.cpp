@@ -33,6 +33,7 @@ private slots:
     void optionsReachThePages();
     void exportToFolder();
     void exportReplacesAnOlderCopyOfTheCovers();
+    void siteOfAnEarlierVersionIsRepublished();
     void refreshCopiesEveryCoverAgain();
     void exportIntoThePackageKeepsItsCovers();
     void exportNeverRemovesTheCatalogue();
@@ -120,11 +121,42 @@ void TestCli::exportReplacesAnOlderCopyOfTheCovers()
     QVERIFY(writeFile(outside, "keep me"));
     QVERIFY(QFile::link(outside, out + "/index.html"));
 
-    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    // A covers folder that no export made is the user's: kept, unless replacing it is asked for.
+    const Run refused = runTool({"--output", out, f.package});
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.err.contains(
+                 (out + "/Jaquettes: a folder that no export made; it is left as it is").toUtf8()),
+             refused.err.constData());
+    QCOMPARE(readFile(out + "/Jaquettes/stale.jpg"), QByteArray("old"));
+    QVERIFY(QFileInfo(out + "/index.html").isSymLink());
+    QCOMPARE(runTool({"--output", out, "--replace-foreign", f.package}).exitCode, 0);
     QVERIFY(!QFile::exists(out + "/Jaquettes/stale.jpg"));
     QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
     QCOMPARE(readFile(outside), QByteArray("keep me"));
     QVERIFY(!QFileInfo(out + "/index.html").isSymLink());
+}
+
+// A site exported before the record existed holds the three pages and the covers, no record.
+void TestCli::siteOfAnEarlierVersionIsRepublished()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QVERIFY(QDir().mkpath(out + "/Jaquettes"));
+    QVERIFY(writeFile(out + "/Jaquettes/stale.jpg", "old"));
+    for (const char* page : {"/index.html", "/indexL.html", "/mef_films.css"})
+        QVERIFY(writeFile(out + page, "older page"));
+    const Run run = runTool({"--output", out, f.package});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(!QFile::exists(out + "/Jaquettes/stale.jpg"));
+    QCOMPARE(readFile(out + "/Jaquettes/0001.jpg"), QByteArray("first cover"));
+
+    // Without the list page and the style sheet, the same covers folder is the user's.
+    const QString other = f.dir.filePath("other");
+    QVERIFY(QDir().mkpath(other + "/Jaquettes"));
+    QVERIFY(writeFile(other + "/Jaquettes/stale.jpg", "old"));
+    QVERIFY(writeFile(other + "/indexL.html", "older page"));
+    QCOMPARE(runTool({"--output", other, f.package}).exitCode, 3);
+    QCOMPARE(readFile(other + "/Jaquettes/stale.jpg"), QByteArray("old"));
 }
 
 void TestCli::refreshCopiesEveryCoverAgain()

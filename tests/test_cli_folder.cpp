@@ -67,6 +67,8 @@ private slots:
     void failedExportRemovesTheFolderItMade();
     void packageWithoutCovers();
     void catalogueLinkedIntoTheCoversIsKept();
+    void otherKindOfSiteIsKept_data();
+    void otherKindOfSiteIsKept();
     void argumentsAreRefused_data();
     void argumentsAreRefused();
 };
@@ -216,6 +218,37 @@ void TestCliFolder::catalogueLinkedIntoTheCoversIsKept()
     QVERIFY(!QFile::exists(out + "/index.html"));
     QCOMPARE(runTool({"--output", out, "--no-covers", f.package}).exitCode, 0);
     QVERIFY(QFile::exists(out + "/Jaquettes/catalogue.plist"));
+}
+
+void TestCliFolder::otherKindOfSiteIsKept_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gallery over the pages")
+        << "--output"
+        << "--gallery"
+        << "/index.html: the classic export's table page; the gallery would replace it";
+    QTest::newRow("pages over the gallery") << "--gallery"
+                                            << "--output"
+                                            << "/index.html: the gallery's page; --output would replace it";
+}
+
+// The pages and the gallery share the name index.html: published in turn into one folder, the
+// second is refused and the first stays as it was.
+void TestCliFolder::otherKindOfSiteIsKept()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QCOMPARE(runTool({first, out, f.package}).exitCode, 0);
+    const QMap<QString, QByteArray> published = contentsOf(out);
+    const Run run = runTool({second, out, f.package});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains((out + message).toUtf8()), run.err.constData());
+    QCOMPARE(contentsOf(out), published);
 }
 
 void TestCliFolder::argumentsAreRefused_data()

@@ -143,8 +143,8 @@ void TestExport::copyReportsProgressAndCancels()
     QVERIFY(!calls.isEmpty());
     QCOMPARE(calls.first(), (QPair<qint64, qint64>(0, 300100)));
     QCOMPARE(calls.last(), (QPair<qint64, qint64>(300100, 300100)));
-    QCOMPARE(entriesOf(out),
-             (QStringList{"Jaquettes", "Jaquettes/a.jpg", "Jaquettes/sub", "Jaquettes/sub/b.jpg"}));
+    QCOMPARE(entriesOf(out), (QStringList{".filmstash-published", "Jaquettes", "Jaquettes/a.jpg",
+                                          "Jaquettes/sub", "Jaquettes/sub/b.jpg"}));
     QCOMPARE(SkippedEntriesWarning(copied.skipped, source),
              "1 link or special file in " + source + " was not copied: \"link.jpg\"");
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -38,6 +39,22 @@ QString makeCovers(const QTemporaryDir& dir, const QString& catalogue)
     return covers;
 }
 
+// Stages catalogue's pages and covers into folder as the tool does (the pages in the folder
+// held open as folderFd, when given).
+bool stage(const QString& folder, const QString& covers, const QString& catalogue, const QString& tag,
+           StagedFile (&pages)[3], StagedCovers& staged, int folderFd = -1)
+{
+    ExportError error;
+    for (int i = 0; i < 3; ++i) {
+        if (!pages[i].begin(QDir(folder).filePath(PageNames[i]), &error, tag, folderFd))
+            return false;
+        const QByteArray text = (catalogue + " page " + PageNames[i]).toUtf8();
+        if (!pages[i].append(text.constData(), text.size(), &error) || !pages[i].finish(&error))
+            return false;
+    }
+    return staged.prepare(covers, folder, {}, tag).ok;
+}
+
 // Publishes catalogue's pages and covers into folder as the tool does: mend, stage, commit.
 bool publish(const QString& folder, const QString& covers, const QString& catalogue,
              QString* warning = nullptr)
@@ -47,15 +64,8 @@ bool publish(const QString& folder, const QString& covers, const QString& catalo
         return false;
     const QString tag = NewExportTag();
     StagedFile pages[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!pages[i].begin(QDir(folder).filePath(PageNames[i]), &error, tag))
-            return false;
-        const QByteArray text = (catalogue + " page " + PageNames[i]).toUtf8();
-        if (!pages[i].append(text.constData(), text.size(), &error) || !pages[i].finish(&error))
-            return false;
-    }
     StagedCovers staged;
-    if (!staged.prepare(covers, folder, {}, tag).ok)
+    if (!stage(folder, covers, catalogue, tag, pages, staged))
         return false;
     ExportCommit commit(folder, tag);
     const bool ok = commit.run(&staged, {&pages[0], &pages[1], &pages[2]}, &error);
@@ -77,14 +87,15 @@ QString originOf(const QString& path, bool folder)
     return origins.size() == 1 ? *origins.begin() : QStringLiteral("?");
 }
 
-// The folder in one line: covers, then the three pages, then the hidden entries left.
+// The folder in one line: covers, then the three pages, then the hidden entries left (the
+// record of the covers folder it published stays for good).
 QString stateOf(const QString& folder)
 {
     QStringList parts{originOf(folder + "/Jaquettes", true)};
     for (const QString& name : PageNames)
         parts << originOf(QDir(folder).filePath(name), false);
     QStringList hidden = QDir(folder).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
-    hidden = hidden.filter(QRegularExpression("^\\."));
+    hidden = hidden.filter(QRegularExpression("^\\.(?!filmstash-published$)"));
     return parts.join(' ') + (hidden.isEmpty() ? QString() : " +" + QString::number(hidden.size()));
 }
 
@@ -120,8 +131,11 @@ private slots:
     void faultAtEveryStep();
     void commitSyncsFolderAfterRenames_data();
     void commitSyncsFolderAfterRenames();
+    void hiddenOlderCopyIsPutBack_data();
     void hiddenOlderCopyIsPutBack();
     void olderCopyNotRemovedIsTold();
+    void folderSwitchedDuringTheExport_data();
+    void folderSwitchedDuringTheExport();
     void republishReusesUnchangedCovers();
     void lockMakesExportsTakeTurns();
 };
@@ -138,13 +152,14 @@ void TestExportCommit::faultAtEveryStep_data()
     QTest::addColumn<bool>("kill");
     QTest::addColumn<bool>("exchange");
     // What a mended folder holds: the older export (A) when the journal was not yet written or
-    // a failure undid the swap, else the interrupted one (B), finished.
+    // a failure before the last rename put everything older back, else the interrupted one (B),
+    // finished.
     QTest::addColumn<QString>("mended");
     const int steps[] = {1, 2, 3, 4, 5, 6, 20, 21, 22};
     for (const bool exchange : {true, false}) {
         for (const bool kill : {true, false}) {
             for (const int step : steps) {
-                const bool older = step == 1 || (!kill && step <= 3);
+                const bool older = step == 1 || (!kill && step <= 6);
                 QTest::addRow("%s %s step %d", exchange ? "swap" : "renames", kill ? "kill" : "fail", step)
                     << step << kill << exchange << (older ? "A" : "B");
             }
@@ -183,10 +198,15 @@ void TestExportCommit::faultAtEveryStep()
         SetCommitFaultHook(failAt);
         QString warning;
         const bool ok = publish(site, coversB, "B", &warning);
-        QCOMPARE(ok, step >= 21 || (exchange && step == 3));
-        if (step <= 3 &&
+        // A failure after the last rename (the flush included) leaves everything new in place.
+        QCOMPARE(ok, step >= 20 || (exchange && step == 3));
+        if (step <= 6 &&
             !(exchange && step == 3)) // undone: the folder is as it was, with nothing left behind
             QCOMPARE(stateOf(site), "A A A A");
+        if (step == 20)
+            QVERIFY2(warning.startsWith(
+                         site + ": Input/output error; the published files may not survive a power cut"),
+                     qPrintable(warning));
         if (step == 22)
             QVERIFY2(warning.startsWith("the older copy of the covers could not be removed"),
                      qPrintable(warning));
@@ -236,26 +256,39 @@ void TestExportCommit::commitSyncsFolderAfterRenames()
     QCOMPARE(after.folders - before.folders, folderSyncs);
 }
 
+void TestExportCommit::hiddenOlderCopyIsPutBack_data()
+{
+    QTest::addColumn<QString>("pictures");
+    // What stays besides the folder put back: the record that it is ours, for the covers.
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("covers") << "Jaquettes" << QStringList{".filmstash-published", "Jaquettes"};
+    QTest::newRow("gallery's thumbnails") << "thumbs" << QStringList{"thumbs"};
+}
+
 void TestExportCommit::hiddenOlderCopyIsPutBack()
 {
+    QFETCH(QString, pictures);
+    QFETCH(QStringList, kept);
     QTemporaryDir dir;
     const QString site = dir.filePath("site");
-    QVERIFY(QDir().mkpath(site + "/.Jaquettes.old-0123abcd"));
-    QVERIFY(writeFile(site + "/.Jaquettes.old-0123abcd/1.jpg", "older"));
-    QVERIFY(QDir().mkpath(site + "/.Jaquettes.new-89abcdef")); // a copy never committed
+    QVERIFY(QDir().mkpath(site + "/." + pictures + ".old-0123abcd"));
+    QVERIFY(writeFile(site + "/." + pictures + ".old-0123abcd/1.jpg", "older"));
+    QVERIFY(QDir().mkpath(site + "/." + pictures + ".new-89abcdef")); // a copy never committed
     QStringList warnings;
     ExportError error;
     QVERIFY(RecoverExportFolder(site, &warnings, &error));
-    QCOMPARE(readFile(site + "/Jaquettes/1.jpg"), QByteArray("older"));
-    QCOMPARE(QDir(site).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"Jaquettes"});
+    QCOMPARE(readFile(site + "/" + pictures + "/1.jpg"), QByteArray("older"));
+    QCOMPARE(QDir(site).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), kept);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains("put back"), qPrintable(warnings.first()));
-    // With "Jaquettes" in place, a hidden older copy is a leftover.
-    QVERIFY(QDir().mkpath(site + "/.Jaquettes.old-0123abcd"));
+    // The covers put back are an export's own: the next export may replace them.
+    const int fd = ::open(QFile::encodeName(site).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(!IsForeignCoversFolder(fd));
+    ::close(fd);
+    // With the folder in place, a hidden older copy is a leftover.
+    QVERIFY(QDir().mkpath(site + "/." + pictures + ".old-0123abcd"));
     QVERIFY(RecoverExportFolder(site, &warnings, &error));
-    QCOMPARE(QDir(site).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"Jaquettes"});
+    QCOMPARE(QDir(site).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), kept);
 }
 
 void TestExportCommit::olderCopyNotRemovedIsTold()
@@ -271,6 +304,48 @@ void TestExportCommit::olderCopyNotRemovedIsTold()
     QCOMPARE(warning.count("could not be removed"), 1);
     QVERIFY(warning.contains(site + "/.Jaquettes."));
     QCOMPARE(stateOf(site), "B B B B +1");
+}
+
+void TestExportCommit::folderSwitchedDuringTheExport_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("looked up by its path") << false;
+    QTest::newRow("held open") << true;
+}
+
+// The export's folder is a link switched to another folder between the staging and the commit,
+// as sites deployed through a "current" link are: a commit that holds the folder publishes into
+// it; one that looks the path up finds nothing staged there and fails, never calling it done.
+void TestExportCommit::folderSwitchedDuringTheExport()
+{
+    QFETCH(bool, held);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first");
+    const QString second = dir.filePath("second");
+    const QString site = dir.filePath("current");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    const QString coversA = makeCovers(dir, "A");
+    QVERIFY(publish(first, coversA, "A"));
+    QVERIFY(publish(second, coversA, "A"));
+    QVERIFY(QFile::link(first, site));
+    const int firstFd = ::open(QFile::encodeName(first).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(firstFd >= 0);
+    const QString tag = NewExportTag();
+    StagedFile pages[3];
+    StagedCovers staged;
+    QVERIFY(stage(site, makeCovers(dir, "B"), "B", tag, pages, staged, held ? firstFd : -1));
+    QVERIFY(QFile::remove(site) && QFile::link(second, site));
+    ExportError error;
+    const bool ok =
+        held ? ExportCommit(firstFd, site, tag).run(&staged, {&pages[0], &pages[1], &pages[2]}, &error)
+             : ExportCommit(site, tag).run(&staged, {&pages[0], &pages[1], &pages[2]}, &error);
+    ::close(firstFd);
+    QCOMPARE(ok, held);
+    QCOMPARE(stateOf(first), held ? "B B B B" : "A A A A +4"); // the staged entries, until the next export
+    QCOMPARE(stateOf(second), "A A A A");
+    if (!held)
+        QVERIFY2(error.text().startsWith(site + ": the folder changed while the export ran"),
+                 qPrintable(error.text()));
 }
 
 void TestExportCommit::republishReusesUnchangedCovers()
@@ -307,7 +382,7 @@ void TestExportCommit::republishReusesUnchangedCovers()
     QVERIFY(inodeOf(site + "/Jaquettes/2.jpg") != inodes["2.jpg"]);
     QCOMPARE(readFile(site + "/Jaquettes/2.jpg"), QByteArray("A cover 9.jpg"));
     QCOMPARE(QDir(site).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"Jaquettes"});
+             (QStringList{".filmstash-published", "Jaquettes"}));
 }
 
 void TestExportCommit::lockMakesExportsTakeTurns()

@@ -52,6 +52,9 @@ void addOptions(QCommandLineParser& parser)
         {QStringLiteral("refresh"),
          QStringLiteral("With --output or --gallery, copy every cover and make every thumbnail again, "
                         "reusing nothing of an earlier publication.")},
+        {QStringLiteral("replace-foreign"),
+         QStringLiteral("Replace a Jaquettes (with --output) or thumbs (with --gallery) folder that no "
+                        "earlier publication made, deleting what it holds.")},
         {QStringLiteral("wait"),
          QStringLiteral("With --output or --gallery, wait up to SECONDS for another export into DIR to end "
                         "(default: 60)."),
@@ -126,6 +129,7 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
         return usageError(QStringLiteral("--refresh goes with --output or --gallery"));
     options.covers = !parser.isSet(QStringLiteral("no-covers"));
     options.force = parser.isSet(ForceOption().names().constFirst());
+    options.replaceForeign = parser.isSet(QStringLiteral("replace-foreign"));
     if (parser.isSet(QStringLiteral("title")))
         options.settings.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("search-prefix")))

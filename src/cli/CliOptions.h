@@ -17,9 +17,10 @@ struct Options {
     QString page = QStringLiteral("table");
     QString outputDir;
     bool covers = true;
-    bool force = false;      // publish a catalogue the reader flagged
-    bool refresh = false;    // copy every cover and make every thumbnail again
-    double waitSeconds = 60; // how long an export waits for another one into the same folder
+    bool force = false;          // publish a catalogue the reader flagged
+    bool refresh = false;        // copy every cover and make every thumbnail again
+    bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
+    double waitSeconds = 60;     // how long an export waits for another one into the same folder
     PageSettings settings;
 };
 

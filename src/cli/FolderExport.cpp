@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
+#include <new>
 #include <thread>
 
 namespace
@@ -47,7 +49,8 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
 
 // The three files, built and written at once (the two pages each on its own core), streamed in
 // chunks so that no page lies whole in memory.
-bool stagePages(const FilmList& films, const Options& options, const QString& tag, StagedFile (&staged)[3])
+bool stagePages(const FilmList& films, const Options& options, const QString& tag, int folderFd,
+                StagedFile (&staged)[3])
 {
     const QDir dir(options.outputDir);
     const struct {
@@ -57,15 +60,21 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
         {StyleSheetFileName, PageStyleSheet}, {TablePageFileName, PageTable}, {ListPageFileName, PageList}};
     ExportError errors[3];
     bool written[3] = {};
+    std::atomic<bool> outOfMemory{false};
     const auto writeOne = [&](int i) {
         ExportError& failure = errors[i];
         StagedFile& file = staged[i];
-        written[i] = file.begin(dir.filePath(files[i].name), &failure, tag) &&
-                     WritePage(films, options.settings, files[i].selector, printError,
-                               [&](const char* data, qsizetype size) {
-                                   return !StopSignals::caught() && file.append(data, size, &failure);
-                               }) &&
-                     file.finish(&failure);
+        // Out of memory on the table's thread is told on the main one, which ends the tool cleanly.
+        try {
+            written[i] = file.begin(dir.filePath(files[i].name), &failure, tag, folderFd) &&
+                         WritePage(films, options.settings, files[i].selector, printError,
+                                   [&](const char* data, qsizetype size) {
+                                       return !StopSignals::caught() && file.append(data, size, &failure);
+                                   }) &&
+                         file.finish(&failure);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
     };
     {
         std::thread table(writeOne, 1);
@@ -73,6 +82,8 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
         writeOne(0);
         table.join();
     }
+    if (outOfMemory)
+        throw std::bad_alloc();
     for (int i = 0; i < 3; ++i) {
         if (!written[i] && !StopSignals::caught()) {
             printError(errors[i].text());
@@ -96,13 +107,13 @@ namespace
 enum class Published { Done, Failed, Interrupted };
 
 // Stages the pages and the covers, then commits them. What was staged is gone when it returns.
-Published stageAndCommit(const FilmList& films, const Options& options, const QString& package)
+Published stageAndCommit(const FilmList& films, const Options& options, const QString& package, int folderFd)
 {
     const QString& folder = options.outputDir;
     const QString covers = QDir(package).filePath(CoversFolderName);
     const QString tag = NewExportTag();
     StagedFile staged[3];
-    if (!stagePages(films, options, tag, staged))
+    if (!stagePages(films, options, tag, folderFd, staged))
         return StopSignals::caught() ? Published::Interrupted : Published::Failed;
     StagedCovers stagedCovers;
     CoversCopyResult copy;
@@ -121,7 +132,7 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     if (StopSignals::caught())
         return Published::Interrupted;
     // From here on a signal no longer stops the export: it finishes the renames.
-    ExportCommit commit(folder, tag);
+    ExportCommit commit(folderFd, folder, tag);
     ExportError error;
     if (!commit.run(withCovers ? &stagedCovers : nullptr, {&staged[0], &staged[1], &staged[2]}, &error)) {
         printError(error.text());
@@ -131,6 +142,27 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     printWarning(SkippedEntriesWarning(copy.skipped, covers));
     printWarning(RefusedDrawingsWarning(copy.refused, covers));
     return Published::Done;
+}
+
+// What the folder holds that this export must not replace: a "Jaquettes" that no publication of
+// ours made (unless told to replace it), or the gallery's page under the name of the table page.
+QString refusal(const Options& options, const QString& package, int folderFd)
+{
+    const QDir folder(options.outputDir);
+    const QString covers = QDir(package).filePath(CoversFolderName);
+    const bool coversThere = exportfs::idAt(folderFd, exportfs::native(CoversFolderName)).valid &&
+                             exportfs::idAt(folderFd, exportfs::native(CoversFolderName)) ==
+                                 exportfs::idOfPath(exportfs::native(covers), true);
+    if (options.covers && !options.replaceForeign && !coversThere && IsForeignCoversFolder(folderFd))
+        return QStringLiteral("%1: a folder that no export made; it is left as it is (--replace-foreign "
+                              "replaces it, deleting what it holds)")
+            .arg(QDir::toNativeSeparators(folder.filePath(CoversFolderName)));
+    const auto has = [folderFd](const char* name) { return exportfs::idAt(folderFd, name).valid; };
+    if (has("index.html") && (has("films.js") || has("gallery.js")))
+        return QStringLiteral("%1: the gallery's page; --output would replace it with the table page "
+                              "(publish the pages into another folder)")
+            .arg(QDir::toNativeSeparators(folder.filePath(TablePageFileName)));
+    return QString();
 }
 
 } // namespace
@@ -153,26 +185,26 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
             printError(text);
         if (!createdFrom.isEmpty())
             lock.removeFolderIfEmpty(createdFrom);
-        if (StopSignals::caught())
-            StopSignals::endBySignal();
-        return OutputUnwritable;
+        return StopSignals::caught() ? StoppedBySignal : int(OutputUnwritable);
     };
     if (!lockFolder(options, lock, createdFrom, error))
         return failed(StopSignals::caught() ? QString() : error.text());
     if (!CheckExportDestination(folder, package, options.covers, &error))
         return failed(error.text());
     QStringList mended;
-    const bool recovered = RecoverExportFolder(folder, &mended, &error);
+    const bool recovered = RecoverExportFolder(lock.folderFd(), folder, &mended, &error);
     for (const QString& line : mended)
         printWarning(line);
     if (!recovered)
         return failed(error.text());
-    switch (stageAndCommit(films, options, package)) {
+    if (const QString refused = refusal(options, package, lock.folderFd()); !refused.isEmpty())
+        return failed(refused);
+    switch (stageAndCommit(films, options, package, lock.folderFd())) {
     case Published::Failed:
         return failed(QString());
     case Published::Interrupted:
         failed(QString());
-        StopSignals::endBySignal();
+        return StoppedBySignal;
     case Published::Done:
         break;
     }

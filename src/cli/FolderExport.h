@@ -4,10 +4,12 @@
 // The export tool's publishing into a folder: lock, checks, staging and the commit.
 
 #include "cli/CliOptions.h"
+#include "cli/StopSignals.h"
 #include "core/catalogue/FilmList.h"
 
 // Films whose cover file is missing from the package's covers folder, told in one line.
 void warnOfMissingCovers(const FilmList& films, const QString& package);
 
-// Writes the three files and the covers copy into options.outputDir; answers the exit status.
+// Writes the three files and the covers copy into options.outputDir; answers the exit status,
+// or StoppedBySignal.
 int writeToFolder(const FilmList& films, const Options& options, const QString& package);

@@ -56,6 +56,20 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
     printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
 }
 
+// What the user can do about a folder the gallery refused.
+QString refusalHint(GalleryRefusal refusal)
+{
+    switch (refusal) {
+    case GalleryRefusal::None:
+        break;
+    case GalleryRefusal::ForeignThumbs:
+        return QStringLiteral(" (--replace-foreign replaces it, deleting what it holds)");
+    case GalleryRefusal::ClassicPages:
+        return QStringLiteral(" (--gallery needs a folder of its own)");
+    }
+    return QString();
+}
+
 } // namespace
 
 void addGalleryOption(QCommandLineParser& parser)
@@ -101,7 +115,7 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
 }
 
 int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds, bool refresh,
+                           const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,
                            const std::function<int()>& classicExport)
 {
     GallerySettings gallerySettings;
@@ -110,6 +124,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     GalleryPublishOptions options;
     options.waitSeconds = waitSeconds;
     options.refresh = refresh;
+    options.replaceForeign = replaceForeign;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
     options.onWait = [&folder] {
         printLine(QStringLiteral("waiting for another publication into %1 to end")
@@ -126,10 +141,14 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         StopSignals::endBySignal();
     }
     if (!result.ok) {
-        printLine(result.error);
+        printLine(result.error + refusalHint(result.refusal));
         return OutputUnwritable;
     }
     const int classic = classicExport ? classicExport() : 0;
+    if (classic == StoppedBySignal) {
+        gallery.discard();
+        StopSignals::endBySignal();
+    }
     if (classic != 0)
         return classic; // the staged gallery goes with the object
     QString error;
@@ -137,6 +156,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         printLine(error);
         return OutputUnwritable;
     }
+    printWarning(gallery.warning());
     warnOfUnusableCovers(result, package);
     return 0;
 }

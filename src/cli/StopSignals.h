@@ -7,6 +7,10 @@
 #include <QString>
 #include <csignal>
 
+// What a step of the tool answers when an interrupt or a termination stopped it: what it staged
+// is gone, and its caller clears up its own before ending the tool by the signal.
+constexpr int StoppedBySignal = -1;
+
 // While it lives, SIGINT, SIGTERM and SIGHUP are caught instead of ending the program: the
 // export checks caught() between its steps, removes what it staged, then endBySignal() ends the
 // program by the signal caught, as the signal would have. Once the final renames have begun the

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -70,17 +71,9 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     Localisation::installQtTranslation(app, QLocale());
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The tool's work, from the command line to the exit status (StoppedBySignal included).
+int run(QCoreApplication& app, int argc, char* argv[])
 {
-    standardOutputClosed = guardStandardStreams();
-    // Over a file-size limit a write then fails with "File too large", which is reported and
-    // cleaned up, instead of the signal ending the tool halfway with its staged files left.
-    std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     QTranslator translator;
     installTranslation(app, translator);
 
@@ -117,10 +110,36 @@ int main(int argc, char* argv[])
         code >= 0)
         return code;
     if (!gallery.isEmpty())
-        return publishGalleryFromTool(
-            films, package, options.settings, gallery, options.waitSeconds, options.refresh, [&] {
-                return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
-            });
+        return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds,
+                                      options.refresh, options.replaceForeign, [&] {
+                                          return options.outputDir.isEmpty()
+                                                     ? int(Success)
+                                                     : writeToFolder(films, options, package);
+                                      });
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    standardOutputClosed = guardStandardStreams();
+    // Over a file-size limit a write then fails with "File too large", which is reported and
+    // cleaned up, instead of the signal ending the tool halfway with its staged files left.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
+    int code = OutputUnwritable;
+    try {
+        code = run(app, argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Everything staged was removed as the work unwound; nothing older was touched.
+        printError(QStringLiteral("out of memory; nothing was published"));
+        return OutputUnwritable;
+    }
+    if (code == StoppedBySignal)
+        StopSignals::endBySignal();
+    return code;
 }

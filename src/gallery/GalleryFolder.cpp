@@ -7,10 +7,11 @@
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 
+#include "core/export/ExportPosix.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -39,13 +40,6 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-QString hiddenName(const QString& folder, const QString& name, const char* kind)
-{
-    return QDir(folder).filePath(QStringLiteral(".%1.%2-%3")
-                                     .arg(name, QLatin1String(kind))
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-}
-
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
 {
     // Whatever cannot be removed is seen at the end, when the tree is still there.
@@ -60,15 +54,6 @@ bool exists(const QByteArray& path)
 }
 
 } // namespace
-
-bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path, QString* error)
-{
-    const QString hidden = hiddenName(folder, name, "new");
-    if (::mkdir(native(hidden).constData(), 0777) != 0)
-        return failErrno(error, folder, errno);
-    *path = hidden;
-    return true;
-}
 
 bool RemoveTreeNoFollow(const QString& path)
 {
@@ -116,44 +101,89 @@ bool SyncFolderEntries(const QString& folder, QString* error)
     return ok || failErrno(error, folder, syncError);
 }
 
-bool PutFolderInPlace(const QString& fresh, const QString& target, QString* older, QString* error)
+namespace
 {
-    const QByteArray from = native(fresh);
-    const QByteArray to = native(target);
-    older->clear();
-    if (!exists(to)) {
-        if (::rename(from.constData(), to.constData()) != 0)
-            return failErrno(error, target, errno);
-        return true;
+
+bool refuse(GalleryPublishResult& result, const QString& path, const QString& reason)
+{
+    result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+} // namespace
+
+// What the folder holds that the gallery must not replace: a "thumbs" that no publication of the
+// gallery made (it has no list of thumbnails), unless told to replace it, or the classic
+// export's table page under the gallery page's name.
+bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign,
+                        GalleryPublishResult& result)
+{
+    const auto has = [folderFd](const QString& name) {
+        return exportfs::idAt(folderFd, QFile::encodeName(name)).valid;
+    };
+    struct stat st;
+    const QByteArray thumbs = QFile::encodeName(GalleryThumbsFolderName);
+    const bool thumbsStands =
+        ::fstatat(folderFd, thumbs.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
+    struct stat list;
+    const bool ours =
+        S_ISDIR(st.st_mode) &&
+        ::fstatat(
+            folderFd,
+            QFile::encodeName(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName).constData(),
+            &list, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(list.st_mode);
+    if (thumbsStands && !ours && !replaceForeign) {
+        result.refusal = GalleryRefusal::ForeignThumbs;
+        return refuse(
+            result, QDir(folder).filePath(GalleryThumbsFolderName),
+            QStringLiteral("a folder that no publication of the gallery made; it is left as it is"));
     }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        *older = fresh;
-        return true;
+    if (has(QStringLiteral("index.html")) &&
+        (has(QStringLiteral("indexL.html")) || has(QStringLiteral("mef_films.css")))) {
+        result.refusal = GalleryRefusal::ClassicPages;
+        return refuse(result, QDir(folder).filePath(QStringLiteral("index.html")),
+                      QStringLiteral("the classic export's table page; the gallery would replace it"));
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return failErrno(error, target, errno);
-    // No exchange on this file system: two renames, the older one hidden in between.
-    const QString hidden = hiddenName(QFileInfo(target).absolutePath(), QFileInfo(target).fileName(), "old");
-    if (::rename(to.constData(), native(hidden).constData()) != 0)
-        return failErrno(error, target, errno);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int e = errno;
-        ::rename(native(hidden).constData(), to.constData());
-        return failErrno(error, target, e);
-    }
-    *older = hidden;
     return true;
 }
 
-bool TakeFolderBack(const QString& fresh, const QString& target, const QString& older)
+QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
+                                  const QHash<QString, ManifestEntry>& older)
 {
-    const QByteArray to = native(target);
-    if (older == fresh)
-        return ::renameat2(AT_FDCWD, native(fresh).constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
-               0;
-    if (::rename(to.constData(), native(fresh).constData()) != 0)
-        return false;
-    return older.isEmpty() || ::rename(native(older).constData(), to.constData()) == 0;
+    QList<QByteArray> linked;
+    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int stagedFd = ::openat(folderFd, QFile::encodeName(stagedName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const ManifestEntry& entry : older) {
+        const QByteArray name = QFile::encodeName(entry.thumb);
+        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
+            exportfs::idAt(stagedFd, name).valid)
+            continue;
+        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
+            linked << name;
+    }
+    for (const int fd : {thumbsFd, stagedFd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return linked;
+}
+
+void UnlinkOlderThumbs(int folderFd, const exportfs::FileId& published, const QList<QByteArray>& names)
+{
+    const int thumbsFd = ::openat(folderFd, QFile::encodeName(GalleryThumbsFolderName).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (thumbsFd < 0)
+        return;
+    struct stat st;
+    // Only from the thumbnails just published: the next publication makes its folder afresh.
+    if (::fstat(thumbsFd, &st) == 0 && exportfs::idOf(st) == published) {
+        for (const QByteArray& name : names)
+            ::unlinkat(thumbsFd, name.constData(), 0);
+    }
+    ::close(thumbsFd);
 }
 
 bool RemoveGalleryLeftovers(const QString& folder, const QStringList& pageFileNames, QString* error,

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The file system steps of a gallery's publication: hidden staging folders, removing a tree
-// without following links, syncing, swapping two folders in one step, and the leftovers.
+// The file system steps of a gallery's publication: removing a tree without following links,
+// syncing, and the leftovers (the commit itself is the classic export's).
 
+#include "core/export/ExportPosix.h"
+#include "gallery/GalleryManifest.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
-// Creates an empty hidden folder ".NAME.new-XXXXXXXX" in folder; path receives its path.
-bool MakeHiddenFolder(const QString& folder, const QString& name, QString* path, QString* error);
+struct GalleryPublishResult;
 
 // Removes a file, a link or a folder tree, never following a link. True when all is gone.
 bool RemoveTreeNoFollow(const QString& path);
@@ -21,11 +24,16 @@ bool SyncFolderFiles(const QString& folder, const QStringList& written, QString*
 // Flushes a folder's own entries (the renames done in it) to disk.
 bool SyncFolderEntries(const QString& folder, QString* error);
 
-// Puts the folder fresh at target. When something stands at target, the two are swapped in one
-// step where the file system can (the older one is then at fresh's path); elsewhere the older one
-// is renamed to a hidden ".NAME.old-XXXXXXXX" first. older receives where the older one now is,
-// or "" when there was none. On failure nothing has moved.
-bool PutFolderInPlace(const QString& fresh, const QString& target, QString* older, QString* error);
+// Whether the folder held open may take the gallery: false, with result's refusal and error, when
+// it holds a "thumbs" that no publication of the gallery made (it has no list of thumbnails),
+// unless replaceForeign, or the classic export's table page under the gallery page's name.
+bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign,
+                        GalleryPublishResult& result);
 
-// Undoes PutFolderInPlace: the older folder back at target, the fresh one back at fresh.
-bool TakeFolderBack(const QString& fresh, const QString& target, const QString& older);
+// Between the thumbnails' swap and the new page's rename the older page is still shown: links
+// into the staged folder the older thumbnails (named by the older list) that the new ones do not
+// replace, so that it finds every picture it names. Answers the names linked.
+QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
+                                  const QHash<QString, ManifestEntry>& older);
+// Once the new page is in place: removes them from "thumbs", when it is the folder published.
+void UnlinkOlderThumbs(int folderFd, const exportfs::FileId& published, const QList<QByteArray>& names);

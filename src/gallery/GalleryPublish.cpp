@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -71,9 +72,13 @@ StagedGallery::~StagedGallery()
 void StagedGallery::discard()
 {
     m_files.clear(); // each removes its temporary file
-    if (!m_staged.isEmpty())
-        RemoveTreeNoFollow(m_staged);
+    // Only the folder staged here: after a failed commit that could not put everything back,
+    // the staged name may hold the older thumbnails, which the next publication removes.
+    const QByteArray stagedName = QFile::encodeName(QFileInfo(m_staged).fileName());
+    if (!m_staged.isEmpty() && m_lock.held() && exportfs::idAt(m_lock.folderFd(), stagedName) == m_stagedId)
+        exportfs::removeTreeAt(m_lock.folderFd(), stagedName);
     m_staged.clear();
+    m_stagedId = exportfs::FileId();
     if (!m_createdFrom.isEmpty())
         m_lock.removeFolderIfEmpty(m_createdFrom);
     m_createdFrom.clear();
@@ -117,16 +122,31 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         m_createdFrom.clear();
         return result;
     }
-    m_folder = QFileInfo(folder).absoluteFilePath();
-    // Housekeeping first, so that older thumbnails cut off mid-swap are back before they are read.
-    RemoveGalleryLeftovers(m_folder, {}, nullptr);
-
-    const QHash<QString, ManifestEntry> older =
-        ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), 256 * 1024 * 1024));
-    if (!MakeHiddenFolder(m_folder, GalleryThumbsFolderName, &m_staged, &result.error)) {
+    m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    m_tag = NewExportTag();
+    const int folderFd = m_lock.folderFd();
+    // Housekeeping first: a publication killed midway is finished, and older thumbnails cut off
+    // mid-swap are back before they are read.
+    QStringList mended;
+    if (!RecoverExportFolder(folderFd, m_folder, &mended, &failure) ||
+        !CheckGalleryFolder(folderFd, m_folder, options.replaceForeign, result)) {
+        if (result.error.isEmpty())
+            result.error = failure.text();
         discard();
         return result;
     }
+
+    const QHash<QString, ManifestEntry> older =
+        ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), 256 * 1024 * 1024));
+    const QByteArray stagedName =
+        QFile::encodeName(QStringLiteral(".%1.new-%2").arg(GalleryThumbsFolderName, m_tag));
+    if (::mkdirat(folderFd, stagedName.constData(), 0777) != 0) {
+        result.error = ExportError::system(m_folder, errno).text();
+        discard();
+        return result;
+    }
+    m_staged = QDir(m_folder).filePath(QFile::decodeName(stagedName));
+    m_stagedId = exportfs::idAt(folderFd, stagedName);
 
     // Each distinct cover is looked at once, however many films share it.
     std::vector<Cover> covers;
@@ -193,7 +213,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         const ThumbOutcome& outcome = outcomes[j];
         ManifestEntry& entry = covers[jobCover[j]].entry;
         if (outcome.writeFailed) {
-            result.error = outcome.error;
+            result.error = published(outcome.error);
             discard();
             return result;
         }
@@ -203,7 +223,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             return result;
         }
         if (!outcome.ok) {
-            result.unreadable << outcome.error;
+            result.unreadable << published(outcome.error);
             entry.thumb.clear();
             continue;
         }
@@ -234,12 +254,14 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         if (cover.present && !cover.entry.thumb.isEmpty())
             manifest.push_back(cover.entry);
     }
+    keepOlderThumbs(older);
     const QString list = QDir(m_staged).filePath(GalleryManifestName);
     written << list;
     // Reused thumbnails are on disk already: only what was written now is flushed.
     if (!WriteNewThumbFile(list, ManifestText(manifest), &result.error) ||
         !SyncFolderFiles(m_staged, written, &result.error) ||
         !stagePageFiles(films, thumbs, settings, &result.error)) {
+        result.error = published(result.error);
         discard();
         return result;
     }
@@ -255,21 +277,16 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
     std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);
     std::stable_partition(files.begin(), files.end(),
                           [](const GalleryFile& f) { return f.name != QLatin1String("index.html"); });
-    // Housekeeping: what an interrupted publication left; one that stays harms nothing.
-    QStringList names;
-    for (const GalleryFile& file : files)
-        names << file.name;
-    RemoveGalleryLeftovers(m_folder, names, nullptr, m_staged);
     for (const GalleryFile& file : files) {
         const QString clean = QDir::cleanPath(file.name);
         if (clean.isEmpty() || clean.startsWith(u'/') || clean.startsWith(QLatin1String("..")) ||
-            clean.section(u'/', 0, 0) == GalleryThumbsFolderName)
+            clean.contains(u'/'))
             return fail(error, file.name, QStringLiteral("not a name inside the gallery folder"));
         const QString path = QDir(m_folder).filePath(clean);
         ExportError failure;
         StagedFile staged;
-        if ((clean.contains(u'/') && !MakeFolderPath(QFileInfo(path).absolutePath(), &failure)) ||
-            !staged.write(path, file.bytes, &failure)) {
+        if (!staged.begin(path, &failure, m_tag, m_lock.folderFd()) ||
+            !staged.append(file.bytes.constData(), file.bytes.size(), &failure) || !staged.finish(&failure)) {
             *error = failure.text();
             return false;
         }
@@ -282,33 +299,47 @@ bool StagedGallery::commit(QString* error)
 {
     if (m_staged.isEmpty())
         return fail(error, m_folder, QStringLiteral("no gallery was prepared"));
-    const QString thumbs = QDir(m_folder).filePath(GalleryThumbsFolderName);
-    QString older;
-    if (!PutFolderInPlace(m_staged, thumbs, &older, error)) {
+    std::vector<StagedFile*> files;
+    for (StagedFile& file : m_files)
+        files.push_back(&file);
+    ExportCommit commit(m_lock.folderFd(), m_folder, m_tag);
+    ExportError failure;
+    const bool committed = commit.run(GalleryThumbsFolderName, m_stagedId, files, &failure);
+    m_warning = commit.warning();
+    if (!committed) {
+        if (error)
+            *error = failure.text();
         discard();
         return false;
-    }
-    for (StagedFile& file : m_files) {
-        ExportError failure;
-        if (!file.commit(&failure)) {
-            *error = failure.text();
-            // The older thumbnails go back with the older page; should that fail, the new
-            // thumbnails stay, which the older page's names still find.
-            if (!TakeFolderBack(m_staged, thumbs, older))
-                m_staged.clear();
-            discard();
-            return false;
-        }
     }
     m_files.clear();
     m_staged.clear();
     m_createdFrom.clear();
-    const bool synced = SyncFolderEntries(m_folder, error);
-    // The older thumbnails last: should they stay, the next publication removes them.
-    if (!older.isEmpty())
-        RemoveTreeNoFollow(older);
+    removeOlderThumbs();
     m_lock.release();
-    return synced;
+    return true;
+}
+
+void StagedGallery::keepOlderThumbs(const QHash<QString, ManifestEntry>& older)
+{
+    m_olderOnly = LinkOlderThumbs(m_lock.folderFd(), QFileInfo(m_staged).fileName(), older);
+}
+
+void StagedGallery::removeOlderThumbs()
+{
+    UnlinkOlderThumbs(m_lock.folderFd(), m_stagedId, m_olderOnly);
+    m_olderOnly.clear();
+}
+
+QString StagedGallery::published(const QString& message) const
+{
+    if (m_staged.isEmpty())
+        return message;
+    // The staged folder's own name as well as the files in it.
+    static const QRegularExpression stagedName(
+        QStringLiteral("/\\.%1\\.new-[0-9a-f]{8}(?=/|:)").arg(GalleryThumbsFolderName));
+    QString text = message;
+    return text.replace(stagedName, QLatin1Char('/') + GalleryThumbsFolderName);
 }
 
 GalleryPublishResult PublishGallery(const FilmList& films, const QString& package, const QString& folder,

@@ -6,9 +6,11 @@
 // in place together once everything is written.
 
 #include "core/export/ExportFiles.h"
+#include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryThumbnails.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,16 @@ struct GalleryPublishOptions {
     double waitSeconds = 60;      // how long to wait for another publication or export into the folder
     std::function<void()> onWait; // called once, when the publication has to wait
     bool refresh = false;         // make every thumbnail again, reusing none of the older gallery's
+    // Replace a "thumbs" folder that no publication of the gallery made (it has no list of
+    // thumbnails), deleting what it holds; otherwise the publication is refused.
+    bool replaceForeign = false;
+};
+
+// Why a folder was refused before anything was written into it.
+enum class GalleryRefusal {
+    None,
+    ForeignThumbs, // "thumbs" is a folder that no publication of the gallery made
+    ClassicPages,  // "index.html" is the classic export's table page
 };
 
 struct GalleryPublishResult {
@@ -31,6 +43,7 @@ struct GalleryPublishResult {
     bool cancelled = false; // the progress function asked to stop; ok is false
     QString error;          // on failure: "path: reason"
     ExportError failure;    // the same failure as a kind, where the folder's checks or lock gave one
+    GalleryRefusal refusal = GalleryRefusal::None; // what the folder holds that the gallery would replace
     // The films whose card shows a placeholder: no cover name, no such file in the covers folder,
     // or a file that could not be made into a thumbnail.
     MissingCovers missing;
@@ -60,17 +73,32 @@ public:
                                  const GalleryPublishOptions& options = GalleryPublishOptions());
     // Swaps the thumbnails folder with the older one in one step where the file system can,
     // renames the page's files into place (index.html last), syncs the folder and only then
-    // removes the older thumbnails. A failure before the page is renamed puts the older
-    // thumbnails back.
+    // removes the older thumbnails, as the classic export's commit does (its journal included,
+    // so that a publication killed midway is finished by the next one). A failure before the
+    // last rename puts the older thumbnails and files back; one after it only warns (warning()).
     bool commit(QString* error);
     void discard();
+    // After commit(): a warning that did not fail it, or "".
+    const QString& warning() const { return m_warning; }
 
 private:
     bool stagePageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
                         const GallerySettings& settings, QString* error);
 
+    // Between the thumbnails' swap and the new page's rename, the older page is still shown: the
+    // older thumbnails that the new ones do not replace are linked into the staged folder, so
+    // that it finds every picture it names, and removed once the new page is in place.
+    void keepOlderThumbs(const QHash<QString, ManifestEntry>& older);
+    void removeOlderThumbs();
+    // A message naming the published thumbnails rather than the staged ones.
+    QString published(const QString& message) const;
+
     QString m_folder;
+    QString m_tag;    // shared by every staged entry of this publication
     QString m_staged; // the hidden thumbnails folder, empty when none
+    exportfs::FileId m_stagedId;
+    QString m_warning;
+    QList<QByteArray> m_olderOnly; // the older thumbnails linked in by keepOlderThumbs()
     std::vector<StagedFile> m_files;
     ExportFolderLock m_lock;
     QString m_createdFrom; // the highest folder this publication made, removed again on failure

@@ -93,10 +93,12 @@ inline QMap<QString, QByteArray> contentsOf(const QString& folder)
     return contents;
 }
 
-// The lock file that makes exports into one folder take turns stays in the folder.
+// The lock file that makes exports into one folder take turns stays in the folder, and so
+// does the record of the covers folder the exports made.
 inline const QString LockFile = QStringLiteral(".filmstash-export.lock");
+inline const QString CoversRecord = QStringLiteral(".filmstash-published");
 inline const QStringList ExpectedExport{
-    LockFile,     "Jaquettes/",  "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
+    LockFile,     CoversRecord,  "Jaquettes/",   "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
     "index.html", "indexL.html", "mef_films.css"};
 
 // A package with two films and their two covers, in a fresh temporary folder.

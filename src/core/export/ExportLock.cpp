@@ -27,20 +27,33 @@ ExportFolderLock::~ExportFolderLock()
 
 void ExportFolderLock::release()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_fd != m_folderFd)
         ::close(m_fd); // closing the last descriptor releases the lock
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
     m_fd = -1;
+    m_folderFd = -1;
 }
 
-// Opens the lock file (never through a link), or the folder itself where no file can be made.
+// Opens the folder (m_folderFd), then the lock file in it (never through a link), or answers the
+// folder itself where no file can be made.
 int ExportFolderLock::open(ExportError* error)
 {
-    const QByteArray path = native(QDir(m_folder).filePath(ExportLockFileName));
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    m_folderFd = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) {
+        failErrno(error, m_folder, errno);
+        return -1;
+    }
+    const QByteArray name = native(ExportLockFileName);
+    int fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        failErrno(error, errno == ELOOP ? fromNative(path) : m_folder, errno);
+        fd = m_folderFd;
+    if (fd < 0) {
+        const int e = errno;
+        failErrno(error, e == ELOOP ? QDir(m_folder).filePath(ExportLockFileName) : m_folder, e);
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
     return fd;
 }
 
@@ -61,23 +74,29 @@ bool ExportFolderLock::acquire(const QString& folder, double waitSeconds, Export
         const int fd = open(error);
         if (fd < 0)
             return false;
+        const auto closeBoth = [&] {
+            if (fd != m_folderFd)
+                ::close(fd);
+            ::close(m_folderFd);
+            m_folderFd = -1;
+        };
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The file locked must still be the one in the folder: an export that created the
             // folder and failed removes it.
             struct stat held;
             struct stat current;
-            const QByteArray path = native(QDir(m_folder).filePath(ExportLockFileName));
             if (::fstat(fd, &held) == 0 &&
-                (S_ISDIR(held.st_mode) ||
-                 (::lstat(path.constData(), &current) == 0 && sameItem(held, current)))) {
+                (S_ISDIR(held.st_mode) || (::fstatat(m_folderFd, native(ExportLockFileName).constData(),
+                                                     &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                           sameItem(held, current)))) {
                 m_fd = fd;
                 return true;
             }
-            ::close(fd);
+            closeBoth();
             continue;
         }
         const int e = errno;
-        ::close(fd);
+        closeBoth();
         if (e != EWOULDBLOCK && e != EINTR)
             return failErrno(error, m_folder, e);
         if (waited.elapsed() >= qint64(waitSeconds * 1000) || (stop && stop())) {
@@ -97,9 +116,13 @@ bool ExportFolderLock::removeFolderIfEmpty(const QString& createdFrom)
     if (m_fd < 0)
         return false;
     const QByteArray folder = native(m_folder);
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    const int listFd = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
         return false;
+    }
     bool onlyLock = true;
     const QByteArray lockName = native(ExportLockFileName);
     while (const dirent* entry = ::readdir(dir)) {
@@ -110,9 +133,14 @@ bool ExportFolderLock::removeFolderIfEmpty(const QString& createdFrom)
     ::closedir(dir);
     if (!onlyLock)
         return false;
-    ::unlink((folder + '/' + lockName).constData());
+    ::unlinkat(m_folderFd, lockName.constData(), 0);
+    // The path is removed only while it still leads to the folder held.
+    struct stat held;
+    struct stat atPath;
+    const bool same = ::fstat(m_folderFd, &held) == 0 && ::lstat(folder.constData(), &atPath) == 0 &&
+                      sameItem(held, atPath);
     release();
-    if (::rmdir(folder.constData()) != 0)
+    if (!same || ::rmdir(folder.constData()) != 0)
         return false;
     const QString top = QDir::cleanPath(QDir(createdFrom).absolutePath());
     QString current = QDir::cleanPath(QDir(m_folder).absolutePath());

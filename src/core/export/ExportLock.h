@@ -4,6 +4,9 @@
 // Exports into one folder take turns: each holds an advisory lock (flock) on a small file of
 // ours inside the folder for its whole run. The file stays: removing it would let a later
 // export lock a new file while an older one still holds the removed one.
+// The folder itself is held open with its lock: a path that leads elsewhere during the run (a
+// link switched between two folders) changes nothing for the export, whose every later step
+// works on the folder held.
 
 #include "core/export/ExportError.h"
 
@@ -31,6 +34,8 @@ public:
     bool tryAcquire(const QString& folder, ExportError* error);
     void release();
     bool held() const { return m_fd >= 0; }
+    // The folder locked, held open while the lock is held (-1 when none).
+    int folderFd() const { return m_folderFd; }
 
     // With the lock held: when the folder holds nothing but the lock file, removes both, then
     // the empty folders above it up to createdFrom (for an export that created them and
@@ -41,4 +46,5 @@ private:
     int open(ExportError* error);
     QString m_folder;
     int m_fd = -1;
+    int m_folderFd = -1; // opened just before the lock file, so that both are of one folder
 };

@@ -105,15 +105,22 @@ int syncFileSystem(const QByteArray& path)
 
 int syncFolder(const QByteArray& folder)
 {
-    ++folderSyncs;
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        ++folderSyncs;
         return errno;
-    int result = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        result = errno;
+    }
+    const int result = syncFolderFd(fd);
     ::close(fd);
     return result;
+}
+
+int syncFolderFd(int folderFd)
+{
+    ++folderSyncs;
+    if (::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    return 0;
 }
 
 namespace
@@ -192,6 +199,14 @@ int removeTree(const QByteArray& path)
     return removeEntryAt(AT_FDCWD, path.constData(), DT_UNKNOWN, st.st_dev);
 }
 
+int removeTreeAt(int parentFd, const QByteArray& name)
+{
+    struct stat st;
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    return removeEntryAt(parentFd, name.constData(), DT_UNKNOWN, st.st_dev);
+}
+
 QString resolvedPath(const QString& path)
 {
     QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -230,6 +245,14 @@ FileId idOfPath(const QByteArray& path, bool follow)
 {
     struct stat st;
     if ((follow ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st)) != 0)
+        return FileId();
+    return idOf(st);
+}
+
+FileId idAt(int folderFd, const QByteArray& name)
+{
+    struct stat st;
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return FileId();
     return idOf(st);
 }

@@ -32,6 +32,8 @@ bool syncData(int fd, int& errorNumber);
 // Flushes a folder's entries to disk, so that renames and removals in it survive a power cut.
 // Answers 0 or the errno.
 int syncFolder(const QByteArray& folder);
+// The same for a folder held open.
+int syncFolderFd(int folderFd);
 // Flushes the whole file system that holds path (after many files were written). 0 or the errno.
 int syncFileSystem(const QByteArray& path);
 
@@ -46,6 +48,8 @@ SyncCounts syncCounts();
 // mount (a mount point inside the tree is left with EBUSY). Answers the first errno met (0 when
 // all is gone).
 int removeTree(const QByteArray& path);
+// The same for the entry name of the folder held open as parentFd.
+int removeTreeAt(int parentFd, const QByteArray& name);
 
 // A path made absolute and clean, with every link of its existing part resolved: the part that
 // does not exist yet is appended as written.
@@ -65,6 +69,9 @@ struct FileId {
 FileId idOf(const struct stat& st);
 // The identity of what path names, following links (statFollow) or not.
 FileId idOfPath(const QByteArray& path, bool follow);
+
+// The identity of the entry name of the folder held open as folderFd, never following a link.
+FileId idAt(int folderFd, const QByteArray& name);
 
 bool sameItem(const struct stat& a, const struct stat& b);
 

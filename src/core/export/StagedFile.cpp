@@ -21,10 +21,30 @@ StagedFile::~StagedFile()
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_temporary(std::move(other.m_temporary)), m_fd(other.m_fd)
+    : m_path(std::move(other.m_path)), m_temporary(std::move(other.m_temporary)), m_fd(other.m_fd),
+      m_folderFd(other.m_folderFd), m_id(other.m_id)
 {
     other.m_temporary.clear();
     other.m_fd = -1;
+    other.m_folderFd = -1;
+}
+
+namespace
+{
+
+QByteArray lastName(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+void StagedFile::release()
+{
+    m_temporary.clear();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 void StagedFile::discard()
@@ -32,28 +52,48 @@ void StagedFile::discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
-    m_temporary.clear();
+    if (!m_temporary.isEmpty()) {
+        // Only the file staged here: never one of the same name that a path leads to now.
+        if (m_folderFd >= 0 && idAt(m_folderFd, lastName(m_temporary)) == m_id)
+            ::unlinkat(m_folderFd, lastName(m_temporary).constData(), 0);
+        else if (m_folderFd < 0)
+            ::unlink(m_temporary.constData());
+    }
+    release();
 }
 
-bool StagedFile::begin(const QString& path, ExportError* error, const QString& tag)
+bool StagedFile::begin(const QString& path, ExportError* error, const QString& tag, int folderFd)
 {
     discard();
     const QByteArray target = native(path);
+    const QByteArray targetName = lastName(target);
     struct stat st;
     bool keepMode = false;
-    if (::lstat(target.constData(), &st) == 0) {
+    if ((folderFd >= 0 ? ::fstatat(folderFd, targetName.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                       : ::lstat(target.constData(), &st)) == 0) {
         if (S_ISDIR(st.st_mode))
             return fail(error, ExportError::of(ExportError::IsFolder, path));
         keepMode = S_ISREG(st.st_mode);
     }
     const QByteArray temporary = native(hiddenSibling(path, "new", tag.isEmpty() ? randomTag() : tag));
-    m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return failErrno(error, path, errno);
+    if (folderFd >= 0) {
+        m_folderFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+        if (m_folderFd < 0)
+            return failErrno(error, path, errno);
+        m_fd = ::openat(m_folderFd, lastName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        0666);
+    } else {
+        m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (m_fd < 0) {
+        const int e = errno;
+        release();
+        return failErrno(error, path, e);
+    }
     m_path = path;
     m_temporary = temporary;
+    struct stat made;
+    m_id = ::fstat(m_fd, &made) == 0 ? idOf(made) : FileId();
     if (keepMode && ::fchmod(m_fd, st.st_mode & 07777) != 0) {
         const int e = errno;
         discard();
@@ -101,12 +141,15 @@ bool StagedFile::commit(ExportError* error)
 {
     if (!ready())
         return fail(error, ExportError::of(ExportError::NotWrittenWhole, m_path));
-    if (::rename(m_temporary.constData(), native(m_path).constData()) != 0) {
+    const int renamed = m_folderFd >= 0 ? ::renameat(m_folderFd, lastName(m_temporary).constData(),
+                                                     m_folderFd, lastName(native(m_path)).constData())
+                                        : ::rename(m_temporary.constData(), native(m_path).constData());
+    if (renamed != 0) {
         const int e = errno;
         discard();
         return failErrno(error, m_path, e);
     }
-    m_temporary.clear();
+    release();
     return true;
 }
 

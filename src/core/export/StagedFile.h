@@ -6,6 +6,7 @@
 // ("/site/index.html: No space left on device").
 
 #include "core/export/ExportError.h"
+#include "core/export/ExportPosix.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,8 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error);
 // for content that is streamed. A staged file that is not committed is removed when it is
 // destroyed or discarded; after any failure it is discarded, and error tells why.
 // The files staged by one export share its tag, so that an interrupted commit can be finished.
+// Given the folder held open by the export's lock (folderFd), the file is staged in that folder
+// whatever its path leads to meanwhile.
 class StagedFile
 {
 public:
@@ -45,8 +48,9 @@ public:
     ~StagedFile();
 
     bool write(const QString& path, const QByteArray& bytes, ExportError* error);
-    // tag: the export's tag (a fresh one when empty).
-    bool begin(const QString& path, ExportError* error, const QString& tag = QString());
+    // tag: the export's tag (a fresh one when empty). folderFd: the folder of path, held open
+    // (-1: looked up by its path); path's last name is then the file's name in it.
+    bool begin(const QString& path, ExportError* error, const QString& tag = QString(), int folderFd = -1);
     bool append(const char* data, qsizetype size, ExportError* error);
     bool finish(ExportError* error);
     bool commit(ExportError* error);
@@ -57,12 +61,16 @@ public:
     const QString& path() const { return m_path; }
     // The hidden temporary file; once the commit has taken it over, it is no longer removed here.
     const QByteArray& temporary() const { return m_temporary; }
-    void release() { m_temporary.clear(); }
+    // The temporary file's identity, so that the commit can tell it is still where it was made.
+    const exportfs::FileId& id() const { return m_id; }
+    void release();
 
 private:
     QString m_path;
     QByteArray m_temporary; // the temporary file's native path, empty when none
     int m_fd = -1;          // open between begin() and finish()
+    int m_folderFd = -1;    // a copy of the folder's descriptor it was staged in, or -1
+    exportfs::FileId m_id;
 };
 
 // Creates the folder and its missing parents (0777 less the umask). On failure error names
