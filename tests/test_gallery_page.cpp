@@ -4,8 +4,10 @@
 // and the page's words in both languages.
 
 #include "core/pages/PageGenerator.h"
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryData.h"
 #include "gallery/GalleryPage.h"
+#include "gallery/GalleryPublish.h"
 #include "gallery/GalleryText.h"
 
 #include <QCryptographicHash>
@@ -13,7 +15,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+#ifdef FILMSTASH_BROTLI_DECODER
+#include <brotli/decode.h>
+#endif
 
 namespace
 {
@@ -148,6 +158,52 @@ QList<int> pageCards(const std::vector<GalleryFile>& files)
     return cards;
 }
 
+QByteArray gunzipped(const QByteArray& gzip)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        return QByteArray();
+    QByteArray out(1 << 22, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.constData()));
+    stream.avail_in = uInt(gzip.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+#ifdef FILMSTASH_BROTLI_DECODER
+QByteArray unbrotlied(const QByteArray& br)
+{
+    QByteArray out(1 << 22, Qt::Uninitialized);
+    size_t size = size_t(out.size());
+    if (BrotliDecoderDecompress(size_t(br.size()), reinterpret_cast<const uint8_t*>(br.constData()), &size,
+                                reinterpret_cast<uint8_t*>(out.data())) != BROTLI_DECODER_RESULT_SUCCESS)
+        return QByteArray();
+    out.truncate(qsizetype(size));
+    return out;
+}
+#endif
+
+// The modification time of a file in nanoseconds, or -1.
+qint64 modifiedNs(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+FilmList numberedFilms(int count)
+{
+    QList<Film> list;
+    for (int i = 0; i < count; ++i)
+        list.append({QStringLiteral("Film %1").arg(i)});
+    return filmList(list);
+}
+
 } // namespace
 
 class TestGalleryPage : public QObject
@@ -178,6 +234,8 @@ private slots:
     void styleAllowedByItsHash();
     void classicListLink_data();
     void classicListLink();
+    void compressedTwins();
+    void publishedWithTwinsAndNoStaleFiles();
 };
 
 void TestGalleryPage::plainText_data()
@@ -599,6 +657,78 @@ void TestGalleryPage::classicListLink()
     QFETCH(QString, pages);
     QFETCH(QString, link);
     QCOMPARE(GalleryClassicListLink(gallery, pages), link);
+}
+
+// Files over 1 KB get a gzip twin, and a Brotli one where the build has Brotli; each gives back
+// its file's bytes.
+void TestGalleryPage::compressedTwins()
+{
+    QByteArray big;
+    for (int i = 0; i < 500; ++i)
+        big += "Film " + QByteArray::number(i) + ",";
+    const std::vector<GalleryFile> files = {{"small.js", QByteArray(GalleryCompressMinBytes, 'a')},
+                                            {"big.js", big}};
+    const std::vector<GalleryFile> twins = GalleryCompressedTwins(files);
+    QStringList names;
+    for (const GalleryFile& twin : twins)
+        names << twin.name;
+    QCOMPARE(names,
+             GalleryBrotliAvailable() ? QStringList({"big.js.gz", "big.js.br"}) : QStringList({"big.js.gz"}));
+    QCOMPARE(gunzipped(twins.at(0).bytes), big);
+    QVERIFY(twins.at(0).bytes.size() < big.size() / 2);
+#ifdef FILMSTASH_BROTLI_DECODER
+    if (GalleryBrotliAvailable())
+        QCOMPARE(unbrotlied(twins.at(1).bytes), big);
+#endif
+}
+
+// A publication writes the twins with their files' times, and removes the page files of an
+// older publication that it did not write again: data files of a larger catalogue, files of an
+// older page, and twins of files now too small to have one. What is not the gallery's stays.
+void TestGalleryPage::publishedWithTwinsAndNoStaleFiles()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString package = temp.filePath(QStringLiteral("Filmstash.fsdb"));
+    const QString folder = temp.filePath(QStringLiteral("galerie"));
+    QVERIFY(QDir().mkpath(package + QStringLiteral("/Jaquettes")));
+    const auto publish = [&](int count) {
+        const GalleryPublishResult result =
+            PublishGallery(numberedFilms(count), package, folder, gallerySettings());
+        QVERIFY2(result.ok, qPrintable(result.error));
+    };
+    const auto has = [&](const QString& name) { return QFileInfo::exists(QDir(folder).filePath(name)); };
+    publish(61);
+    const QStringList twinned = {"index.html", "gallery.js", "films-1.js"};
+    for (const QString& name : twinned) {
+        for (const QString& suffix :
+             GalleryBrotliAvailable() ? QStringList{".gz", ".br"} : QStringList{".gz"}) {
+            QVERIFY2(has(name + suffix), qPrintable(name + suffix));
+            QCOMPARE(modifiedNs(QDir(folder).filePath(name + suffix)),
+                     modifiedNs(QDir(folder).filePath(name)));
+        }
+    }
+    QFile gz(QDir(folder).filePath(QStringLiteral("index.html.gz")));
+    QFile html(QDir(folder).filePath(QStringLiteral("index.html")));
+    QVERIFY(gz.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
+    QCOMPARE(gunzipped(gz.readAll()), html.readAll());
+
+    const QStringList older = {"films-7.js", "films-7.js.gz", "films.js", "gallery.css", "gallery.css.br"};
+    const QStringList others = {"notes.txt", "films-7.json", "index.html.orig"};
+    for (const QString& name : older + others) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    }
+    QVERIFY(
+        QFile::link(QDir(folder).filePath(QStringLiteral("notes.txt")), QDir(folder).filePath("films-8.js")));
+    publish(3); // its data file is under 1 KB: no twin
+    QVERIFY(has(QStringLiteral("films-1.js")));
+    for (const QString& name : older + QStringList{"films-1.js.gz", "films-1.js.br"})
+        QVERIFY2(!has(name), qPrintable(name));
+    for (const QString& name : others + QStringList{"films-8.js"})
+        QVERIFY2(QFileInfo(QDir(folder).filePath(name)).exists() ||
+                     QFileInfo(QDir(folder).filePath(name)).isSymLink(),
+                 qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestGalleryPage)

@@ -5,8 +5,10 @@
 #include "gallery/GalleryPublish.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryFolder.h"
 #include "gallery/GalleryManifest.h"
+#include "gallery/GalleryStaleFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,6 +256,8 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
                                    const GallerySettings& settings, QString* error)
 {
     std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);
+    for (GalleryFile& twin : GalleryCompressedTwins(files))
+        files.push_back(std::move(twin));
     std::stable_partition(files.begin(), files.end(),
                           [](const GalleryFile& f) { return f.name != QLatin1String("index.html"); });
     // Housekeeping: what an interrupted publication left; one that stays harms nothing.
@@ -276,7 +280,7 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
         }
         m_files.push_back(std::move(staged));
     }
-    return true;
+    return GalleryMatchTwinTimes(files, m_files, error);
 }
 
 bool StagedGallery::commit(QString* error)
@@ -289,8 +293,10 @@ bool StagedGallery::commit(QString* error)
         discard();
         return false;
     }
+    QStringList placed;
     for (StagedFile& file : m_files) {
         ExportError failure;
+        placed << QFileInfo(file.path()).fileName();
         if (!file.commit(&failure)) {
             *error = failure.text();
             // The older thumbnails go back with the older page; should that fail, the new
@@ -302,6 +308,9 @@ bool StagedGallery::commit(QString* error)
         }
     }
     m_files.clear();
+    // What an older page had and this one has not: a stale twin would be sent in a file's place.
+    QString staleError;
+    RemoveStaleGalleryFiles(m_folder, placed, &staleError);
     m_staged.clear();
     m_createdFrom.clear();
     const bool synced = SyncFolderEntries(m_folder, error);
