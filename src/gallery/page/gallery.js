@@ -160,7 +160,10 @@
 		for (var item = list.firstElementChild; item; item = item.nextElementSibling) {
 			var heading = item.querySelector("h2");
 			var link = heading.querySelector("a");
-			var title = link ? link.firstChild.textContent : heading.textContent;
+			// The title is the link's text but its hint for screen readers.
+			var title = link ? [].filter.call(link.childNodes, function (node) {
+				return node.nodeType === Node.TEXT_NODE;
+			}).map(function (node) { return node.textContent; }).join("") : heading.textContent;
 			heading.textContent = "";
 			heading.appendChild(openLink(item.getAttribute("data-film"), title));
 		}
