@@ -84,6 +84,9 @@ async function measure(url, selector, setting, gallery) {
 	const browser = await launch();
 	try {
 		const page = await browser.newPage();
+		// Puppeteer's record of every request would cost more than the page itself when the
+		// classic page asks for its 32 767 covers: the emulation has a session of its own.
+		await page._client().send("Network.disable");
 		const client = await page.createCDPSession();
 		if (setting.phone) {
 			await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
@@ -95,7 +98,9 @@ async function measure(url, selector, setting, gallery) {
 			await page.setViewport({ width: 1280, height: 900 });
 		}
 		await page.evaluateOnNewDocument(watch, selector);
-		await page.goto(url, { waitUntil: "domcontentloaded", timeout: 600000 });
+		// The first cards are timed inside the page, long before the classic page's markup has all
+		// arrived: the navigation is not waited for.
+		page.goto(url, { waitUntil: "domcontentloaded", timeout: 600000 }).catch(() => {});
 		await page.waitForFunction(() => window.__firstCards !== undefined, { polling: 50, timeout: 300000 });
 		const times = await page.evaluate(() => {
 			const paint = performance.getEntriesByName("first-contentful-paint")[0];

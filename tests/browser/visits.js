@@ -108,10 +108,12 @@ async function visits(h) {
 		await until(() => asked.includes("/big/films-3.js"));
 		assert.deepEqual(asked.slice(from).filter((n) => n.includes("/films")),
 			["/big/films-1.js", "/big/films-2.js", "/big/films-3.js"]);
-		const partial = await typeSearch(page, "4321");
-		assert.deepEqual(partial.titles, []);
-		assert.equal(partial.status, "Aucun film ne correspond, sur 4" + thin + "514. Seuls les 4" + thin
-			+ "000 premiers films sur 4" + thin + "514 sont arrivés" + nbsp + "; la suite arrive.");
+		// Two files are asked for at a time: the second may still be on its way.
+		await typeSearch(page, "4321");
+		const partialStatus = "Aucun film ne correspond, sur 4" + thin + "514. Seuls les 4" + thin
+			+ "000 premiers films sur 4" + thin + "514 sont arrivés" + nbsp + "; la suite arrive.";
+		await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, partialStatus);
+		assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), 0);
 		const early = await typeSearch(page, "1234");
 		assert.deepEqual(early.titles, ["Vidéo ordinaire 1234"]);
 		held.get("/big/films-3.js").release();

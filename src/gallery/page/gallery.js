@@ -39,8 +39,12 @@
 	var openedHere = false; // the detail view added its own entry to the history
 	var closingByAddress = false;
 
-	// Lower case, accents and compatibility forms folded, as the page's order was made.
+	// Lower case, accents and compatibility forms folded, as the page's order was made; a title
+	// of plain ASCII (most of them) needs the lower case only.
 	function fold(text) {
+		if (!/[^\x00-\x7f]/.test(text)) {
+			return text.toLowerCase();
+		}
 		return text.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
 			.replace(/œ/g, "oe").replace(/æ/g, "ae").replace(/ß/g, "ss")
 			.replace(/ø/g, "o").replace(/ł/g, "l").replace(/đ/g, "d");
@@ -268,22 +272,25 @@
 		}
 	}
 
-	function loadPiece(n) {
-		if (n >= setup.pieces.length) {
-			loading = false;
-			finishPending();
+	// The data files are asked for two at a time, so that a slow network's delay before each is
+	// not waited for in turn; they run, and are taken in, in their order all the same.
+	var requested = 0;
+	function request() {
+		if (requested >= setup.pieces.length || failed) {
 			return;
 		}
 		var script = document.createElement("script");
-		script.src = setup.pieces[n];
+		script.src = setup.pieces[requested++];
+		script.async = false;
 		script.onload = function () {
 			var queue = window.FILMSTASH_PIECES || [];
 			while (queue.length) {
 				extend(receive(queue.shift()));
 			}
 			script.remove();
+			loading = arrived < total;
 			finishPending();
-			loadPiece(n + 1);
+			request();
 		};
 		script.onerror = function () {
 			script.remove();
@@ -292,6 +299,15 @@
 			say();
 		};
 		document.head.appendChild(script);
+	}
+
+	function loadData() {
+		if (setup.pieces.length === 0) {
+			loading = false;
+			finishPending();
+		}
+		request();
+		request();
 	}
 
 	// The page's address: the search, the order unless it is the title's, the film open.
@@ -519,7 +535,7 @@
 	function begin() {
 		if (!started) {
 			started = true;
-			loadPiece(0);
+			loadData();
 		}
 	}
 	requestAnimationFrame(function () { setTimeout(begin, 0); });
