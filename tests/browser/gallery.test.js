@@ -22,7 +22,6 @@ const makeGallery = process.env.MAKE_GALLERY;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const total = 14 + 250; // the fixture's hostile films and its ordinary ones
-const batch = 120;
 const firstCards = 60; // the cards index.html holds itself
 const prefix = "https://www.example.org/search?q=";
 
@@ -254,7 +253,7 @@ async function main() {
 				assert.deepEqual(none.titles, []);
 				assert.equal(none.status, "Aucun film ne correspond, sur 264.");
 				const all = await typeSearch(page, "");
-				assert.equal(all.titles.length, batch);
+				assert.equal(all.titles.length, firstCards); // a new search makes as many as the page did
 			});
 			await check(width + "px: sorting by duration and by media", async () => {
 				await page.select("#sort", "duration");

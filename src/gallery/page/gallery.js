@@ -20,6 +20,8 @@
 	var words = setup.words;
 	var total = setup.total;
 	var batch = 120;
+	var firstBatch = 60; // after a new search or order: a screen or two, made between two keystrokes
+	var slice = 500; // films taken in at a time, so that no task of the page's grows long
 	var numbers = new Intl.NumberFormat(document.documentElement.lang);
 	var sorts = { title: true, duration: true, media: true };
 
@@ -57,9 +59,10 @@
 		}).split(" ").join(setup.replacement);
 	}
 
-	function receive(piece) {
-		var from = arrived;
-		for (var i = 0; i < piece.idx.length; i++) {
+	// Takes in the films [start, end) of a piece; answers where they begin in the arrays.
+	function receive(piece, start, end) {
+		var from = arrived - start;
+		for (var i = start; i < end; i++) {
 			films.idx.push(piece.idx[i]);
 			films.title.push(piece.title[i]);
 			films.key.push(fold(piece.title[i]));
@@ -70,9 +73,9 @@
 			films.h.push(piece.h[i]);
 			positionOf.set(piece.idx[i], from + i);
 		}
-		arrived += piece.idx.length;
+		arrived += end - start;
 		orders = {};
-		return from;
+		return from + start;
 	}
 
 	// The films come in title order; the other orders keep it among equals.
@@ -237,7 +240,7 @@
 		compute();
 		list.textContent = "";
 		made = 0;
-		showMore();
+		showMore(firstBatch);
 		say();
 	}
 
@@ -283,13 +286,11 @@
 		script.src = setup.pieces[requested++];
 		script.async = false;
 		script.onload = function () {
-			var queue = window.FILMSTASH_PIECES || [];
-			while (queue.length) {
-				extend(receive(queue.shift()));
-			}
 			script.remove();
-			loading = arrived < total;
-			finishPending();
+			if (!takingIn) {
+				takingIn = true;
+				setTimeout(takeIn, 0);
+			}
 			request();
 		};
 		script.onerror = function () {
@@ -299,6 +300,29 @@
 			say();
 		};
 		document.head.appendChild(script);
+	}
+
+	// The pieces that have run wait in their queue, and are taken in a slice at a time; each
+	// leaves the queue once all its films are in.
+	var takingIn = false;
+	function takeIn() {
+		var queue = window.FILMSTASH_PIECES || [];
+		var piece = queue[0];
+		if (piece) {
+			var start = piece.taken || 0;
+			var end = Math.min(start + slice, piece.idx.length);
+			extend(receive(piece, start, end));
+			piece.taken = end;
+			if (end >= piece.idx.length) {
+				queue.shift();
+			}
+			loading = arrived < total;
+			finishPending();
+		}
+		takingIn = queue.length > 0;
+		if (takingIn) {
+			setTimeout(takeIn, 0);
+		}
 	}
 
 	function loadData() {
