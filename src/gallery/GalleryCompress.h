@@ -21,7 +21,7 @@ QByteArray GzipBytes(const QByteArray& bytes);
 
 // True when this build writes Brotli twins (it was built with the distribution's Brotli).
 bool GalleryBrotliAvailable();
-// The bytes as Brotli at its best quality; empty when this build has no Brotli.
+// The bytes as Brotli (at a quality that costs little time); empty when this build has no Brotli.
 QByteArray BrotliBytes(const QByteArray& bytes);
 
 // The twins of the files over GalleryCompressMinBytes: "NAME.gz", and "NAME.br" where Brotli is
