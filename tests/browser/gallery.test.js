@@ -148,6 +148,7 @@ async function main() {
 	// Serves the galleries under root; a file named in held is answered only once released.
 	const held = new Map();
 	const asked = [];
+	const sentCompressed = [];
 	const server = http.createServer(async (request, response) => {
 		if (request.url === "/favicon.ico") { // asked for by the browser, not by the page
 			response.writeHead(204).end();
@@ -165,8 +166,17 @@ async function main() {
 		}
 		const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
 			".jpg": "image/jpeg" };
-		response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-		fs.createReadStream(file).pipe(response);
+		// A precompressed twin goes to a browser that accepts it, as nginx's gzip_static sends it.
+		const accepted = String(request.headers["accept-encoding"] || "").split(/\s*,\s*/);
+		const twin = [["br", ".br"], ["gzip", ".gz"]].find(([coding, suffix]) => accepted.includes(coding)
+			&& fs.existsSync(file + suffix));
+		const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+		if (twin) {
+			headers["Content-Encoding"] = twin[0];
+			sentCompressed.push(name);
+		}
+		response.writeHead(200, headers);
+		fs.createReadStream(twin ? file + twin[1] : file).pipe(response);
 	});
 	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 	try {
@@ -297,8 +307,14 @@ async function main() {
 
 		const base = "http://127.0.0.1:" + server.address().port + "/";
 		const served = await open(browser, base + "fr/index.html", 1280);
-		await check("from a web server: only its own files fetched", async () => {
+		await check("from a web server: only its own files fetched, the precompressed twins read", async () => {
 			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
+			// The page, its script and its data came from their twins, and gave the page its films.
+			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort(),
+				["/fr/films-1.js", "/fr/gallery.js", "/fr/index.html"]);
+			assert.equal(await served.$eval("h1", (h) => h.textContent),
+				"Mes films </title><script>window.__pwned = 9</script> & co");
+			assert.equal((await typeSearch(served, "oedipe")).titles.join(), "Œdipe roi");
 			for (const url of served.requests) {
 				assert.ok(url.startsWith("http://127.0.0.1:"), url);
 			}

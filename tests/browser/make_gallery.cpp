@@ -3,9 +3,11 @@
 // durations try every way of breaking out of where the page puts them, some with a tiny
 // thumbnail and some without, a hostile page title, and ordinary films enough for several
 // batches of cards (FILLERS of them, 250 by default: more than 2 000 make several data files),
-// with LIST as the link to a classic list page beside it.
+// with LIST as the link to a classic list page beside it. The page's files get their
+// precompressed twins, as a publication writes them.
 //   make_gallery DIR [fr|en] [PREFIX] [FILLERS] [LIST]
 
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryPage.h"
 
 #include <QColor>
@@ -116,9 +118,14 @@ int main(int argc, char** argv)
         thumbs.push_back(k % 2 ? thumbs.front() : GalleryThumb());
     }
     films.NbFilms = n;
-    for (const GalleryFile& file : GalleryPageFiles(films, thumbs, settings)) {
-        if (!save(dir.filePath(file.name), file.bytes))
-            return 1;
+    // The page's files and their precompressed twins, which the test's web server sends to a
+    // browser that accepts them.
+    const std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);
+    for (const std::vector<GalleryFile>& set : {files, GalleryCompressedTwins(files)}) {
+        for (const GalleryFile& file : set) {
+            if (!save(dir.filePath(file.name), file.bytes))
+                return 1;
+        }
     }
     return 0;
 }

@@ -18,8 +18,12 @@ function hold(held, name) {
 	held.set(name, { promise, release: () => { held.delete(name); release(); } });
 }
 
+// Waits for what the test's web server has seen; a page that never asks fails the check.
 async function until(condition) {
-	while (!condition()) {
+	for (let waited = 0; !condition(); waited += 20) {
+		if (waited > 30000) {
+			throw new Error("not asked for: " + condition);
+		}
 		await new Promise((resolve) => setTimeout(resolve, 20));
 	}
 }
@@ -95,7 +99,7 @@ async function visits(h) {
 	await unlisted.close();
 
 	await check("the data arrives in pieces, in order, after the first cards; the search says what it covers", releasing(held, async () => {
-		assert.deepEqual(fs.readdirSync(big).filter((n) => n.startsWith("films")).sort(),
+		assert.deepEqual(fs.readdirSync(big).filter((n) => /^films.*\.js$/.test(n)).sort(),
 			["films-1.js", "films-2.js", "films-3.js"]);
 		hold(held, "/big/films-1.js");
 		hold(held, "/big/films-3.js");
@@ -193,8 +197,9 @@ async function visits(h) {
 		await page.close();
 
 		hold(held, "/big/films-3.js");
+		const before = asked.filter((n) => n === "/big/films-3.js").length;
 		const late = await open(browser, base + "big/index.html#film=4000", 390, { waitForData: false });
-		await until(() => held.has("/big/films-3.js") && asked.filter((n) => n === "/big/films-3.js").length >= 2);
+		await until(() => asked.filter((n) => n === "/big/films-3.js").length > before);
 		assert.equal(await late.$eval("#detail", (d) => d.open), false);
 		held.get("/big/films-3.js").release();
 		await late.waitForSelector("#detail[open]");
