@@ -51,9 +51,9 @@ function dataArrived() {
 // Opens a page at the given width with a record of what it asked for and what went wrong; with
 // JavaScript, it waits for the films' data unless told not to.
 async function open(browser, url, width, options) {
-	const { scheme, javaScript = true, waitForData = true } = options || {};
+	const { scheme, javaScript = true, waitForData = true, keepPolicy = false } = options || {};
 	const page = await browser.newPage();
-	await page.setBypassCSP(true); // axe is added to the page as a script of its own
+	await page.setBypassCSP(!keepPolicy); // axe is added to the page as a script of its own
 	await page.setJavaScriptEnabled(javaScript);
 	page.javaScript = javaScript;
 	await page.setViewport(width < 600 ? { width, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }
@@ -321,6 +321,15 @@ async function main() {
 			assert.deepEqual(served.problems, []);
 		});
 		await served.close();
+
+		const guarded = await open(browser, base + "fr/index.html", 390, { keepPolicy: true });
+		await check("under the page's own security policy: its style applies and its script runs", async () => {
+			// The style is allowed by its hash: a card has its rounded corners, 0.5rem.
+			assert.equal(await guarded.$eval(".card", (c) => getComputedStyle(c).borderTopLeftRadius), "8px");
+			assert.equal((await typeSearch(guarded, "elan")).titles.join(), "Élan vital");
+			assert.deepEqual(guarded.problems, []); // a refused style or script is reported here
+		});
+		await guarded.close();
 
 		await visits({ browser, root, base, gallery, open, check, axeViolations, held, asked, prefix, typeSearch,
 			dataArrived });
