@@ -26,6 +26,6 @@ fi
 films="${1:-32767}"
 runs="${2:-5}"
 QT_QPA_PLATFORM=offscreen "$build/bench/gallery_browser_pages" "$work" "$films"
-echo "classic index.html: $(stat -c %s "$work/classic/index.html") bytes; gallery index.html + films.js:" \
-     "$(( $(stat -c %s "$work/gallery/index.html") + $(stat -c %s "$work/gallery/films.js") )) bytes"
+echo "classic index.html: $(stat -c %s "$work/classic/index.html") bytes; gallery index.html + data files:" \
+     "$(cat "$work"/gallery/index.html "$work"/gallery/films-*.js | wc -c) bytes"
 node bench/gallery_browser.js "$work" "$runs"

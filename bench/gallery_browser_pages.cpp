@@ -12,9 +12,11 @@
 #include "CatalogueGenerator.h"
 #include "core/catalogue/CatalogueParser.h"
 #include "core/pages/PageGenerator.h"
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryPage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -145,9 +147,19 @@ int main(int argc, char** argv)
         return 1;
     GallerySettings settings;
     settings.page = page;
-    for (const GalleryFile& file : GalleryPageFiles(films, thumbList, settings)) {
-        if (!save(dir.filePath("gallery/" + file.name), file.bytes))
-            return 1;
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<GalleryFile> files = GalleryPageFiles(films, thumbList, settings);
+    const qint64 pageMs = timer.restart();
+    // The precompressed twins a publication writes beside, for the sizes a compressing server sends.
+    const std::vector<GalleryFile> twins = GalleryCompressedTwins(files);
+    std::printf("gallery page files made in %lld ms, their %zu twins in %lld ms\n", pageMs, twins.size(),
+                timer.elapsed());
+    for (const std::vector<GalleryFile>* set : {&files, &twins}) {
+        for (const GalleryFile& file : *set) {
+            if (!save(dir.filePath("gallery/" + file.name), file.bytes))
+                return 1;
+        }
     }
     std::printf("%lld films written to %s\n", qlonglong(films.NomFilm.size()), argv[1]);
     return 0;

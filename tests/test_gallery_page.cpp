@@ -1,73 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gallery page's files: how catalogue values are decoded and escaped for each place they
-// go, the search links, the films' data and order, and the page's words in both languages.
+// The gallery page: how catalogue values are decoded and escaped for each place they go, the
+// search links, the first cards and the style in index.html, and the page's words in both
+// languages.
 
+#include "GalleryPageFixture.h"
 #include "core/pages/PageGenerator.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtTest>
+
+using namespace GalleryFixture;
 
 namespace
 {
 
-struct Film {
-    QString title;
-    QString media = QStringLiteral("DVD");
-    QString duration = QStringLiteral("90");
-};
-
-FilmList filmList(const QList<Film>& films)
+// The attribute values as the browser reads them.
+QString htmlUnescaped(QString text)
 {
-    FilmList list;
-    for (const Film& f : films) {
-        list.NomFilm << f.title;
-        list.NoJacquet << QStringLiteral("%1.jpg").arg(list.NbFilms);
-        list.MediaFilm << f.media;
-        list.DureeFilm << f.duration;
-        ++list.NbFilms;
-    }
-    return list;
+    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
-GallerySettings gallerySettings(const QString& prefix = QStringLiteral("https://example.org/s?q="),
-                                const QString& replacement = QStringLiteral("+"))
+// The search links of the cards in index.html, in their order.
+QStringList cardLinks(const std::vector<GalleryFile>& files)
 {
-    GallerySettings s;
-    s.page.title = QStringLiteral("Mes films");
-    s.page.searchPrefix = prefix;
-    s.page.replacement = replacement;
-    return s;
+    const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
+    QStringList links;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<h2><a href=\"([^\"]*)\"")).globalMatch(index);
+    while (it.hasNext())
+        links << htmlUnescaped(it.next().captured(1));
+    return links;
 }
 
-QByteArray fileBytes(const std::vector<GalleryFile>& files, const QString& name)
+// The catalogue indexes of the cards in index.html, in their order.
+QList<int> pageCards(const std::vector<GalleryFile>& files)
 {
-    for (const GalleryFile& f : files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
-
-// films.js is one assignment of a JSON object: the object, read back as the browser would.
-QJsonObject filmsData(const std::vector<GalleryFile>& files)
-{
-    const QByteArray script = fileBytes(files, QStringLiteral("films.js"));
-    const QByteArray head = "window.FILMSTASH_GALLERY = ";
-    const qsizetype from = script.indexOf(head);
-    const qsizetype to = script.lastIndexOf("};");
-    if (from < 0 || to < from)
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(script.mid(from + head.size(), to + 1 - from - head.size()), &error);
-    if (error.error != QJsonParseError::NoError)
-        qWarning() << "films.js:" << error.errorString() << error.offset;
-    return doc.object();
+    const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
+    QList<int> cards;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(R"re(<li class="card" data-film="(\d+)">)re").globalMatch(index);
+    while (it.hasNext())
+        cards << it.next().captured(1).toInt();
+    return cards;
 }
 
 } // namespace
@@ -90,10 +71,12 @@ private slots:
     void searchLink_data();
     void searchLink();
     void searchLinkAsClassicPages();
-    void filmsInTitleOrderWithTheirThumbs();
     void pageWords_data();
     void pageWords();
     void nothingFetchedFromOutside();
+    void firstCardsInThePage_data();
+    void firstCardsInThePage();
+    void styleAllowedByItsHash();
 };
 
 void TestGalleryPage::plainText_data()
@@ -200,8 +183,8 @@ void TestGalleryPage::scriptString()
 }
 
 // A hostile title, media, duration or page title reaches the page as the text it stands for,
-// and nothing else: index.html has only its own elements, films.js is ASCII with no markup
-// character, and the data read back gives the text exactly.
+// and nothing else: index.html has only its own elements, its card included, the data is ASCII
+// with no markup character, and read back gives the text exactly.
 void TestGalleryPage::hostileValues_data()
 {
     QTest::addColumn<QString>("raw");
@@ -229,21 +212,31 @@ void TestGalleryPage::hostileValues()
     const auto files = GalleryPageFiles(filmList({{raw, raw, raw}}), {GalleryThumb()}, settings);
 
     const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
-    QCOMPARE(index.count(QStringLiteral("<script")), 2);
-    QVERIFY(!index.contains(QStringLiteral("<img")));
-    QVERIFY(!index.contains(QStringLiteral("<b>")));
-    QVERIFY(!index.contains(QStringLiteral("<!-- ")));
+    const QString page = index.mid(index.indexOf(QStringLiteral("<!DOCTYPE html>"))); // past the licence line
+    QCOMPARE(page.count(QStringLiteral("<script")), 2);
+    QCOMPARE(page.count(QStringLiteral("<li")), 1);
+    QVERIFY(!page.contains(QStringLiteral("<img")));
+    QVERIFY(!page.contains(QStringLiteral("<b>")));
+    QVERIFY(!page.contains(QStringLiteral("<!--")));
     QVERIFY(!index.contains(QStringLiteral("onmouseover=\"")));
     QVERIFY(!index.contains(QStringLiteral("onfocus='")));
     const QString escaped = GalleryHtmlEscaped(plain);
     QVERIFY(index.contains(QStringLiteral("<title>") + escaped + QStringLiteral("</title>")));
     QVERIFY(index.contains(QStringLiteral("<h1>") + escaped + QStringLiteral("</h1>")));
+    QVERIFY(index.contains(QStringLiteral("\">") + escaped + QStringLiteral("<span class=\"hint\">")));
+    QVERIFY(index.contains(QStringLiteral("<p class=\"meta\">") + escaped + QStringLiteral(" · ") + escaped +
+                           QChar(0xA0) + QStringLiteral("min</p>")));
 
-    const QByteArray script = fileBytes(files, QStringLiteral("films.js"));
-    const QByteArray data = script.mid(script.indexOf('\n'));
-    for (char c : data) {
-        QVERIFY2(uchar(c) < 0x80, "films.js is ASCII");
-        QVERIFY2(c != '<' && c != '>' && c != '&', "films.js holds no markup character");
+    const QByteArray script = fileBytes(files, QStringLiteral("films-1.js"));
+    const QByteArray index0 = fileBytes(files, QStringLiteral("index.html"));
+    const qsizetype setupAt = index0.indexOf("id=\"setup\">");
+    for (const QByteArray& data :
+         {script.mid(script.indexOf('\n')),
+          index0.mid(setupAt + 11, index0.indexOf("</script>", setupAt) - setupAt - 11)}) {
+        for (char c : data) {
+            QVERIFY2(uchar(c) < 0x80, "the data is ASCII");
+            QVERIFY2(c != '<' && c != '>' && c != '&', "the data holds no markup character");
+        }
     }
     const QJsonObject object = filmsData(files);
     QCOMPARE(object.value("title").toArray().at(0).toString(), plain);
@@ -283,10 +276,11 @@ void TestGalleryPage::searchLink()
     QFETCH(QString, link);
     const auto files =
         GalleryPageFiles(filmList({{title}}), {GalleryThumb()}, gallerySettings(prefix, replacement));
-    const QJsonObject data = filmsData(files);
-    const QString made = data.value("prefix").toString() + data.value("query").toArray().at(0).toString();
-    QCOMPARE(made, link);
-    QCOMPARE(data.value("query").toArray().size(), link.isEmpty() ? 0 : 1);
+    QCOMPARE(cardLinks(files), link.isEmpty() ? QStringList() : QStringList(link));
+    // The page's script makes the other films' links from the same prefix and replacement.
+    const QJsonObject setup = pageSetup(files);
+    QCOMPARE(setup.value("prefix").toString(), link.isEmpty() ? QString() : prefix.trimmed());
+    QCOMPARE(setup.value("replacement").toString(), replacement);
 }
 
 // Where the classic table page and the gallery both make a title's link, they make the same.
@@ -303,42 +297,9 @@ void TestGalleryPage::searchLinkAsClassicPages()
         const QRegularExpressionMatch href =
             QRegularExpression(R"re(<a href="([^"]*)" title=)re").match(classic);
         QVERIFY(href.hasMatch());
-        const QJsonObject data = filmsData(GalleryPageFiles(films, {GalleryThumb()}, settings));
-        QCOMPARE(data.value("prefix").toString() + data.value("query").toArray().at(0).toString(),
-                 href.captured(1));
+        QCOMPARE(cardLinks(GalleryPageFiles(films, {GalleryThumb()}, settings)),
+                 QStringList(href.captured(1)));
     }
-}
-
-// The films come in title order (accents and case folded), each with its catalogue index, its
-// own thumbnail and its own facts; a film without a thumbnail has none in the data.
-void TestGalleryPage::filmsInTitleOrderWithTheirThumbs()
-{
-    const FilmList films = filmList(
-        {{"zorro", "VHS", "80"}, {"Élan", "DVD", "95"}, {"alpha", "Blu-ray", ""}, {"Eden", "DVD", "120"}});
-    const std::vector<GalleryThumb> thumbs = {
-        {"thumbs/zorro.jpg", 40, 56}, {"thumbs/élan #1?.jpg", 400, 300}, {}, {"thumbs/eden.jpg", 0, 0}};
-    const QJsonObject data = filmsData(GalleryPageFiles(films, thumbs, gallerySettings()));
-    const auto strings = [&](const char* name) {
-        QStringList list;
-        for (const QJsonValue& v : data.value(name).toArray())
-            list << v.toString();
-        return list;
-    };
-    const auto numbers = [&](const char* name) {
-        QList<int> list;
-        for (const QJsonValue& v : data.value(name).toArray())
-            list << v.toInt();
-        return list;
-    };
-    QCOMPARE(strings("title"), QStringList({"alpha", "Eden", "Élan", "zorro"}));
-    QCOMPARE(strings("key"), QStringList({"alpha", "eden", "elan", "zorro"}));
-    QCOMPARE(numbers("idx"), QList<int>({2, 3, 1, 0}));
-    QCOMPARE(strings("media"), QStringList({"Blu-ray", "DVD", "DVD", "VHS"}));
-    QCOMPARE(strings("dur"), QStringList({"", "120", "95", "80"}));
-    // A thumbnail without a size is as good as none: the card could not keep its place.
-    QCOMPARE(strings("thumb"), QStringList({"", "", "thumbs/%C3%A9lan%20%231%3F.jpg", "thumbs/zorro.jpg"}));
-    QCOMPARE(numbers("w"), QList<int>({0, 0, 400, 40}));
-    QCOMPARE(numbers("h"), QList<int>({0, 0, 300, 56}));
 }
 
 void TestGalleryPage::pageWords_data()
@@ -372,8 +333,9 @@ void TestGalleryPage::pageWords()
     const QString index = QString::fromUtf8(
         fileBytes(GalleryPageFiles(filmList(list), std::vector<GalleryThumb>(size_t(count)), settings),
                   QStringLiteral("index.html")));
-    QVERIFY(
-        index.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + lang + QStringLiteral("\">")));
+    QVERIFY(index.startsWith(
+        QStringLiteral("<!-- SPDX-License-Identifier: MIT -->\n<!DOCTYPE html>\n<html lang=\"") + lang +
+        QStringLiteral("\">")));
     QVERIFY(index.contains(QStringLiteral("<p class=\"count\">") + countText + QStringLiteral("</p>")));
     QVERIFY(index.contains(QStringLiteral("<label for=\"q\">") + searchLabel + QStringLiteral("</label>")));
     QVERIFY(index.contains(QStringLiteral("<meta name=\"viewport\"")));
@@ -387,14 +349,70 @@ void TestGalleryPage::pageWords()
 void TestGalleryPage::nothingFetchedFromOutside()
 {
     const auto files = GalleryPageFiles(filmList({{"A"}}), {{"thumbs/a.jpg", 4, 4}}, gallerySettings());
-    QCOMPARE(files.size(), size_t(4));
+    QCOMPARE(files.size(), size_t(3));
     for (const GalleryFile& f : files) {
-        const QByteArray bytes = f.name == QLatin1String("films.js")
-                                     ? QByteArray(f.bytes).replace("https://example.org/s?q=", "")
-                                     : f.bytes;
+        const QByteArray bytes = QByteArray(f.bytes).replace("https://example.org/s?q=", "");
         QVERIFY2(!bytes.contains("://") && !bytes.contains("//www") && !bytes.contains("@import"),
                  qPrintable(f.name));
     }
+}
+
+// index.html holds the first cards in title order, and tells a visitor without JavaScript what
+// is missing and, when the list page is beside, where every film is.
+void TestGalleryPage::firstCardsInThePage_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("listLink");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<QString>("noScript");
+    const QString needs = QStringLiteral("La recherche et le tri ont besoin de JavaScript.");
+    const QString first = QStringLiteral(" Sans lui, la galerie ne montre que ses 60 premiers films.");
+    const QString list =
+        QStringLiteral(" Tous les films sont dans la <a href=\"../pages/indexL.html\">liste des films</a>.");
+    // clang-format off
+    QTest::newRow("none")            << 0  << ""                      << 0  << needs;
+    QTest::newRow("all in the page") << 60 << ""                      << 60 << needs;
+    QTest::newRow("one more")        << 61 << ""                      << 60 << needs + first;
+    QTest::newRow("list beside")     << 61 << "../pages/indexL.html"  << 60 << needs + first + list;
+    // clang-format on
+}
+
+void TestGalleryPage::firstCardsInThePage()
+{
+    QFETCH(int, count);
+    QFETCH(QString, listLink);
+    QFETCH(int, cards);
+    QFETCH(QString, noScript);
+    // Catalogue order is the reverse of title order: "Film 060" … "Film 000".
+    QList<Film> list;
+    for (int i = count - 1; i >= 0; --i)
+        list.append({QStringLiteral("Film %1").arg(i, 3, 10, QLatin1Char('0'))});
+    GallerySettings settings = gallerySettings();
+    settings.classicListLink = listLink;
+    const auto files = GalleryPageFiles(filmList(list), std::vector<GalleryThumb>(size_t(count)), settings);
+    QList<int> expected;
+    for (int i = 0; i < cards; ++i)
+        expected << count - 1 - i;
+    QCOMPARE(pageCards(files), expected);
+    const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
+    QVERIFY(index.contains(QStringLiteral("<noscript><p class=\"status\">") + noScript +
+                           QStringLiteral("</p></noscript>")));
+}
+
+// The style is in the page; its security policy allows it by its hash and nothing else.
+void TestGalleryPage::styleAllowedByItsHash()
+{
+    const QString index =
+        QString::fromUtf8(fileBytes(GalleryPageFiles(filmList({{"A"}}), {GalleryThumb()}, gallerySettings()),
+                                    QStringLiteral("index.html")));
+    const QRegularExpressionMatch style =
+        QRegularExpression(R"re(<style>(.*)</style>)re", QRegularExpression::DotMatchesEverythingOption)
+            .match(index);
+    QVERIFY(style.hasMatch());
+    QVERIFY(style.captured(1).contains(QStringLiteral(".card")));
+    const QByteArray hash =
+        QCryptographicHash::hash(style.captured(1).toUtf8(), QCryptographicHash::Sha256).toBase64();
+    QVERIFY(index.contains(QStringLiteral("style-src 'sha256-%1';").arg(QString::fromLatin1(hash))));
 }
 
 QTEST_GUILESS_MAIN(TestGalleryPage)

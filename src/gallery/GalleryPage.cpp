@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gallery page's files: index.html and its style sheet and script from the templates
-// compiled in, and films.js, the data of every film in title order.
+// The gallery page's files: index.html from its template, with the style sheet and the first
+// cards written into it so that they paint with the page's first bytes, the script, and the
+// films' data in pieces.
 
 #include "gallery/GalleryPage.h"
 
 #include "core/pages/LinkMend.h"
+#include "gallery/GalleryData.h"
 #include "gallery/GalleryText.h"
 #include "gallery/GalleryWords.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <numeric>
 
 namespace
 {
@@ -24,153 +27,136 @@ QByteArray resource(const QString& name)
     return file.readAll();
 }
 
-// The page's template with every {{name}} replaced; values are escaped for HTML here.
-QByteArray indexPage(const FilmList& films, const GallerySettings& settings, const GalleryWords& words)
+QString utf8(const char* text)
 {
-    const auto w = [](const char* text) { return QString::fromUtf8(text); };
-    const qint64 count = films.NomFilm.size();
-    const QString countText =
-        GalleryCount(count, words) + u' ' + w(count > 1 ? words.filmMany : words.filmOne);
-    const std::pair<const char*, QString> values[] = {
-        {"lang", w(words.lang)},
-        {"title", GalleryPlainText(settings.page.title)},
-        {"count", countText},
-        {"searchLabel", w(words.searchLabel)},
-        {"sortLabel", w(words.sortLabel)},
-        {"sortTitle", w(words.sortTitle)},
-        {"sortDuration", w(words.sortDuration)},
-        {"sortMedia", w(words.sortMedia)},
-        {"more", w(words.more)},
-        {"noScript", w(words.noScript)},
-    };
-    // One pass over the template: a value holding "{{name}}" stays as it is, never filled in turn.
-    const QString page = QString::fromUtf8(resource(QStringLiteral("index.html")));
-    QString filled;
-    filled.reserve(page.size() + 256);
+    return QString::fromUtf8(text);
+}
+
+// A link as an attribute holds it: blanks of every kind (line separators included) written as
+// %XX of their UTF-8 bytes, as a browser sends them, so that the attribute is a valid address.
+QString linkAttribute(const QString& link)
+{
+    QString out;
+    out.reserve(link.size());
+    for (QChar c : link) {
+        if (c.isSpace() || c.category() == QChar::Other_Control) {
+            for (const char byte : QString(c).toUtf8())
+                out += QStringLiteral("%%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return GalleryHtmlEscaped(out);
+}
+
+// One card as the page's script makes it, but with the film's search link (when the prefix is
+// a web address) as its title's link: without JavaScript that is what a card can offer.
+void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& settings,
+                const GalleryWords& words)
+{
+    const QString title = GalleryHtmlEscaped(film.title);
+    out += QStringLiteral("<li class=\"card\" data-film=\"%1\">").arg(film.index);
+    if (!film.thumb.file.isEmpty())
+        out += QStringLiteral("<img class=\"cover\" alt=\"%1\" width=\"%2\" height=\"%3\" loading=\"lazy\" "
+                              "decoding=\"async\" src=\"%4\">")
+                   .arg(title)
+                   .arg(film.thumb.width)
+                   .arg(film.thumb.height)
+                   .arg(GalleryHtmlEscaped(GalleryPathLink(film.thumb.file)));
+    else
+        out += QStringLiteral("<div class=\"placeholder\" aria-hidden=\"true\">%1</div>").arg(title);
+    out += QStringLiteral("<h2>");
+    if (GalleryPrefixIsWebAddress(settings.page.searchPrefix)) {
+        const QString link = settings.page.searchPrefix.trimmed() +
+                             LinkMendQuery(film.title, GalleryPlainText(settings.page.replacement));
+        out += QStringLiteral("<a href=\"%1\" target=\"_blank\" rel=\"noopener noreferrer\">%2<span "
+                              "class=\"hint\">%3</span></a>")
+                   .arg(linkAttribute(link), title, GalleryHtmlEscaped(utf8(words.searchHint)));
+    } else {
+        out += title;
+    }
+    out += QStringLiteral("</h2>");
+    QStringList facts;
+    if (!film.media.isEmpty())
+        facts << GalleryHtmlEscaped(film.media);
+    if (!film.duration.isEmpty())
+        facts << GalleryHtmlEscaped(film.duration) + QChar(0x00A0) + utf8(words.minutes);
+    if (!facts.isEmpty())
+        out += QStringLiteral("<p class=\"meta\">%1</p>").arg(facts.join(QStringLiteral(" · ")));
+    out += QStringLiteral("</li>\n");
+}
+
+// What a visitor without JavaScript is told: that the search and the order need it, that only
+// the first films are here when there are more, and where the whole list is when it is beside.
+QString noScriptText(qint64 total, const GallerySettings& settings, const GalleryWords& words)
+{
+    QString text = GalleryHtmlEscaped(utf8(words.noScript));
+    if (total > GalleryFirstCards)
+        text += u' ' + GalleryHtmlEscaped(utf8(words.noScriptFirst))
+                           .replace(QStringLiteral("{n}"), QString::number(GalleryFirstCards));
+    if (!settings.classicListLink.isEmpty()) {
+        const QString link =
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(GalleryHtmlEscaped(settings.classicListLink), GalleryHtmlEscaped(utf8(words.listLink)));
+        text += u' ' + GalleryHtmlEscaped(utf8(words.noScriptList)).replace(QStringLiteral("{link}"), link);
+    }
+    return text;
+}
+
+// The template with every {{name}} replaced by its value, in one pass: a value holding
+// "{{name}}" stays as it is, never filled in turn.
+QString filled(const QString& page, const std::vector<std::pair<const char*, QString>>& values)
+{
+    QString out;
+    out.reserve(page.size() + 4096);
     qsizetype at = 0;
     for (qsizetype open = page.indexOf(u"{{"); open >= 0; open = page.indexOf(u"{{", at)) {
         const qsizetype close = page.indexOf(u"}}", open + 2);
         if (close < 0)
             break;
         const QStringView name = QStringView(page).sliced(open + 2, close - open - 2);
-        filled += QStringView(page).sliced(at, open - at);
-        const auto found = std::find_if(std::begin(values), std::end(values),
+        out += QStringView(page).sliced(at, open - at);
+        const auto found = std::find_if(values.begin(), values.end(),
                                         [&name](const auto& v) { return name == QLatin1String(v.first); });
-        filled += found != std::end(values) ? GalleryHtmlEscaped(found->second)
-                                            : QStringView(page).sliced(open, close + 2 - open).toString();
+        out += found != values.end() ? found->second
+                                     : QStringView(page).sliced(open, close + 2 - open).toString();
         at = close + 2;
     }
-    filled += QStringView(page).sliced(at);
-    return filled.toUtf8();
-}
-
-// One film as films.js holds it.
-struct FilmEntry {
-    qsizetype index;
-    QString title;
-    QString key;
-};
-
-void appendValue(QByteArray& out, const QString& value)
-{
-    AppendScriptString(out, value);
-}
-
-void appendValue(QByteArray& out, qint64 value)
-{
-    out += QByteArray::number(value);
-}
-
-// One field of the films' data: "name":[v0,v1,…], each value written for script data.
-template <typename T>
-void appendField(QByteArray& out, const char* name, const std::vector<T>& values, bool last)
-{
-    out += '"';
-    out += name;
-    out += "\":[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendValue(out, values[i]);
-    }
-    out += last ? "]" : "],\n";
-}
-
-QString at(const QStringList& list, qsizetype i)
-{
-    return i < list.size() ? list.at(i) : QString();
-}
-
-// The data of every film, one array per field, the films in title order: catalogue index,
-// title, search key, search query, media, duration, thumbnail and its size.
-QByteArray filmsScript(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
-                       const GallerySettings& settings, const GalleryWords& words)
-{
-    const qsizetype n = films.NomFilm.size();
-    std::vector<FilmEntry> entries;
-    entries.reserve(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        QString title = GalleryPlainText(films.NomFilm.at(i));
-        QString key = GalleryFoldKey(title);
-        entries.push_back({i, std::move(title), std::move(key)});
-    }
-    // Sorted by key (numbers by value), then by title, then in catalogue order, so the same films always give
-    // the same page whatever the machine's locale.
-    std::sort(entries.begin(), entries.end(), [](const FilmEntry& a, const FilmEntry& b) {
-        if (const int c = GalleryKeyCompare(a.key, b.key))
-            return c < 0;
-        if (const int c = a.title.compare(b.title))
-            return c < 0;
-        return a.index < b.index;
-    });
-
-    const bool links = GalleryPrefixIsWebAddress(settings.page.searchPrefix);
-    const QString replacement = GalleryPlainText(settings.page.replacement);
-    std::vector<QString> titles, keys, queries, media, durations, files;
-    std::vector<qint64> indexes, widths, heights;
-    for (const FilmEntry& e : entries) {
-        const GalleryThumb thumb = size_t(e.index) < thumbs.size() ? thumbs[size_t(e.index)] : GalleryThumb();
-        const bool hasThumb = !thumb.file.isEmpty() && thumb.width > 0 && thumb.height > 0;
-        indexes.push_back(e.index);
-        titles.push_back(e.title);
-        keys.push_back(e.key);
-        if (links)
-            queries.push_back(LinkMendQuery(e.title, replacement));
-        media.push_back(GalleryPlainText(at(films.MediaFilm, e.index)));
-        durations.push_back(GalleryPlainText(at(films.DureeFilm, e.index)));
-        files.push_back(hasThumb ? GalleryPathLink(thumb.file) : QString());
-        widths.push_back(hasThumb ? thumb.width : 0);
-        heights.push_back(hasThumb ? thumb.height : 0);
-    }
-
-    QByteArray out;
-    out.reserve(n * 160 + 2048);
-    out += "/* The films of the gallery, in title order. Made by FilmstashHTML. */\n"
-           "window.FILMSTASH_GALLERY = {\n\"prefix\":";
-    AppendScriptString(out, links ? settings.page.searchPrefix.trimmed() : QString());
-    out += ",\n\"words\":{";
-    const std::pair<const char*, const char*> pageWords[] = {
-        {"minutes", words.minutes},   {"searchHint", words.searchHint}, {"shownNone", words.shownNone},
-        {"shownOne", words.shownOne}, {"shownMany", words.shownMany},
-    };
-    for (const auto& [name, text] : pageWords) {
-        out += '"';
-        out += name;
-        out += "\":";
-        AppendScriptString(out, QString::fromUtf8(text));
-        out += name == pageWords[std::size(pageWords) - 1].first ? "},\n" : ",";
-    }
-    appendField(out, "title", titles, false);
-    appendField(out, "key", keys, false);
-    appendField(out, "query", queries, false);
-    appendField(out, "media", media, false);
-    appendField(out, "dur", durations, false);
-    appendField(out, "thumb", files, false);
-    appendField(out, "idx", indexes, false);
-    appendField(out, "w", widths, false);
-    appendField(out, "h", heights, true);
-    out += "\n};\n";
+    out += QStringView(page).sliced(at);
     return out;
+}
+
+QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray& setup,
+                     const GallerySettings& settings, const GalleryWords& words)
+{
+    const qint64 count = qint64(entries.size());
+    const QString countText =
+        GalleryCount(count, words) + u' ' + utf8(count > 1 ? words.filmMany : words.filmOne);
+    QString cards;
+    for (size_t i = 0; i < std::min(entries.size(), size_t(GalleryFirstCards)); ++i)
+        appendCard(cards, entries[i], settings, words);
+    // The style is in the page, so that the first cards need no second request to paint; the
+    // page's security policy allows that one style element by its hash.
+    const QByteArray style = resource(QStringLiteral("gallery.css"));
+    const QByteArray styleHash = QCryptographicHash::hash(style, QCryptographicHash::Sha256).toBase64();
+    const auto e = [](const char* text) { return GalleryHtmlEscaped(QString::fromUtf8(text)); };
+    const std::vector<std::pair<const char*, QString>> values = {
+        {"lang", e(words.lang)},
+        {"styleHash", QString::fromLatin1(styleHash)},
+        {"style", QString::fromUtf8(style)},
+        {"setup", QString::fromLatin1(setup)},
+        {"title", GalleryHtmlEscaped(GalleryPlainText(settings.page.title))},
+        {"count", GalleryHtmlEscaped(countText)},
+        {"searchLabel", e(words.searchLabel)},
+        {"sortLabel", e(words.sortLabel)},
+        {"sortTitle", e(words.sortTitle)},
+        {"sortDuration", e(words.sortDuration)},
+        {"sortMedia", e(words.sortMedia)},
+        {"more", e(words.more)},
+        {"noScript", noScriptText(count, settings, words)},
+        {"cards", cards},
+    };
+    return filled(QString::fromUtf8(resource(QStringLiteral("index.html"))), values).toUtf8();
 }
 
 } // namespace
@@ -179,10 +165,24 @@ std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vect
                                           const GallerySettings& settings)
 {
     const GalleryWords& words = GalleryWordsFor(settings.language);
+    const std::vector<GalleryEntry> entries = GalleryEntries(films, thumbs);
+    QStringList pieceNames;
+    for (size_t from = 0; from < entries.size(); from += GalleryPieceFilms)
+        pieceNames << GalleryPieceName(int(pieceNames.size()) + 1);
+    const QByteArray setup = GallerySetupJson(settings, words, qint64(entries.size()), pieceNames);
+
     std::vector<GalleryFile> files;
-    files.push_back({QStringLiteral("index.html"), indexPage(films, settings, words)});
-    files.push_back({QStringLiteral("gallery.css"), resource(QStringLiteral("gallery.css"))});
+    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, settings, words)});
     files.push_back({QStringLiteral("gallery.js"), resource(QStringLiteral("gallery.js"))});
-    files.push_back({QStringLiteral("films.js"), filmsScript(films, thumbs, settings, words)});
+    for (qsizetype p = 0; p < pieceNames.size(); ++p) {
+        const size_t from = size_t(p) * GalleryPieceFilms;
+        files.push_back({pieceNames.at(p), GalleryPieceScript(entries, from, from + GalleryPieceFilms)});
+    }
     return files;
+}
+
+QString GalleryClassicListLink(const QString& galleryFolder, const QString& pagesFolder)
+{
+    const QString list = QDir(pagesFolder).absoluteFilePath(QStringLiteral("indexL.html"));
+    return GalleryPathLink(QDir(QDir(galleryFolder).absolutePath()).relativeFilePath(list));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The gallery page: index.html and the style, script and data files it needs, built from the
-// film list and the thumbnails made for it. Pure text work: no file is read or written here.
+// The gallery page: index.html, with its style and its first cards in it, and the script and
+// data files it needs, built from the film list and the thumbnails made for it. Pure text
+// work: no file is read or written here.
 
 #include "core/catalogue/FilmList.h"
 #include "core/pages/PageSettings.h"
@@ -14,6 +15,9 @@
 // The box a card shows its cover in, in CSS pixels; thumbnails are made at twice that at most.
 constexpr int GalleryCardWidth = 200;
 constexpr int GalleryCardHeight = 280;
+// The cards index.html holds as they are, in title order: a phone's first screens, painted
+// as soon as the page arrives, before any script or data has.
+constexpr int GalleryFirstCards = 60;
 
 // One film's thumbnail as the page shows it.
 struct GalleryThumb {
@@ -25,6 +29,9 @@ struct GalleryThumb {
 struct GallerySettings {
     PageSettings page;                       // page title, search prefix, replacement text
     QString language = QStringLiteral("fr"); // "fr" or "en": the page's lang and its own words
+    // The classic list page published beside the gallery, as a link relative to the gallery's
+    // folder ("../pages/indexL.html"), or empty: offered to visitors without JavaScript.
+    QString classicListLink;
 };
 
 struct GalleryFile {
@@ -32,7 +39,12 @@ struct GalleryFile {
     QByteArray bytes;
 };
 
-// The files of the page (the thumbnails excepted); thumbs[i] belongs to films[i] and thumbs
-// has as many entries as films.
+// The files of the page (the thumbnails excepted): index.html, gallery.js and the data files
+// films-1.js, films-2.js, …; thumbs[i] belongs to films[i] and thumbs has as many entries as
+// films.
 std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
                                           const GallerySettings& settings);
+
+// The link from a gallery in galleryFolder to the classic list page (indexL.html) exported into
+// pagesFolder, relative, as GallerySettings::classicListLink takes it.
+QString GalleryClassicListLink(const QString& galleryFolder, const QString& pagesFolder);

@@ -6,8 +6,10 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/CoverPath.h"
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryFolder.h"
 #include "gallery/GalleryManifest.h"
+#include "gallery/GalleryStaleFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +277,8 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
                                    const GallerySettings& settings, QString* error)
 {
     std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);
+    for (GalleryFile& twin : GalleryCompressedTwins(files))
+        files.push_back(std::move(twin));
     std::stable_partition(files.begin(), files.end(),
                           [](const GalleryFile& f) { return f.name != QLatin1String("index.html"); });
     for (const GalleryFile& file : files) {
@@ -292,7 +296,7 @@ bool StagedGallery::stagePageFiles(const FilmList& films, const std::vector<Gall
         }
         m_files.push_back(std::move(staged));
     }
-    return true;
+    return GalleryMatchTwinTimes(files, m_files, error);
 }
 
 bool StagedGallery::commit(QString* error)
@@ -300,8 +304,11 @@ bool StagedGallery::commit(QString* error)
     if (m_staged.isEmpty())
         return fail(error, m_folder, QStringLiteral("no gallery was prepared"));
     std::vector<StagedFile*> files;
-    for (StagedFile& file : m_files)
+    QStringList placed;
+    for (StagedFile& file : m_files) {
         files.push_back(&file);
+        placed << QFileInfo(file.path()).fileName();
+    }
     ExportCommit commit(m_lock.folderFd(), m_folder, m_tag);
     ExportError failure;
     const bool committed = commit.run(GalleryThumbsFolderName, m_stagedId, files, &failure);
@@ -313,6 +320,9 @@ bool StagedGallery::commit(QString* error)
         return false;
     }
     m_files.clear();
+    // What an older page had and this one has not: a stale twin would be sent in a file's place.
+    QString staleError;
+    RemoveStaleGalleryFiles(m_folder, placed, &staleError);
     m_staged.clear();
     m_createdFrom.clear();
     removeOlderThumbs();

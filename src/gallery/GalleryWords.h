@@ -15,13 +15,22 @@ struct GalleryWords {
     const char* sortTitle;
     const char* sortDuration;
     const char* sortMedia;
-    const char* more;       // the button that shows the next cards
-    const char* noScript;   // shown when scripts are off
-    const char* minutes;    // after a duration
-    const char* shownNone;  // status: no film matches; {total} is the film count
-    const char* shownOne;   // status: one film matches
-    const char* shownMany;  // status: {n} films match
-    const char* searchHint; // read after a title that is a search link, not shown
+    const char* more;          // the button that shows the next cards
+    const char* noScript;      // shown when scripts are off
+    const char* noScriptFirst; // after it, when the page holds only the first {n} films
+    const char* noScriptList;  // after it, when a list page lies beside: {link} is the link
+    const char* listLink;      // the text of that link
+    const char* minutes;       // after a duration
+    const char* shownNone;     // status: no film matches; {total} is the film count
+    const char* shownOne;      // status: one film matches
+    const char* shownMany;     // status: {n} films match
+    const char* searchHint;    // read after a title that is a search link, not shown
+    const char* partial;       // status, while the films arrive: {arrived} of {total} are in
+    const char* loadFailed;    // status: a part of the films could not be loaded
+    const char* mediaLabel;    // the detail view's facts
+    const char* durationLabel;
+    const char* searchWeb; // the detail view's search link
+    const char* close;     // the detail view's close button
 };
 
 // The words for "fr" or "en"; anything else gets the French ones.

@@ -3,7 +3,9 @@
 // no accessibility fault (axe-core, WCAG 2.1 A and AA), no sideways scrolling on a phone, every
 // film reachable by the keyboard, the search (letter case and accents ignored) and the sort,
 // and no hostile title, media, duration or page title that ran a script or added an element.
-// The markup is checked by html-validate. Run by run_browser_test.sh.
+// The markup is checked by html-validate. What a visitor meets on the way (the page without
+// JavaScript, the data arriving in pieces, the address, the detail view) is in visits.js.
+// Run by run_browser_test.sh.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -14,12 +16,13 @@ const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 const { HtmlValidate } = require("html-validate");
+const { visits } = require("./visits.js");
 
 const makeGallery = process.env.MAKE_GALLERY;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const total = 14 + 250; // the fixture's hostile films and its ordinary ones
-const batch = 120;
+const firstCards = 60; // the cards index.html holds itself
 const prefix = "https://www.example.org/search?q=";
 
 const failures = [];
@@ -39,10 +42,20 @@ function gallery(root, name, args) {
 	return dir;
 }
 
-// Opens a page at the given width with a record of what it asked for and what went wrong.
-async function open(browser, url, width, scheme) {
+// True once every data file the page asked for has arrived and been taken in.
+function dataArrived() {
+	return Array.isArray(window.FILMSTASH_PIECES) && window.FILMSTASH_PIECES.length === 0
+		&& !document.querySelector("head script[src^='films-']");
+}
+
+// Opens a page at the given width with a record of what it asked for and what went wrong; with
+// JavaScript, it waits for the films' data unless told not to.
+async function open(browser, url, width, options) {
+	const { scheme, javaScript = true, waitForData = true, keepPolicy = false } = options || {};
 	const page = await browser.newPage();
-	await page.setBypassCSP(true); // axe is added to the page as a script of its own
+	await page.setBypassCSP(!keepPolicy); // axe is added to the page as a script of its own
+	await page.setJavaScriptEnabled(javaScript);
+	page.javaScript = javaScript;
 	await page.setViewport(width < 600 ? { width, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }
 		: { width, height: 900 });
 	await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme || "light" }]);
@@ -55,13 +68,21 @@ async function open(browser, url, width, scheme) {
 			page.problems.push(message.text());
 		}
 	});
-	await page.goto(url, { waitUntil: "load" });
+	// The load event waits for a data file asked for before it: a page whose data is held
+	// back is taken as soon as its document is in.
+	await page.goto(url, { waitUntil: waitForData ? "load" : "domcontentloaded" });
 	await page.waitForSelector("#films [data-film]");
+	if (javaScript && waitForData) {
+		await page.waitForFunction(dataArrived);
+	}
 	return page;
 }
 
 async function axeViolations(page) {
 	if (!(await page.evaluate(() => !!window.axe))) {
+		if (!page.javaScript) {
+			await page.setJavaScriptEnabled(true); // axe itself needs it on a page opened without
+		}
 		await page.addScriptTag({ content: axeSource });
 	}
 	const violations = await page.evaluate(async () => {
@@ -124,20 +145,38 @@ async function main() {
 		args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
 			"--disable-component-update", "--disable-sync"],
 	});
-	const server = http.createServer((request, response) => {
+	// Serves the galleries under root; a file named in held is answered only once released.
+	const held = new Map();
+	const asked = [];
+	const sentCompressed = [];
+	const server = http.createServer(async (request, response) => {
 		if (request.url === "/favicon.ico") { // asked for by the browser, not by the page
 			response.writeHead(204).end();
 			return;
 		}
-		const file = path.join(french, decodeURIComponent(new URL(request.url, "http://x").pathname));
-		if (!file.startsWith(french) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+		const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+		asked.push(name);
+		if (held.has(name)) {
+			await held.get(name).promise;
+		}
+		const file = path.join(root, name);
+		if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
 			response.writeHead(404).end();
 			return;
 		}
 		const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
 			".jpg": "image/jpeg" };
-		response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-		fs.createReadStream(file).pipe(response);
+		// A precompressed twin goes to a browser that accepts it, as nginx's gzip_static sends it.
+		const accepted = String(request.headers["accept-encoding"] || "").split(/\s*,\s*/);
+		const twin = [["br", ".br"], ["gzip", ".gz"]].find(([coding, suffix]) => accepted.includes(coding)
+			&& fs.existsSync(file + suffix));
+		const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+		if (twin) {
+			headers["Content-Encoding"] = twin[0];
+			sentCompressed.push(name);
+		}
+		response.writeHead(200, headers);
+		fs.createReadStream(twin ? file + twin[1] : file).pipe(response);
 	});
 	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 	try {
@@ -145,13 +184,13 @@ async function main() {
 		for (const width of [1280, 390]) {
 			const page = await open(browser, frenchUrl, width);
 			await check(width + "px: cards, count and the page title as text", async () => {
-				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), batch);
+				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
 				assert.equal(await page.$eval("h1", (h) => h.textContent),
 					"Mes films </title><script>window.__pwned = 9</script> & co");
 				assert.equal(await page.$eval("title", (t) => t.textContent),
 					"Mes films </title><script>window.__pwned = 9</script> & co");
 				assert.equal(await page.$eval("html", (h) => h.lang), "fr");
-				assert.match(await page.$eval("#status", (s) => s.textContent), /^264 films correspondent, sur 264\.$/);
+				assert.equal(await page.$eval("#status", (s) => s.textContent), "264 films");
 			});
 			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
 				// Lazy images may start loading after the load event.
@@ -199,16 +238,11 @@ async function main() {
 				assert.equal(await page.evaluate(() => window.__pwned), undefined);
 				assert.equal(await page.$$eval("#films script, #films b, #films i, #films svg, #films img:not(.cover)",
 					(found) => found.length), 0);
-				// The page's own two scripts, and the test's axe-core once it is added.
-				assert.deepEqual(await page.$$eval("script", (all) => all.filter((s) => !s.src || !s.textContent)
-					.filter((s) => !s.textContent.includes("axe")).map((s) => s.getAttribute("src"))), ["films.js", "gallery.js"]);
+				// The page's data block and its script (the data files' are gone once run), and the
+				// test's axe-core once it is added.
+				assert.deepEqual(await page.$$eval("script", (all) => all.filter((s) => !s.textContent.includes("axe.run"))
+					.map((s) => s.getAttribute("type") || s.getAttribute("src"))), ["application/json", "gallery.js"]);
 				assert.deepEqual(page.problems, []);
-			});
-			await check(width + "px: search links, as the classic pages mend them", async () => {
-				const href = await page.$eval("[data-film=\"5\"] h2 a", (a) => a.getAttribute("href"));
-				assert.equal(href, prefix + "Tom+%26+Jerry+%26amp;+Cie");
-				const cercle = await page.$eval("[data-film=\"0\"] h2 a", (a) => a.getAttribute("href"));
-				assert.equal(cercle, prefix + "Le+Cercle+rouge");
 			});
 			await check(width + "px: every film reachable by keyboard", async () => {
 				const reached = await filmsReachedByKeyboard(page);
@@ -229,7 +263,7 @@ async function main() {
 				assert.deepEqual(none.titles, []);
 				assert.equal(none.status, "Aucun film ne correspond, sur 264.");
 				const all = await typeSearch(page, "");
-				assert.equal(all.titles.length, batch);
+				assert.equal(all.titles.length, firstCards); // a new search makes as many as the page did
 			});
 			await check(width + "px: sorting by duration and by media", async () => {
 				await page.select("#sort", "duration");
@@ -250,22 +284,37 @@ async function main() {
 		await check("English page: its language, words and no axe-core violation", async () => {
 			assert.equal(await english.$eval("html", (h) => h.lang), "en");
 			assert.equal(await english.$eval("label[for=q]", (l) => l.textContent), "Search titles");
-			assert.equal(await english.$eval("#status", (s) => s.textContent), "264 films match, out of 264.");
+			assert.equal(await english.$eval("#status", (s) => s.textContent), "264 films");
 			assert.deepEqual(await axeViolations(english), []);
 		});
 		await english.close();
 
 		const noLink = await open(browser, "file://" + path.join(unlinked, "index.html"), 1280);
 		await check("a prefix that is not a web address makes no link", async () => {
-			assert.equal(await noLink.$$eval("#films a", (links) => links.length), 0);
+			// The cards' titles open the detail view only, and it offers no search.
+			assert.deepEqual(await noLink.$$eval("#films a, #detail a", (links) => links.map((a) => a.getAttribute("href"))
+				.filter((href) => !/^#film=\d+$/.test(href))), [null]);
 			assert.equal(await noLink.$eval("[data-film=\"0\"] h2", (h) => h.textContent), "Le Cercle rouge");
+			await noLink.click("[data-film=\"0\"] h2 a");
+			await noLink.waitForSelector("#detail[open]");
+			assert.equal(await noLink.$eval("#detail-search", (a) => a.parentNode.hidden), true);
 			assert.equal(await noLink.evaluate(() => window.__pwned), undefined);
+			const plain = await open(browser, "file://" + path.join(unlinked, "index.html"), 1280, { javaScript: false });
+			assert.equal(await plain.$$eval("#films a", (links) => links.length), 0);
+			await plain.close();
 		});
 		await noLink.close();
 
-		const served = await open(browser, "http://127.0.0.1:" + server.address().port + "/index.html", 1280);
-		await check("from a web server: only its own files fetched", async () => {
-			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), batch);
+		const base = "http://127.0.0.1:" + server.address().port + "/";
+		const served = await open(browser, base + "fr/index.html", 1280);
+		await check("from a web server: only its own files fetched, the precompressed twins read", async () => {
+			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
+			// The page, its script and its data came from their twins, and gave the page its films.
+			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort(),
+				["/fr/films-1.js", "/fr/gallery.js", "/fr/index.html"]);
+			assert.equal(await served.$eval("h1", (h) => h.textContent),
+				"Mes films </title><script>window.__pwned = 9</script> & co");
+			assert.equal((await typeSearch(served, "oedipe")).titles.join(), "Œdipe roi");
 			for (const url of served.requests) {
 				assert.ok(url.startsWith("http://127.0.0.1:"), url);
 			}
@@ -273,10 +322,22 @@ async function main() {
 		});
 		await served.close();
 
+		const guarded = await open(browser, base + "fr/index.html", 390, { keepPolicy: true });
+		await check("under the page's own security policy: its style applies and its script runs", async () => {
+			// The style is allowed by its hash: a card has its rounded corners, 0.5rem.
+			assert.equal(await guarded.$eval(".card", (c) => getComputedStyle(c).borderTopLeftRadius), "8px");
+			assert.equal((await typeSearch(guarded, "elan")).titles.join(), "Élan vital");
+			assert.deepEqual(guarded.problems, []); // a refused style or script is reported here
+		});
+		await guarded.close();
+
+		await visits({ browser, root, base, gallery, open, check, axeViolations, held, asked, prefix, typeSearch,
+			dataArrived });
+
 		await check("index.html is valid HTML (html-validate)", async () => {
 			// The fixture's page title is long on purpose; a real one is the user's choice.
 			const validator = new HtmlValidate({ extends: ["html-validate:recommended"], rules: { "long-title": "off" } });
-			for (const dir of [french, english.dir || path.join(root, "en")]) {
+			for (const dir of [french, path.join(root, "en"), unlinked, path.join(root, "listed")]) {
 				const report = await validator.validateFile(path.join(dir, "index.html"));
 				const messages = report.results.flatMap((r) => r.messages.map((m) => m.ruleId + ": " + m.message));
 				assert.deepEqual(messages, []);

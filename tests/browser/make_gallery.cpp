@@ -2,9 +2,12 @@
 // Writes the small gallery the browser test opens: a dozen films whose titles, media and
 // durations try every way of breaking out of where the page puts them, some with a tiny
 // thumbnail and some without, a hostile page title, and ordinary films enough for several
-// batches of cards.
-//   make_gallery DIR [fr|en] [PREFIX]
+// batches of cards (FILLERS of them, 250 by default: more than 2 000 make several data files),
+// with LIST as the link to a classic list page beside it. The page's files get their
+// precompressed twins, as a publication writes them.
+//   make_gallery DIR [fr|en] [PREFIX] [FILLERS] [LIST]
 
+#include "gallery/GalleryCompress.h"
 #include "gallery/GalleryPage.h"
 
 #include <QColor>
@@ -23,8 +26,6 @@ struct FixtureFilm {
     const char* duration;
     bool thumb;
 };
-
-const int FillerFilms = 250;
 
 // Every hostile title sets window.__pwned if it ever runs; the browser test reads it.
 const FixtureFilm Films[] = {
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: make_gallery DIR [fr|en] [PREFIX]\n");
+        std::fprintf(stderr, "usage: make_gallery DIR [fr|en] [PREFIX] [FILLERS] [LIST]\n");
         return 2;
     }
     const QDir dir(args.at(1));
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
     settings.page.searchPrefix =
         args.size() > 3 ? args.at(3) : QStringLiteral("https://www.example.org/search?q=");
     settings.page.replacement = QStringLiteral("+");
+    const int fillerFilms = args.size() > 4 ? args.at(4).toInt() : 250;
+    settings.classicListLink = args.size() > 5 ? args.at(5) : QString();
 
     FilmList films;
     std::vector<GalleryThumb> thumbs;
@@ -106,17 +109,23 @@ int main(int argc, char** argv)
     }
     // Enough ordinary films for the page to show them in several batches, after the hostile ones
     // in title order.
-    for (int k = 1; k <= FillerFilms; ++k, ++n) {
-        films.NomFilm << QStringLiteral("Vidéo ordinaire %1").arg(k, 3, 10, QLatin1Char('0'));
+    for (int k = 1; k <= fillerFilms; ++k, ++n) {
+        films.NomFilm
+            << QStringLiteral("Vidéo ordinaire %1").arg(k, fillerFilms > 999 ? 4 : 3, 10, QLatin1Char('0'));
         films.NoJacquet << QString();
         films.MediaFilm << QStringLiteral("DVD");
         films.DureeFilm << QString::number(60 + k % 50);
         thumbs.push_back(k % 2 ? thumbs.front() : GalleryThumb());
     }
     films.NbFilms = n;
-    for (const GalleryFile& file : GalleryPageFiles(films, thumbs, settings)) {
-        if (!save(dir.filePath(file.name), file.bytes))
-            return 1;
+    // The page's files and their precompressed twins, which the test's web server sends to a
+    // browser that accepts them.
+    const std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);
+    for (const std::vector<GalleryFile>& set : {files, GalleryCompressedTwins(files)}) {
+        for (const GalleryFile& file : set) {
+            if (!save(dir.filePath(file.name), file.bytes))
+                return 1;
+        }
     }
     return 0;
 }

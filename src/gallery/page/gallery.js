@@ -1,39 +1,81 @@
-/* SPDX-License-Identifier: GPL-3.0-or-later */
-/* The gallery's behaviour: the cards are made as they are needed, a batch at a time, so that a
-   catalogue of tens of thousands of films opens at once; the search and the sort work on the
-   data in films.js. Every value from the catalogue is set as text, never parsed as markup. */
+/* SPDX-License-Identifier: MIT */
+/* The gallery's behaviour. The first cards come in the page itself; the films' data arrives
+   in pieces, loaded one after the other, and the search and the orders work on what has
+   arrived, saying so until all has. Cards are made a batch at a time as the end of the list
+   comes near. The search, the order and the film open in the detail view are kept in the
+   page's address. Every value from the catalogue is set as text, never parsed as markup. */
 (function () {
 	"use strict";
-	var data = window.FILMSTASH_GALLERY;
+	var setupBlock = document.getElementById("setup");
 	var list = document.getElementById("films");
 	var status = document.getElementById("status");
 	var search = document.getElementById("q");
 	var sortChoice = document.getElementById("sort");
 	var moreButton = document.getElementById("more");
-	if (!data || !list) {
-		return;
+	var dialog = document.getElementById("detail");
+	if (!setupBlock || !list || !dialog || typeof dialog.showModal !== "function") {
+		return; // the page's own cards stay, as without JavaScript
 	}
-	var words = data.words;
-	var total = data.title.length;
+	var setup = JSON.parse(setupBlock.textContent);
+	var words = setup.words;
+	var total = setup.total;
 	var batch = 120;
+	var firstBatch = 60; // after a new search or order: a screen or two, made between two keystrokes
+	var slice = 500; // films taken in at a time, so that no task of the page's grows long
 	var numbers = new Intl.NumberFormat(document.documentElement.lang);
-	var orders = { title: null, duration: null, media: null };
-	var shown = [];   // the films that match, in the chosen order (indexes into data)
-	var made = 0;     // how many of them have their card
+	var sorts = { title: true, duration: true, media: true };
 
-	// Lower case, accents and compatibility forms folded, as the keys in films.js are.
+	// The films that have arrived, one array per field, in title order.
+	var films = { idx: [], title: [], key: [], media: [], dur: [], thumb: [], w: [], h: [] };
+	var arrived = 0;
+	var positionOf = new Map(); // catalogue index to position in the arrays
+	var loading = setup.pieces.length > 0;
+	var failed = false;
+	var orders = {};
+	var tokens = [];
+	var shown = null; // the films that match, in the chosen order; null while the page's own cards stand
+	var made = list.children.length; // how many of them have their card
+	var told = false; // the status line speaks of the search rather than repeating the count
+	var pendingFilm = null; // asked for by the address before its piece has arrived
+	var opener = null; // what had the focus when the detail view opened
+	var openedHere = false; // the detail view added its own entry to the history
+	var closingByAddress = false;
+
+	// Lower case, accents and compatibility forms folded, as the page's order was made; a title
+	// of plain ASCII (most of them) needs the lower case only.
 	function fold(text) {
+		if (!/[^\x00-\x7f]/.test(text)) {
+			return text.toLowerCase();
+		}
 		return text.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
 			.replace(/œ/g, "oe").replace(/æ/g, "ae").replace(/ß/g, "ss")
 			.replace(/ø/g, "o").replace(/ł/g, "l").replace(/đ/g, "d");
 	}
 
-	function identity() {
-		var order = new Array(total);
-		for (var i = 0; i < total; i++) {
-			order[i] = i;
+	// The search link's query, mended as the classic pages mend theirs.
+	function query(title) {
+		return title.replace(/[%&#+"<>]/g, function (c) {
+			return "%" + c.charCodeAt(0).toString(16).toUpperCase();
+		}).split(" ").join(setup.replacement);
+	}
+
+	// Takes in the films [start, end) of a piece; answers where they begin in the arrays.
+	function receive(piece, start, end) {
+		var from = arrived - start;
+		for (var i = start; i < end; i++) {
+			films.idx.push(piece.idx[i]);
+			films.title.push(piece.title[i]);
+			films.key.push(fold(piece.title[i]));
+			films.media.push(piece.mediaNames[piece.media[i]]);
+			films.dur.push(String(piece.dur[i]));
+			films.thumb.push(piece.thumb[i] ? setup.thumbs + piece.thumb[i] : "");
+			films.w.push(piece.w[i]);
+			films.h.push(piece.h[i]);
+			positionOf.set(piece.idx[i], from + i);
 		}
-		return order;
+		arrived += end - start;
+		orders = {};
+		return from + start;
 	}
 
 	// The films come in title order; the other orders keep it among equals.
@@ -41,35 +83,57 @@
 		if (orders[name]) {
 			return orders[name];
 		}
-		var result = identity();
+		var result = new Array(arrived);
+		for (var i = 0; i < arrived; i++) {
+			result[i] = i;
+		}
 		if (name === "duration") {
-			var minutes = data.dur.map(function (d) {
+			var minutes = films.dur.map(function (d) {
 				var n = parseInt(d, 10);
 				return isNaN(n) ? Infinity : n;
 			});
-			result.sort(function (a, b) { return minutes[a] - minutes[b] || 0; });
+			result.sort(function (a, b) { return minutes[a] - minutes[b] || a - b; });
 		} else if (name === "media") {
-			var media = data.media.map(fold);
-			result.sort(function (a, b) { return media[a] < media[b] ? -1 : media[a] > media[b] ? 1 : 0; });
+			var media = films.media.map(fold);
+			result.sort(function (a, b) { return media[a] < media[b] ? -1 : media[a] > media[b] ? 1 : a - b; });
 		}
 		orders[name] = result;
 		return result;
 	}
 
-	function card(i) {
+	function matches(p) {
+		var key = films.key[p];
+		for (var t = 0; t < tokens.length; t++) {
+			if (key.indexOf(tokens[t]) < 0) {
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// The card's title opens the detail view; its address names the film, for a new tab.
+	function openLink(idx, title) {
+		var link = document.createElement("a");
+		link.className = "open";
+		link.href = "#film=" + idx;
+		link.textContent = title;
+		return link;
+	}
+
+	function card(p) {
 		var item = document.createElement("li");
 		item.className = "card";
-		item.setAttribute("data-film", String(data.idx[i]));
-		var title = data.title[i];
-		if (data.thumb[i]) {
+		item.setAttribute("data-film", String(films.idx[p]));
+		var title = films.title[p];
+		if (films.thumb[p]) {
 			var image = document.createElement("img");
 			image.className = "cover";
 			image.alt = title;
-			image.width = data.w[i];
-			image.height = data.h[i];
+			image.width = films.w[p];
+			image.height = films.h[p];
 			image.loading = "lazy";
 			image.decoding = "async";
-			image.src = data.thumb[i];
+			image.src = films.thumb[p];
 			item.appendChild(image);
 		} else {
 			var placeholder = document.createElement("div");
@@ -79,27 +143,14 @@
 			item.appendChild(placeholder);
 		}
 		var heading = document.createElement("h2");
-		if (data.prefix) {
-			var link = document.createElement("a");
-			link.href = data.prefix + data.query[i];
-			link.target = "_blank";
-			link.rel = "noopener noreferrer";
-			link.textContent = title;
-			var hint = document.createElement("span");
-			hint.className = "hint";
-			hint.textContent = words.searchHint;
-			link.appendChild(hint);
-			heading.appendChild(link);
-		} else {
-			heading.textContent = title;
-		}
+		heading.appendChild(openLink(films.idx[p], title));
 		item.appendChild(heading);
 		var facts = [];
-		if (data.media[i]) {
-			facts.push(data.media[i]);
+		if (films.media[p]) {
+			facts.push(films.media[p]);
 		}
-		if (data.dur[i]) {
-			facts.push(data.dur[i] + "\u00a0" + words.minutes);
+		if (films.dur[p]) {
+			facts.push(films.dur[p] + "\u00a0" + words.minutes);
 		}
 		if (facts.length) {
 			var meta = document.createElement("p");
@@ -110,6 +161,21 @@
 		return item;
 	}
 
+	// The page's own cards link to the web search, for visitors without JavaScript; with it,
+	// their titles open the detail view as the others do.
+	function adoptPageCards() {
+		for (var item = list.firstElementChild; item; item = item.nextElementSibling) {
+			var heading = item.querySelector("h2");
+			var link = heading.querySelector("a");
+			// The title is the link's text but its hint for screen readers.
+			var title = link ? [].filter.call(link.childNodes, function (node) {
+				return node.nodeType === Node.TEXT_NODE;
+			}).map(function (node) { return node.textContent; }).join("") : heading.textContent;
+			heading.textContent = "";
+			heading.appendChild(openLink(item.getAttribute("data-film"), title));
+		}
+	}
+
 	function focusCard(item) {
 		var link = item && item.querySelector("a");
 		if (link) {
@@ -117,9 +183,9 @@
 		}
 	}
 
-	// Makes the next batch of cards; answers the first new card.
-	function showMore() {
-		var end = Math.min(made + batch, shown.length);
+	// Makes the cards up to count (a batch more by default); answers the first new card.
+	function showMore(count) {
+		var end = Math.min(count || made + batch, shown.length);
 		var fragment = document.createDocumentFragment();
 		var first = null;
 		for (; made < end; made++) {
@@ -136,45 +202,340 @@
 		return first;
 	}
 
-	function say() {
-		var n = shown.length;
-		var text = n === 0 ? words.shownNone : n === 1 ? words.shownOne : words.shownMany;
-		status.textContent = text.replace("{n}", numbers.format(n)).replace("{total}", numbers.format(total));
+	function nearEnd() {
+		return moreButton.parentNode.getBoundingClientRect().top < window.innerHeight + 1200;
 	}
 
-	function update() {
-		var tokens = fold(search.value).split(/\s+/).filter(Boolean);
-		var base = order(sortChoice.value);
-		if (tokens.length === 0) {
-			shown = base;
-		} else {
-			shown = base.filter(function (i) {
-				var key = data.key[i];
-				for (var t = 0; t < tokens.length; t++) {
-					if (key.indexOf(tokens[t]) < 0) {
-						return false;
-					}
-				}
-				return true;
-			});
+	// More cards while the end of the list is near, as after a piece has arrived.
+	function fill() {
+		if (made < shown.length && nearEnd()) {
+			showMore();
 		}
+		moreButton.hidden = made >= shown.length;
+	}
+
+	function say() {
+		told = true;
+		var n = shown ? shown.length : 0;
+		var text = n === 0 ? words.shownNone : n === 1 ? words.shownOne : words.shownMany;
+		text = text.replace("{n}", numbers.format(n)).replace("{total}", numbers.format(total));
+		if (arrived < total && !failed) {
+			text += " " + words.partial.replace("{arrived}", numbers.format(arrived))
+				.replace("{total}", numbers.format(total));
+		}
+		if (failed) {
+			text += " " + words.loadFailed;
+		}
+		status.textContent = text;
+	}
+
+	function compute() {
+		var base = order(sortChoice.value);
+		shown = tokens.length ? base.filter(matches) : base;
+	}
+
+	// The list made again from the top, as after a new search or order.
+	function update() {
+		tokens = fold(search.value).split(/\s+/).filter(Boolean);
+		compute();
 		list.textContent = "";
 		made = 0;
-		showMore();
+		showMore(firstBatch);
 		say();
 	}
 
-	search.addEventListener("input", update);
-	sortChoice.addEventListener("change", update);
+	// A piece has arrived: its films join the list where the order puts them.
+	function extend(from) {
+		if (shown === null) {
+			shown = order("title").slice();
+		} else if (sortChoice.value === "title") {
+			for (var p = from; p < arrived; p++) {
+				if (matches(p)) {
+					shown.push(p);
+				}
+			}
+		} else {
+			// Another order: the new films may come before the cards made; those are made again.
+			var before = shown.slice(0, made);
+			compute();
+			var same = before.every(function (p, i) { return shown[i] === p; });
+			if (!same) {
+				var focused = list.contains(document.activeElement)
+					? document.activeElement.closest("[data-film]").getAttribute("data-film") : null;
+				var count = made;
+				list.textContent = "";
+				made = 0;
+				showMore(count);
+				focusCard(focused === null ? null : list.querySelector("[data-film=\"" + focused + "\"]"));
+			}
+		}
+		fill();
+		if (told) {
+			say();
+		}
+	}
+
+	// The data files are asked for two at a time, so that a slow network's delay before each is
+	// not waited for in turn; they run, and are taken in, in their order all the same.
+	var requested = 0;
+	function request() {
+		if (requested >= setup.pieces.length || failed) {
+			return;
+		}
+		var script = document.createElement("script");
+		script.src = setup.pieces[requested++];
+		script.async = false;
+		script.onload = function () {
+			script.remove();
+			if (!takingIn) {
+				takingIn = true;
+				setTimeout(takeIn, 0);
+			}
+			request();
+		};
+		script.onerror = function () {
+			script.remove();
+			loading = false;
+			failed = true;
+			say();
+		};
+		document.head.appendChild(script);
+	}
+
+	// The pieces that have run wait in their queue, and are taken in a slice at a time; each
+	// leaves the queue once all its films are in.
+	var takingIn = false;
+	function takeIn() {
+		var queue = window.FILMSTASH_PIECES || [];
+		var piece = queue[0];
+		if (piece) {
+			var start = piece.taken || 0;
+			var end = Math.min(start + slice, piece.idx.length);
+			extend(receive(piece, start, end));
+			piece.taken = end;
+			if (end >= piece.idx.length) {
+				queue.shift();
+			}
+			loading = arrived < total;
+			finishPending();
+		}
+		takingIn = queue.length > 0;
+		if (takingIn) {
+			setTimeout(takeIn, 0);
+		}
+	}
+
+	function loadData() {
+		if (setup.pieces.length === 0) {
+			loading = false;
+			finishPending();
+		}
+		request();
+		request();
+	}
+
+	// The page's address: the search, the order unless it is the title's, the film open.
+	function readAddress() {
+		var params = new URLSearchParams(location.hash.replace(/^#/, ""));
+		var sort = params.get("sort");
+		var film = params.get("film");
+		return {
+			q: params.get("q") || "",
+			sort: sorts[sort] === true ? sort : "title",
+			film: film !== null && /^\d{1,9}$/.test(film) ? Number(film) : null,
+		};
+	}
+
+	function address(film) {
+		var params = new URLSearchParams();
+		if (search.value) {
+			params.set("q", search.value);
+		}
+		if (sortChoice.value !== "title") {
+			params.set("sort", sortChoice.value);
+		}
+		if (film !== null) {
+			params.set("film", String(film));
+		}
+		var text = params.toString();
+		return text ? "#" + text : location.pathname + location.search;
+	}
+
+	// The detail view's parts, made once; what a film lacks is hidden.
+	function element(tag, id, parent, text) {
+		var made = document.createElement(tag);
+		if (id) {
+			made.id = id;
+		}
+		if (text) {
+			made.textContent = text;
+		}
+		parent.appendChild(made);
+		return made;
+	}
+	var detail = (function () {
+		var body = element("div", "", dialog);
+		body.className = "detail-body";
+		var close = element("button", "detail-close", body, words.close);
+		close.type = "button";
+		close.className = "detail-close";
+		var cover = element("img", "detail-cover", body);
+		cover.className = "detail-cover";
+		cover.alt = "";
+		var title = element("h2", "detail-title", body);
+		var facts = element("dl", "", body);
+		facts.className = "detail-facts";
+		var mediaLabel = element("dt", "", facts, words.mediaLabel);
+		var media = element("dd", "detail-media", facts);
+		var durationLabel = element("dt", "", facts, words.durationLabel);
+		var duration = element("dd", "detail-duration", facts);
+		var searchLine = element("p", "", body);
+		var searchLink = element("a", "detail-search", searchLine, words.searchWeb);
+		searchLink.target = "_blank";
+		searchLink.rel = "noopener noreferrer";
+		dialog.setAttribute("aria-labelledby", title.id);
+		return { close: close, cover: cover, title: title, media: [mediaLabel, media],
+			duration: [durationLabel, duration], searchLine: searchLine, searchLink: searchLink };
+	}());
+
+	function showFact(pair, value) {
+		pair[1].textContent = value;
+		pair[0].hidden = pair[1].hidden = !value;
+	}
+
+	function fillDetail(p) {
+		if (films.thumb[p]) {
+			detail.cover.src = films.thumb[p];
+			detail.cover.width = films.w[p];
+			detail.cover.height = films.h[p];
+			detail.cover.hidden = false;
+		} else {
+			detail.cover.removeAttribute("src");
+			detail.cover.hidden = true;
+		}
+		detail.title.textContent = films.title[p];
+		showFact(detail.media, films.media[p]);
+		showFact(detail.duration, films.dur[p] ? films.dur[p] + "\u00a0" + words.minutes : "");
+		detail.searchLine.hidden = !setup.prefix;
+		if (setup.prefix) {
+			detail.searchLink.href = setup.prefix + query(films.title[p]);
+		}
+	}
+
+	// Opens the film's detail view, at once or, when its piece is still on its way, on arrival.
+	function openFilm(idx) {
+		var p = positionOf.get(idx);
+		if (p === undefined) {
+			pendingFilm = loading ? idx : null;
+			return;
+		}
+		pendingFilm = null;
+		fillDetail(p);
+		if (!dialog.open) {
+			opener = document.activeElement;
+			dialog.showModal();
+			detail.close.focus();
+		}
+	}
+
+	function finishPending() {
+		if (pendingFilm !== null && (positionOf.has(pendingFilm) || !loading)) {
+			var idx = pendingFilm;
+			openFilm(idx);
+			if (!positionOf.has(idx)) {
+				history.replaceState(null, "", address(null)); // no such film: the address stops naming it
+			}
+		}
+	}
+
+	// Going back or forward, or an address typed or followed: the page shows what it says.
+	function applyAddress() {
+		var state = readAddress();
+		if (state.q !== search.value || state.sort !== sortChoice.value) {
+			search.value = state.q;
+			sortChoice.value = state.sort;
+			update();
+		}
+		if (state.film === null) {
+			pendingFilm = null;
+			if (dialog.open) {
+				closingByAddress = true;
+				dialog.close();
+			}
+		} else {
+			openFilm(state.film);
+		}
+	}
+
+	search.addEventListener("input", function () {
+		update();
+		history.replaceState(null, "", address(null));
+	});
+	sortChoice.addEventListener("change", function () {
+		update();
+		history.pushState(null, "", address(null));
+	});
 	moreButton.addEventListener("click", function () {
 		focusCard(showMore());
 	});
+	list.addEventListener("click", function (event) {
+		var link = event.target.closest("a.open");
+		if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+			return; // a new tab or window opens the film's address instead
+		}
+		event.preventDefault();
+		var idx = Number(link.closest("[data-film]").getAttribute("data-film"));
+		history.pushState(null, "", address(idx));
+		openedHere = true;
+		opener = link;
+		openFilm(idx);
+	});
+	detail.close.addEventListener("click", function () {
+		dialog.close();
+	});
+	// The focus stays in the detail view: Tab from its last control goes to its first, and back.
+	dialog.addEventListener("keydown", function (event) {
+		if (event.key !== "Tab") {
+			return;
+		}
+		var controls = [].filter.call(dialog.querySelectorAll("button, a[href]"), function (c) {
+			return c.offsetParent !== null;
+		});
+		var first = controls[0];
+		var last = controls[controls.length - 1];
+		if (event.shiftKey ? document.activeElement === first : document.activeElement === last) {
+			event.preventDefault();
+			(event.shiftKey ? last : first).focus();
+		}
+	});
+	dialog.addEventListener("click", function (event) {
+		if (event.target === dialog) {
+			dialog.close(); // a click on the backdrop
+		}
+	});
+	dialog.addEventListener("close", function () {
+		if (!closingByAddress) {
+			if (openedHere) {
+				history.back(); // to the list's own entry, as the back button would
+			} else {
+				history.replaceState(null, "", address(null));
+			}
+		}
+		closingByAddress = false;
+		openedHere = false;
+		if (opener && opener.isConnected) {
+			opener.focus();
+		}
+		opener = null;
+	});
+	window.addEventListener("popstate", applyAddress);
+	window.addEventListener("hashchange", applyAddress);
 	// More cards as the end of the list comes near, whether by scrolling or by the keyboard.
 	// The end is watched afresh after each batch, as it may still be near when the batch is in.
 	if ("IntersectionObserver" in window) {
 		var end = moreButton.parentNode;
 		var watcher = new IntersectionObserver(function (entries) {
-			if (entries[entries.length - 1].isIntersecting && made < shown.length) {
+			if (entries[entries.length - 1].isIntersecting && shown && made < shown.length) {
 				showMore();
 				watcher.unobserve(end);
 				watcher.observe(end);
@@ -182,5 +543,25 @@
 		}, { rootMargin: "0px 0px 1200px 0px" });
 		watcher.observe(end);
 	}
-	update();
+
+	adoptPageCards();
+	var start = readAddress();
+	if (start.q || start.sort !== "title") {
+		search.value = start.q;
+		sortChoice.value = start.sort;
+		update();
+	}
+	if (start.film !== null) {
+		pendingFilm = start.film;
+	}
+	// The data is asked for once the page's own cards are on screen.
+	var started = false;
+	function begin() {
+		if (!started) {
+			started = true;
+			loadData();
+		}
+	}
+	requestAnimationFrame(function () { setTimeout(begin, 0); });
+	setTimeout(begin, 200);
 }());

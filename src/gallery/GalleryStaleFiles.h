@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The page files an older publication left that this one did not write again: data files of a
+// larger catalogue, files of an older page ("films.js", "gallery.css") and precompressed twins
+// whose file is now too small to have one, or that this build cannot make. A stale twin would be
+// worse than none: a server would send it in place of the new file.
+
+#include <QString>
+#include <QStringList>
+
+// True for a name the gallery writes, or wrote once, beside index.html: "index.html",
+// "gallery.js", "gallery.css", "films.js", "films-N.js", and each of these with ".gz" or ".br".
+bool IsGalleryPageFileName(const QString& name);
+
+// Removes, in folder, the regular files whose name the gallery writes but that are not in
+// current. False, with "path: reason", when one could not be removed; the others are still
+// tried.
+bool RemoveStaleGalleryFiles(const QString& folder, const QStringList& current, QString* error);
