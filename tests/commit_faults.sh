@@ -67,10 +67,12 @@ gallery_state() {
   if [ -f "$site/thumbs/manifest.tsv" ]; then
     thumbs=$(cut -f1 "$site/thumbs/manifest.tsv" | grep -o '^[AB]' | sort -u | tr -d '\n')
   fi
-  grep -q 'Film A1' "$site/films.js" 2>/dev/null && page=A
-  grep -q 'Film B1' "$site/films.js" 2>/dev/null && page=B
-  for picture in $(grep -o 'thumbs/[^"]*\.jpg' "$site/films.js" 2>/dev/null); do
-    [ -f "$site/$picture" ] || broken=$((broken + 1))
+  # The first cards are in the page itself, the others in its data files; both name thumbnails.
+  grep -q 'Film A1' "$site/index.html" 2>/dev/null && page=A
+  grep -q 'Film B1' "$site/index.html" 2>/dev/null && page=B
+  for picture in $(cat "$site/index.html" "$site"/films-*.js 2>/dev/null |
+                   grep -o '[A-Za-z0-9_]*-[0-9a-f]\{12\}\.jpg' | sort -u); do
+    [ -f "$site/thumbs/$picture" ] || broken=$((broken + 1))
   done
   local hidden
   hidden=$(cd "$site" && ls -A | grep '^\.' | grep -v '^\.filmstash-export\.lock$' | sed 's/-[0-9a-f]\{8\}//' | sort | tr '\n' ' ')

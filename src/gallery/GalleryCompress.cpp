@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <zlib.h>
 #ifdef FILMSTASH_HAVE_BROTLI
@@ -47,6 +50,28 @@ bool GalleryBrotliAvailable()
 #endif
 }
 
+#ifdef FILMSTASH_HAVE_BROTLI
+namespace
+{
+
+// The Brotli library ends the whole process when its allocator answers nothing; ours throws
+// instead, so that running out of memory unwinds the publication like any other allocation
+// (the library is built with unwind tables, as the platform's ABI asks).
+void* brotliAllocate(void*, size_t size)
+{
+    if (void* block = std::malloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void brotliFree(void*, void* block)
+{
+    std::free(block);
+}
+
+} // namespace
+#endif
+
 QByteArray BrotliBytes(const QByteArray& bytes)
 {
 #ifdef FILMSTASH_HAVE_BROTLI
@@ -57,11 +82,25 @@ QByteArray BrotliBytes(const QByteArray& bytes)
     if (size == 0)
         return QByteArray();
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (!BrotliEncoderCompress(BrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, size_t(bytes.size()),
-                               reinterpret_cast<const uint8_t*>(bytes.constData()), &size,
-                               reinterpret_cast<uint8_t*>(out.data())))
+    BrotliEncoderState* encoder = BrotliEncoderCreateInstance(brotliAllocate, brotliFree, nullptr);
+    if (!encoder)
+        throw std::bad_alloc();
+    BrotliEncoderSetParameter(encoder, BROTLI_PARAM_QUALITY, BrotliQuality);
+    BrotliEncoderSetParameter(encoder, BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
+    BrotliEncoderSetParameter(encoder, BROTLI_PARAM_MODE, BROTLI_MODE_TEXT);
+    BrotliEncoderSetParameter(encoder, BROTLI_PARAM_SIZE_HINT,
+                              uint32_t(std::min<qsizetype>(bytes.size(), 1 << 30)));
+    size_t availableIn = size_t(bytes.size());
+    const uint8_t* nextIn = reinterpret_cast<const uint8_t*>(bytes.constData());
+    size_t availableOut = size;
+    uint8_t* nextOut = reinterpret_cast<uint8_t*>(out.data());
+    const bool done = BrotliEncoderCompressStream(encoder, BROTLI_OPERATION_FINISH, &availableIn, &nextIn,
+                                                  &availableOut, &nextOut, nullptr) &&
+                      BrotliEncoderIsFinished(encoder);
+    BrotliEncoderDestroyInstance(encoder);
+    if (!done)
         return QByteArray();
-    out.truncate(qsizetype(size));
+    out.truncate(qsizetype(size - availableOut));
     return out;
 #else
     Q_UNUSED(bytes);
@@ -86,21 +125,34 @@ std::vector<GalleryFile> GalleryCompressedTwins(const std::vector<GalleryFile>& 
     // The files are compressed on every core at once.
     std::vector<GalleryFile> twins(jobs.size());
     std::atomic<size_t> next{0};
+    std::atomic<bool> outOfMemory{false};
     const auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
+        for (size_t i = next++; i < jobs.size() && !outOfMemory; i = next++) {
             const Job& job = jobs[i];
-            twins[i] = job.brotli
-                           ? GalleryFile{job.file->name + QStringLiteral(".br"), BrotliBytes(job.file->bytes)}
-                           : GalleryFile{job.file->name + QStringLiteral(".gz"), GzipBytes(job.file->bytes)};
+            try {
+                twins[i] =
+                    job.brotli
+                        ? GalleryFile{job.file->name + QStringLiteral(".br"), BrotliBytes(job.file->bytes)}
+                        : GalleryFile{job.file->name + QStringLiteral(".gz"), GzipBytes(job.file->bytes)};
+            } catch (const std::bad_alloc&) {
+                // Told to the caller's thread below: an exception may not leave a thread.
+                outOfMemory = true;
+            }
         }
     };
     std::vector<std::thread> pool;
     const size_t threads = std::min(jobs.size(), size_t(std::max(1, QThread::idealThreadCount())));
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread more to be had: the ones running and this one share the work.
+    }
     work();
     for (std::thread& thread : pool)
         thread.join();
+    if (outOfMemory)
+        throw std::bad_alloc();
     std::vector<GalleryFile> out;
     for (const GalleryFile& twin : twins) {
         if (!twin.bytes.isEmpty())
