@@ -409,6 +409,7 @@ void TestDesktop::dropCatalogue_data()
     QTest::newRow("package on the result area")  << "TextAreaResult" << package                          << false << true;
     QTest::newRow("package on the title field")  << "TextFieldTitre" << package                          << false << true;
     QTest::newRow("a cover is no catalogue")     << "WinMain"        << QStringList{"{package}/Jaquettes/0042.jpg"} << false << false;
+    QTest::newRow("a plain folder")              << "WinMain"        << QStringList{"{package}/Jaquettes"} << false << false;
     QTest::newRow("two packages")                << "WinMain"        << QStringList{"{package}", "{package}"} << false << false;
     QTest::newRow("while an import runs")        << "WinMain"        << package                          << true  << false;
     // clang-format on

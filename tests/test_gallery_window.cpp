@@ -35,6 +35,7 @@ private slots:
     void init();
     void cleanup();
     void itemOfferedOnceACatalogueIsRead();
+    void publishes_data();
     void publishes();
     void folderDialogCancelled();
     void failureIsTold();
@@ -130,20 +131,34 @@ void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
     QVERIFY(item()->isEnabled());
 }
 
+void TestGalleryWindow::publishes_data()
+{
+    QTest::addColumn<QLocale>("userLocale");
+    QTest::addColumn<QByteArray>("pageLanguage");
+    QTest::newRow("French window") << QLocale(QLocale::French, QLocale::France) << QByteArray("fr");
+    QTest::newRow("English window") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QByteArray("en");
+}
+
+// The gallery speaks the window's language.
 void TestGalleryWindow::publishes()
 {
+    QFETCH(QLocale, userLocale);
+    QFETCH(QByteArray, pageLanguage);
     writePackage(2);
     importPackage();
     m_window->TextFieldTitre->setText(QStringLiteral("Ciné & club"));
     m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    const QLocale before;
+    QLocale::setDefault(userLocale);
     item()->trigger();
+    QLocale::setDefault(before);
 
     QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
     QCOMPARE(m_host->saves.first().title, QStringLiteral("Dossier de la galerie"));
     QCOMPARE(m_host->saves.first().proposedName, QStringLiteral("galerie"));
     const QString index = site(QStringLiteral("galerie/index.html"));
     const QByteArray page = readFile(index);
-    QVERIFY(page.contains("lang=\"fr\""));
+    QVERIFY(page.contains("lang=\"" + pageLanguage + "\""));
     QVERIFY(page.contains("Ciné &amp; club"));
     for (const FixtureFilm& film : Films2)
         QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + GalleryThumbName(film.cover.mid(1)))

@@ -26,6 +26,7 @@ class TestImportRun : public QObject
 private slots:
     void init();
     void cleanup();
+    void importShowsPage_data();
     void importShowsPage();
     void readingPathFailures_data();
     void readingPathFailures();
@@ -45,8 +46,8 @@ private:
     bool startImport(const QString& package);
     // Lets the run end; the end message is answered unless an answer is waiting already.
     bool waitForEnd(bool answer = true);
-    // The table page the window should show for these films.
-    QString expectedTable(const FilmList& films) const;
+    // The page the window should show for these films: the table unless another is named.
+    QString expectedTable(const FilmList& films, qint16 selector = PageTable) const;
     QString bigCataloguePackage();
 
     QTemporaryDir m_dir;
@@ -131,12 +132,12 @@ bool TestImportRun::waitForEnd(bool answer)
     return Fncts::DrapMenu && !m_window->ThreadMouline->isRunning();
 }
 
-QString TestImportRun::expectedTable(const FilmList& films) const
+QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
 {
     const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
                                 m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
                                 QStringLiteral("Liste")};
-    return asShown(RetTextResultTL(films, settings, PageTable, [](const QString&) {}));
+    return asShown(RetTextResultTL(films, settings, selector, [](const QString&) {}));
 }
 
 QString TestImportRun::bigCataloguePackage()
@@ -144,11 +145,22 @@ QString TestImportRun::bigCataloguePackage()
     return writeFixturePackage(m_dir.path() + QStringLiteral("/big"), bigCatalogue());
 }
 
-// A whole import: the run shows the stop button and the wheel, then the table page of the
-// films, the count and the package's colon path. A second run starts from an empty list.
+void TestImportRun::importShowsPage_data()
+{
+    QTest::addColumn<int>("selector"); // the page chosen in the popup before the read
+    QTest::newRow("table") << int(PageTable);
+    QTest::newRow("list") << int(PageList);
+    QTest::newRow("style sheet") << int(PageStyleSheet);
+}
+
+// A whole import: the run shows the stop button and the wheel, then the page chosen in the
+// popup, built from the films, the count and the package's colon path. A second run starts from
+// an empty list.
 void TestImportRun::importShowsPage()
 {
+    QFETCH(int, selector);
     QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
+    m_window->PopupMenuTextTL->setCurrentIndex(selector);
     for (int run = 1; run <= 2; ++run) {
         m_host->events.clear();
         m_host->boxes.clear();
@@ -168,9 +180,9 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_window->Films.NbFilms, 3);
         QCOMPARE(m_window->Films.NomFilm, fixtureFilmList(Films3).NomFilm);
         const QString shown = m_window->TextAreaResult->toPlainText();
-        const QString expected = expectedTable(fixtureFilmList(Films3));
+        const QString expected = expectedTable(fixtureFilmList(Films3), qint16(selector));
         QCOMPARE(shown, expected);
-        QVERIFY(shown.contains(QStringLiteral("Nosferatu")));
+        QCOMPARE(shown.contains(QStringLiteral("Nosferatu")), selector != PageStyleSheet);
         QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
         QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
         QVERIFY(!m_window->ProgWheelMoul->isVisible());

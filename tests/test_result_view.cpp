@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     void pagesBeforeAnyImport();
     void popupSwitchesPages();
+    void refreshTakesFieldEdits_data();
     void refreshTakesFieldEdits();
     void largePageShownWhole();
     void copyToClipboard_data();
@@ -119,18 +120,33 @@ void TestResultView::popupSwitchesPages()
     QCOMPARE(m_window->TextAreaResult->toPlainText(), page(PageTable, films));
 }
 
-// Field edits show only after refresh, which also discards edits made in the area.
+void TestResultView::refreshTakesFieldEdits_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<bool>("showsTitle"); // and the search links, which the style sheet has not
+    QTest::newRow("table") << int(PageTable) << true;
+    QTest::newRow("list") << int(PageList) << true;
+    QTest::newRow("style sheet") << int(PageStyleSheet) << false;
+}
+
+// Field edits show only after refresh, which rebuilds the page the popup shows and discards
+// edits made in the area.
 void TestResultView::refreshTakesFieldEdits()
 {
+    QFETCH(int, selector);
+    QFETCH(bool, showsTitle);
     importFixture();
+    m_window->PopupMenuTextTL->setCurrentIndex(selector);
     m_window->TextFieldTitre->setText(QStringLiteral("Ma vidéothèque"));
+    m_window->TextFieldRech->setText(QStringLiteral("https://duckduckgo.com/?q="));
     QVERIFY(!m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Ma vidéothèque")));
     QTest::keyClicks(m_window->TextAreaResult, QStringLiteral("retouche"));
     QTest::mouseClick(m_window->PushBtnRafraich, Qt::LeftButton);
     const QString shown = m_window->TextAreaResult->toPlainText();
-    QVERIFY(shown.contains(QStringLiteral("<title>Ma vidéothèque</title>\n")));
+    QCOMPARE(shown.contains(QStringLiteral("<title>Ma vidéothèque</title>\n")), showsTitle);
+    QCOMPARE(shown.contains(QStringLiteral("<a href=\"https://duckduckgo.com/?q=Le")), showsTitle);
     QVERIFY(!shown.contains(QStringLiteral("retouche")));
-    QCOMPARE(shown, page(PageTable, fixtureFilmList(Films2)));
+    QCOMPARE(shown, page(qint16(selector), fixtureFilmList(Films2)));
 }
 
 // A page too long to show at once goes in piece by piece; it arrives whole, once, with no
