@@ -3,6 +3,7 @@
 #include "ScriptedDialogHost.h"
 #include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WinMain.h"
 
@@ -130,7 +131,8 @@ void TestApp::startUp()
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(!App::DrapOkQuit);
     QCOMPARE(window->menuBar(), MenuBar1());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
     QCOMPARE(window->TextFieldTitre->text(),
              withPrefs ? QStringLiteral("Mes films") : QStringLiteral("My Movies list"));
@@ -161,7 +163,8 @@ void TestApp::missingConfigFolderIsMade()
     WinMain* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(testConfigFolder()).isDir());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
     window->close();
     QVERIFY(QFileInfo::exists(prefsFile()));
@@ -180,7 +183,8 @@ void TestApp::fallbackPreferencesFolder()
     WinMain* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(fallbackFolder()).isDir());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(fallbackFolder())));
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(fallbackFolder())));
     QCOMPARE(host.boxes.size(), 1);
 }
 
@@ -469,12 +473,12 @@ void TestApp::quitDuringRunStopsItAtOnce()
     host.answerFile(FileItem(package));
     QTest::mouseClick(window->PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(window->ThreadMouline->isRunning());
+    QVERIFY(window->findChild<QThread*>("ThreadMouline")->isRunning());
     host.answerBox(1);
     QVERIFY(window->close());
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(window->ThreadMouline->wait(5000));
+    QVERIFY(window->findChild<QThread*>("ThreadMouline")->wait(5000));
     QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -520,7 +524,7 @@ void TestApp::quitPaths()
 
     // Any later close finds the program quitting already and writes nothing more.
     QVERIFY(QFile::remove(prefsFile()));
-    window->Close();
+    window->close();
     window->close();
     QVERIFY(!QFileInfo::exists(prefsFile()));
 }

@@ -9,6 +9,7 @@
 #include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/result/ResultView.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/TypeCompil.h"
 #include "desktop/window/WinMain.h"
@@ -139,7 +140,8 @@ bool TestDesktop::waitForIdle()
 {
     QElapsedTimer clock;
     clock.start();
-    while ((!Fncts::DrapMenu || m_window->ThreadMouline->isRunning()) && clock.elapsed() < 20000)
+    while ((!Fncts::DrapMenu || m_window->findChild<QThread*>("ThreadMouline")->isRunning()) &&
+           clock.elapsed() < 20000)
         QTest::qWait(5);
     return Fncts::DrapMenu;
 }
@@ -147,7 +149,8 @@ bool TestDesktop::waitForIdle()
 bool TestDesktop::readCatalogue(const QString& package)
 {
     m_host->answerBox(1); // the end message
-    return m_window->OpenCatalogue(FileItem(package)) && waitForIdle() && m_window->Films.NbFilms == 2;
+    return m_window->openCatalogue(FileItem(package)) && waitForIdle() &&
+           m_window->catalogue().films.NbFilms == 2;
 }
 
 enum Effect { OpenDialog, SaveDialog, Clipboard, PageRebuilt, Preview };
@@ -387,12 +390,12 @@ void TestDesktop::openFromCommandLine()
     QTRY_VERIFY(!m_host->boxes.isEmpty());
     QVERIFY(waitForIdle());
     if (read) {
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->Films.NbFilms, 2);
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
         QVERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
     } else {
         QCOMPARE(m_host->boxes.first().message, QStringLiteral("Impossible d'accéder au fichier."));
-        QCOMPARE(m_window->Films.NbFilms, 0);
+        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
     }
 }
 
@@ -440,10 +443,10 @@ void TestDesktop::dropCatalogue()
         QApplication::sendEvent(widget, &drop);
         QVERIFY(drop.isAccepted());
         m_host->answerBox(1);
-        QTRY_VERIFY(!Fncts::DrapMenu || m_window->Films.NbFilms == 2);
+        QTRY_VERIFY(!Fncts::DrapMenu || m_window->catalogue().films.NbFilms == 2);
         QVERIFY(waitForIdle());
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->Films.NbFilms, 2);
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
     } else {
         // Refused by the window; a text field may still take a dropped text as text.
         QVERIFY(!enter.isAccepted() || widget != m_window);
@@ -451,7 +454,7 @@ void TestDesktop::dropCatalogue()
         if (widget == m_window)
             QApplication::sendEvent(widget, &drop);
         QTest::qWait(20);
-        QVERIFY(!m_window->FichFilmstash);
+        QVERIFY(!m_window->catalogue().package);
         QVERIFY(m_host->events.isEmpty());
     }
 }
@@ -505,7 +508,7 @@ void TestDesktop::previewWritesAndCleansUp()
     m_window->PopupMenuTextTL->setCurrentIndex(1);
     m_window->MenuItem("FichierApercu")->trigger();
 
-    const QString folder = PreviewInBrowser::of(*m_window)->folder();
+    const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
     QVERIFY(!folder.isEmpty());
     QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/indexL.html"))}));
     const struct {
@@ -515,7 +518,7 @@ void TestDesktop::previewWritesAndCleansUp()
     for (const auto& page : pages) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(page.name));
         QVERIFY2(file.open(QIODevice::ReadOnly), page.name);
-        QCOMPARE(file.readAll(), m_window->RetTextResultTL(page.page).toUtf8());
+        QCOMPARE(file.readAll(), m_window->findChild<ResultView*>()->page(page.page).toUtf8());
     }
     const QFileInfo covers(folder + QStringLiteral("/Jaquettes"));
     QVERIFY(covers.isSymLink());
@@ -525,7 +528,7 @@ void TestDesktop::previewWritesAndCleansUp()
     // A second look, at the table page, reuses the folder.
     m_window->PopupMenuTextTL->setCurrentIndex(2);
     m_window->MenuItem("FichierApercu")->trigger();
-    QCOMPARE(PreviewInBrowser::of(*m_window)->folder(), folder);
+    QCOMPARE(m_window->findChild<PreviewInBrowser*>()->folder(), folder);
     QCOMPARE(openedUrls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
 
     // Quitting removes the folder, not what its link leads to.

@@ -10,7 +10,9 @@
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
+#include "desktop/export/ExportFlow.h"
 #include "desktop/export/ExportLockPrompt.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/WinMain.h"
 
 #include <QApplication>
@@ -172,7 +174,7 @@ void TestExportWindow::cleanup()
 void TestExportWindow::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
 }
 
 void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes)
@@ -189,7 +191,7 @@ QByteArray TestExportWindow::expected(qint16 selector) const
     const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
                                 m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
                                 QStringLiteral("Liste")};
-    return RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {}).toUtf8();
+    return RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {}).toUtf8();
 }
 
 // The three proposed names in one folder: no warning, the three files written afresh from the
@@ -268,7 +270,7 @@ void TestExportWindow::startsWhereLastExportWent()
     }
 
     // Remembered in the preferences for the next start.
-    m_window->PrefsSauver();
+    m_window->findChild<PreferencesStore*>()->save();
     QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QVERIFY(prefs.readAll().endsWith(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
@@ -299,7 +301,7 @@ void TestExportWindow::readFirst()
     QFETCH(QString, question);
     QFETCH(QString, button);
     if (remembered)
-        m_window->FichFilmstash = FileItem(m_package);
+        m_window->catalogue().package = FileItem(m_package);
     m_host->answerBox(answer);
     if (answer == 1) {
         if (!remembered)
@@ -321,7 +323,7 @@ void TestExportWindow::readFirst()
     }
     QCOMPARE(m_host->opens.size(), remembered ? 0 : 1);
     QCOMPARE(m_host->boxes.at(1).message, QStringLiteral("Terminé.\nNombres de films : 2"));
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
     QCOMPARE(m_host->saves.size(), 3);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
     QVERIFY(readAll(dest("indexL.html")).contains("Nosferatu"));
@@ -709,11 +711,11 @@ void TestExportWindow::removeFileOrFolder()
                 QFile::link(m_dir.path() + QStringLiteral("/nowhere"), target + QStringLiteral("/dangling")));
         }
     }
-    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), false);
+    QCOMPARE(ExportFlow::removeFileOrFolder(FileItem(target)), false);
     QVERIFY(!QFileInfo(target).exists() && !QFileInfo(target).isSymLink());
     QCOMPARE(treeOf(outside), (QStringList{"sub", "sub/keep.txt"}));
-    QCOMPARE(m_window->RemoveFileOrFolder(std::nullopt), true);
-    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), true); // nothing there any more
+    QCOMPARE(ExportFlow::removeFileOrFolder(std::nullopt), true);
+    QCOMPARE(ExportFlow::removeFileOrFolder(FileItem(target)), true); // nothing there any more
 }
 
 // Writing to a folder, into a folder that does not exist, or to no file, fails, and an older
@@ -721,12 +723,13 @@ void TestExportWindow::removeFileOrFolder()
 void TestExportWindow::sauvFichierFailures()
 {
     QVERIFY(QDir().mkpath(dest("folder.html")));
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("folder.html")), PageTable), true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("folder.html")), PageTable), true);
     QVERIFY(QFileInfo(dest("folder.html")).isDir());
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("gone/index.html")), PageTable), true);
-    QCOMPARE(m_window->ErreurEcritExport.path, dest("gone/index.html"));
-    QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("gone/index.html")), PageTable),
+             true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->lastWriteError().path, dest("gone/index.html"));
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(std::nullopt, PageTable), true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("index.html")), PageTable), false);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
 }
 

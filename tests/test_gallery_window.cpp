@@ -8,7 +8,7 @@
 #include "WindowFlowFixture.h"
 #include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/gallery/GalleryWindow.h"
+#include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/WinMain.h"
 #include "gallery/GalleryThumbnails.h"
 
@@ -85,7 +85,7 @@ void TestGalleryWindow::init()
     m_host = new ScriptedDialogHost;
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    GalleryWindow::ShowAfterMs = 1000;
+    GalleryFlow::ShowAfterMs = 1000;
 }
 
 void TestGalleryWindow::cleanup()
@@ -220,7 +220,7 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
                           jpeg(QSize(500, 900), qRgb(200, 0, i))));
     }
     m_window->TextFieldTitre->setText(QStringLiteral("Autre titre"));
-    GalleryWindow::ShowAfterMs = 0;
+    GalleryFlow::ShowAfterMs = 0;
     m_opened.clear();
     m_host->answerFile(FileItem(site()));
     bool pressed = false;
@@ -255,7 +255,7 @@ void TestGalleryWindow::quitStopsPublication()
 {
     writePackage(120);
     importPackage();
-    GalleryWindow::ShowAfterMs = 0;
+    GalleryFlow::ShowAfterMs = 0;
     m_host->answerFile(FileItem(site()));
     m_host->answerBox(1);
     bool closed = false;

@@ -5,6 +5,7 @@
 #include "core/common/FileHelpers.h"
 #include "core/pages/PageGenerator.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/import/ImportRun.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/WinMain.h"
 
@@ -129,7 +130,7 @@ bool TestImportRun::waitForEnd(bool answer)
     clock.start();
     while (!Fncts::DrapMenu && clock.elapsed() < 20000)
         QTest::qWait(5);
-    return Fncts::DrapMenu && !m_window->ThreadMouline->isRunning();
+    return Fncts::DrapMenu && !m_window->findChild<QThread*>("ThreadMouline")->isRunning();
 }
 
 QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
@@ -177,19 +178,19 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("Ok"));
         QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
-        QCOMPARE(m_window->Films.NbFilms, 3);
-        QCOMPARE(m_window->Films.NomFilm, fixtureFilmList(Films3).NomFilm);
+        QCOMPARE(m_window->catalogue().films.NbFilms, 3);
+        QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
         const QString shown = m_window->TextAreaResult->toPlainText();
         const QString expected = expectedTable(fixtureFilmList(Films3), qint16(selector));
         QCOMPARE(shown, expected);
         QCOMPARE(shown.contains(QStringLiteral("Nosferatu")), selector != PageStyleSheet);
         QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
         QVERIFY(!m_window->ProgWheelMoul->isVisible());
         QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
         QVERIFY(m_window->PushBtnSauv->isEnabled());
-        QVERIFY(!m_window->TimerFinProcess->isActive());
-        QCOMPARE(m_window->TimerFinProcess->interval(), 100);
+        QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
+        QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
     }
     // The dialog asks for the catalogue, and starts beside the package chosen last.
     const FileDialogRequest& open = m_host->opens.last();
@@ -273,14 +274,15 @@ void TestImportRun::readingPathFailures()
     } else {
         QCOMPARE(m_window->TextFieldFich->text(), fieldBefore);
     }
-    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(remembered ? other : m_package)));
-    QCOMPARE(m_window->Films.NbFilms, listKept ? 3 : 0);
-    QCOMPARE(m_window->Films.NomFilm.size(), listKept ? 3 : 0);
+    QCOMPARE(m_window->catalogue().package,
+             std::optional<FileItem>(FileItem(remembered ? other : m_package)));
+    QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
+    QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
     QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
     QVERIFY(Fncts::DrapMenu);
     QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
-    QVERIFY(!m_window->ThreadMouline->isRunning());
+    QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
 }
 
 void TestImportRun::emptyCatalogue()
@@ -329,7 +331,7 @@ void TestImportRun::flaggedCatalogue()
     QVERIFY(!package.isEmpty());
     QVERIFY(startImport(package));
     QVERIFY(waitForEnd());
-    QCOMPARE(m_window->Films.NbFilms, films);
+    QCOMPARE(m_window->catalogue().films.NbFilms, films);
     QCOMPARE(m_host->boxes.last().message, endMessage(QString::number(films)));
     QCOMPARE(m_host->boxes.last().explanation, sentence);
 
@@ -370,16 +372,17 @@ void TestImportRun::stopDuringRun()
     m_window->PopupMenuTextTL->setCurrentIndex(PageList);
     m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
     QVERIFY(startImport(package));
-    QVERIFY2(!m_window->MoulineFinie, "the catalogue was read before the stop could come");
+    QVERIFY2(!m_window->findChild<ImportRun*>()->workerFinished(),
+             "the catalogue was read before the stop could come");
     QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    QVERIFY(!m_window->ThreadMouline->isRunning());
+    QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
     if (silent) {
-        QVERIFY(!m_window->MoulineFinie); // stopped, not finished
-        QVERIFY(!m_window->CeTexte.contains(QStringLiteral("Gros")));
+        QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished()); // stopped, not finished
+        QVERIFY(!m_window->findChild<ImportRun*>()->lastRecord().contains(QStringLiteral("Gros")));
     }
-    QVERIFY(m_window->Films.NomFilm.isEmpty() && m_window->Films.MediaFilm.isEmpty());
-    QCOMPARE(m_window->Films.NbFilms, 0);
-    QVERIFY(m_window->TexteFichSrc.isEmpty());
+    QVERIFY(m_window->catalogue().films.NomFilm.isEmpty() && m_window->catalogue().films.MediaFilm.isEmpty());
+    QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+    QVERIFY(m_window->catalogue().sourceText.isEmpty());
     QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
     QVERIFY(waitForEnd());
 
@@ -389,7 +392,7 @@ void TestImportRun::stopDuringRun()
     QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
     QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
-    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(package)));
+    QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(package)));
 }
 
 void TestImportRun::stopAfterWorkerFinished_data()
@@ -406,12 +409,13 @@ void TestImportRun::stopAfterWorkerFinished()
     QVERIFY(startImport(m_package));
     QElapsedTimer clock;
     clock.start();
-    while (!m_window->MoulineFinie && clock.elapsed() < 10000)
+    while (!m_window->findChild<ImportRun*>()->workerFinished() && clock.elapsed() < 10000)
         QThread::msleep(1); // no events: the worker's "done" stays queued
-    QVERIFY(m_window->MoulineFinie);
-    while (endArmed && !m_window->TimerFinProcess->isActive() && clock.elapsed() < 10000)
+    QVERIFY(m_window->findChild<ImportRun*>()->workerFinished());
+    while (endArmed && !m_window->findChild<QTimer*>("TimerFinProcess")->isActive() &&
+           clock.elapsed() < 10000)
         QCoreApplication::processEvents();
-    QCOMPARE(m_window->TimerFinProcess->isActive(), endArmed);
+    QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->isActive(), endArmed);
 
     QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(waitForEnd());
@@ -427,13 +431,13 @@ void TestImportRun::endPostponedWhileDialogOpen()
     m_window->TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
     QVERIFY(startImport(m_package));
     Fncts::DrapDiagBox = true; // as while a box of the update check is up
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->TimerFinProcess->interval(), 1000, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 1000, 5000);
     QTest::qWait(300);
     QVERIFY(m_host->boxes.isEmpty());
     QCOMPARE(m_window->TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
     QVERIFY(m_window->ProgWheelMoul->isVisible());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(m_window->TimerFinProcess->isActive());
+    QVERIFY(m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
 
     QElapsedTimer closed;
     closed.start();
@@ -444,8 +448,8 @@ void TestImportRun::endPostponedWhileDialogOpen()
         qPrintable(QString::number(closed.elapsed()))); // the 1000 ms wait, with room for a loaded machine
     QCOMPARE(m_host->boxes.size(), 1);
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
-    QCOMPARE(m_window->TimerFinProcess->interval(), 100);
-    QVERIFY(!m_window->TimerFinProcess->isActive());
+    QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
+    QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
 }
 
@@ -471,7 +475,7 @@ void TestImportRun::importStopCycles()
     QElapsedTimer whole;
     whole.start();
     QVERIFY(startImport(package));
-    while (!m_window->MoulineFinie && whole.elapsed() < 20000)
+    while (!m_window->findChild<ImportRun*>()->workerFinished() && whole.elapsed() < 20000)
         QThread::yieldCurrentThread();
     const qint64 runUs = qMax<qint64>(whole.nsecsElapsed() / 1000, 1000);
     QVERIFY(waitForEnd());
@@ -490,10 +494,10 @@ void TestImportRun::importStopCycles()
         QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now
         QCOMPARE(m_host->boxes.size(), 1);
-        const int count = m_window->Films.NbFilms;
+        const int count = m_window->catalogue().films.NbFilms;
         QVERIFY2(count == 0 || count == films.size(), qPrintable(QString::number(count)));
         QCOMPARE(m_host->boxes.last().message, endMessage(count ? "20 000" : "0"));
-        QCOMPARE(m_window->Films.NomFilm.size(), count);
+        QCOMPARE(m_window->catalogue().films.NomFilm.size(), count);
         stopped += count == 0;
     }
     qInfo("%d of %d runs stopped", stopped, cycles);

@@ -69,7 +69,7 @@ void TestResultView::cleanup()
 void TestResultView::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
 }
 
 // The page the area should show, in the area's line ends.
@@ -157,11 +157,11 @@ void TestResultView::largePageShownWhole()
     for (int i = 0; i < 5000; ++i)
         films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("A%1.jpg").arg(i),
                              QStringLiteral("DVD"), QStringLiteral("90")};
-    m_window->Films = fixtureFilmList(films);
+    m_window->catalogue().films = fixtureFilmList(films);
     m_window->TextAreaResult->setPlainText(QStringLiteral("avant"));
     for (qint16 selector : {PageList, PageTable}) {
         m_window->PopupMenuTextTL->setCurrentIndex(selector);
-        const QString expected = page(selector, m_window->Films);
+        const QString expected = page(selector, m_window->catalogue().films);
         QVERIFY(expected.size() > 300'000);
         QCOMPARE(m_window->TextAreaResult->toPlainText(), expected);
         QVERIFY(!m_window->TextAreaResult->document()->isUndoAvailable());
@@ -183,7 +183,7 @@ void TestResultView::clipboardHoldsThePageExactly()
     for (int i = 0; i < 3000; ++i)
         films << FixtureFilm{QStringLiteral("Film\u00a0: n°%1").arg(i), QStringLiteral("A%1.jpg").arg(i),
                              QStringLiteral("DVD"), QStringLiteral("90")};
-    m_window->Films = fixtureFilmList(films);
+    m_window->catalogue().films = fixtureFilmList(films);
     m_window->TextFieldTitre->setText(QStringLiteral("Mes films\u00a0: à voir"));
     for (qint16 selector : {PageList, PageTable, PageStyleSheet}) {
         m_window->PopupMenuTextTL->setCurrentIndex(selector);
@@ -192,7 +192,8 @@ void TestResultView::clipboardHoldsThePageExactly()
         const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
                                     m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
                                     QStringLiteral("Liste")};
-        const QString expected = RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {});
+        const QString expected =
+            RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {});
         QVERIFY(expected.size() > (selector == PageStyleSheet ? 1000 : 300'000));
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
@@ -261,7 +262,7 @@ void TestResultView::copyReadsFirst_data()
 void TestResultView::copyReadsFirst()
 {
     QFETCH(int, answer);
-    m_window->FichFilmstash = FileItem(m_package);
+    m_window->catalogue().package = FileItem(m_package);
     QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
     m_host->answerBox(answer);
     if (answer == 1) {

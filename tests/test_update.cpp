@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedDialogHost.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/update/FooterLinks.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/TypeCompil.h"
@@ -116,7 +117,6 @@ void TestUpdate::cleanup()
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     Fncts::DrapMenu = true;
-    Fncts::TexteVerMaJ.clear();
 }
 
 void TestUpdate::clickVersion()
@@ -200,9 +200,9 @@ void TestUpdate::check()
 
     // The check ends idle, with nothing kept.
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
-    QVERIFY(!window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1);
+    QVERIFY(window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
+    QVERIFY(!window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
 }
 
 // A server that takes the request and never answers: the check gives up after its limit,
@@ -240,11 +240,11 @@ void TestUpdate::replyWaitsWhileBusy()
     Fncts::DrapMenu = false;
     App::EnableMenuBoutons();
     server.release();
-    QTRY_VERIFY(!Fncts::TexteVerMaJ.isEmpty());
+    QTRY_VERIFY(!window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
     QTest::qWait(1500);
     QCOMPARE(host->boxes.size(), 0);
-    QVERIFY(window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1000);
+    QVERIFY(window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1000);
 
     QElapsedTimer clock;
     clock.start();
@@ -253,9 +253,9 @@ void TestUpdate::replyWaitsWhileBusy()
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 3000);
     QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(host->boxes.first().message, UpToDate);
-    QVERIFY(!window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1);
-    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
+    QVERIFY(!window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
+    QVERIFY(window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
 }
 
 // A reply that comes while the window builds a long page waits for the page: its box never
@@ -263,14 +263,14 @@ void TestUpdate::replyWaitsWhileBusy()
 void TestUpdate::replyWaitsForAPageBeingBuilt()
 {
     for (int i = 0; i < 5000; ++i) {
-        window->Films.NomFilm << QStringLiteral("Film %1").arg(i);
-        window->Films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
-        window->Films.MediaFilm << QStringLiteral("DVD");
-        window->Films.DureeFilm << QStringLiteral("90");
+        window->catalogue().films.NomFilm << QStringLiteral("Film %1").arg(i);
+        window->catalogue().films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
+        window->catalogue().films.MediaFilm << QStringLiteral("DVD");
+        window->catalogue().films.DureeFilm << QStringLiteral("90");
     }
-    window->Films.NbFilms = 5000;
+    window->catalogue().films.NbFilms = 5000;
     host->answerBox(1);
-    window->SocketVerMaJ_PageReceived(server.site() + VersionPath, 200, {}, versionFile(OwnVersion));
+    window->findChild<UpdateCheck*>()->pageReceived(server.site() + VersionPath, versionFile(OwnVersion));
     window->PopupMenuTextTL->setCurrentIndex(1);
     QCOMPARE(host->boxes.size(), 0);
     QVERIFY(window->TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
@@ -346,9 +346,9 @@ void TestUpdate::release()
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mousePress(control(pressOn), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(window->OnStxtBuild, pressOn == label->objectName());
+    QCOMPARE(window->findChild<FooterLinks*>()->isPressed(label), pressOn == label->objectName());
     QTest::mouseRelease(label, Qt::LeftButton, {}, releaseAt);
-    QVERIFY(!window->OnStxtBuild);
+    QVERIFY(!window->findChild<FooterLinks*>()->isPressed(label));
     QCOMPARE(openedUrls.size(), opens ? 1 : 0);
     if (pressOn == label->objectName())
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);

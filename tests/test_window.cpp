@@ -179,16 +179,17 @@ void TestWindow::creationOrderAndInvisibleControls()
                               "LabelRech",         "TextFieldRempl"};
     QCOMPARE(names, visible);
 
-    QCOMPARE(window.findChild<QThread*>("ThreadMouline"), window.ThreadMouline);
-    QVERIFY(!window.ThreadMouline->isRunning());
-    QCOMPARE(window.findChild<QTimer*>("TimerFinProcess"), window.TimerFinProcess);
-    QCOMPARE(window.TimerFinProcess->interval(), 100);
-    QVERIFY(!window.TimerFinProcess->isActive());
-    QCOMPARE(window.findChild<QTimer*>("TimerVerMaJ"), window.TimerVerMaJ);
-    QCOMPARE(window.TimerVerMaJ->interval(), 1);
-    QVERIFY(!window.TimerVerMaJ->isActive());
-    QCOMPARE(window.findChild<QNetworkAccessManager*>("SocketVerMaJ"), window.SocketVerMaJ);
-    QCOMPARE(window.SocketVerMaJ->proxy().type(), QNetworkProxy::NoProxy);
+    QVERIFY(window.findChild<QThread*>("ThreadMouline"));
+    QVERIFY(!window.findChild<QThread*>("ThreadMouline")->isRunning());
+    QVERIFY(window.findChild<QTimer*>("TimerFinProcess"));
+    QCOMPARE(window.findChild<QTimer*>("TimerFinProcess")->interval(), 100);
+    QVERIFY(!window.findChild<QTimer*>("TimerFinProcess")->isActive());
+    QVERIFY(window.findChild<QTimer*>("TimerVerMaJ"));
+    QCOMPARE(window.findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
+    QVERIFY(!window.findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QVERIFY(window.findChild<QNetworkAccessManager*>("SocketVerMaJ"));
+    QCOMPARE(window.findChild<QNetworkAccessManager*>("SocketVerMaJ")->proxy().type(),
+             QNetworkProxy::NoProxy);
 }
 
 void TestWindow::textsAndSettings()

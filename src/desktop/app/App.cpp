@@ -80,7 +80,7 @@ void App::StartUp(const QString& catalogue)
         QTimer::singleShot(0, this, [catalogue] {
             // The window may have closed at its start (no place for its settings).
             if (WinMain* window = WinMain::existing(); window && !DrapOkQuit)
-                window->OpenCatalogue(FileItem(StartArguments::packageFor(catalogue)));
+                window->openCatalogue(FileItem(StartArguments::packageFor(catalogue)));
         });
 }
 

@@ -2,13 +2,7 @@
 #include "desktop/app/App.h"
 
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/WinMain.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 void App::EnableMenuBoutons()
 {
@@ -18,14 +12,5 @@ void App::EnableMenuBoutons()
     WinMain* window = WinMain::existing();
     if (!window)
         return;
-    // While an import runs the open button stays enabled: it is the stop button then.
-    window->PushBtnOuvFich->setText(KeyboardAccess::openButtonCaption(idle));
-    QWidget* const followers[] = {
-        window->PushBtnSauv,       window->PushBtnPressPap, window->PushBtnRafraich,
-        window->TextFieldTitre,    window->TextFieldRech,   window->TextFieldRempl,
-        window->PopupMenuTextTL,   window->StaticTextBuild, window->StaticTextNomProg,
-        window->StaticTextVersion,
-    };
-    for (QWidget* control : followers)
-        control->setEnabled(idle);
+    window->followBusyState(idle);
 }

@@ -9,8 +9,7 @@
 #include "desktop/app/App.h"
 #include "desktop/app/EditCommands.h"
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/gallery/GalleryWindow.h"
-#include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/WinMain.h"
 
@@ -46,11 +45,10 @@ QList<FileCommand> fileCommands()
         {"FichierCopier", QCoreApplication::translate("MenuBar1", "Copier la page"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [](WinMain& w) { w.PushBtnPressPap->click(); }},
         {"FichierApercu", QCoreApplication::translate("MenuBar1", "Aperçu dans le navigateur"),
-         QKeySequence(), [](WinMain& w) { PreviewInBrowser::of(w)->show(); }},
+         QKeySequence(), [](WinMain& w) { w.showPreview(); }},
         {"FichierRafraich", QCoreApplication::translate("MenuBar1", "Rafraîchir"), QKeySequence(Qt::Key_F5),
          [](WinMain& w) { w.PushBtnRafraich->click(); }},
-        {"FichierGalerie", GalleryWindow::itemText(), QKeySequence(),
-         [](WinMain& w) { GalleryWindow(&w).publish(); }},
+        {"FichierGalerie", GalleryFlow::itemText(), QKeySequence(), [](WinMain& w) { w.publishGallery(); }},
     };
 }
 
@@ -193,7 +191,7 @@ void EnableFileCommands(bool idle)
     }
     // The gallery needs a catalogue that has been read.
     if (QAction* gallery = theBar->findChild<QAction*>(QStringLiteral("FichierGalerie")))
-        gallery->setEnabled(idle && GalleryWindow::available(WinMain::existing()));
+        gallery->setEnabled(idle && WinMain::existing() && WinMain::existing()->galleryAvailable());
     if (QAction* close = FichierFermer())
         close->setEnabled(idle);
 }

@@ -15,7 +15,6 @@ namespace Fncts
 bool DrapMenu = false; // the window's Open makes the program idle
 bool DrapDiagBox = false;
 QStringConverter::Encoding DefAppEncod = QStringConverter::Utf8;
-QString TexteVerMaJ;
 
 namespace
 {

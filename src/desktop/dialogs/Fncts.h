@@ -20,8 +20,6 @@ extern bool DrapMenu;
 extern bool DrapDiagBox;
 // The encoding of every text file the program reads and writes.
 extern QStringConverter::Encoding DefAppEncod;
-// The reply of the last update check.
-extern QString TexteVerMaJ;
 
 enum IconCode : qint16 { IconNote = 0, IconCaution = 1 };
 

@@ -7,9 +7,9 @@
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/import/CatalogueSession.h"
+#include "desktop/result/ResultView.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -26,7 +26,8 @@ const QString PageNames[] = {QStringLiteral("index.html"), QStringLiteral("index
 
 } // namespace
 
-PreviewInBrowser::PreviewInBrowser(WinMain& window) : QObject(&window), m_window(window)
+PreviewInBrowser::PreviewInBrowser(ResultView& view, const CatalogueSession& session, QObject* parent)
+    : QObject(parent), m_view(view), m_session(session)
 {
     setObjectName(QStringLiteral("PreviewInBrowser"));
     // The window may outlive the event loop by a little; the folder goes when the program quits.
@@ -36,13 +37,6 @@ PreviewInBrowser::PreviewInBrowser(WinMain& window) : QObject(&window), m_window
 PreviewInBrowser::~PreviewInBrowser()
 {
     discard();
-}
-
-PreviewInBrowser* PreviewInBrowser::of(WinMain& window)
-{
-    if (auto* preview = window.findChild<PreviewInBrowser*>(QString(), Qt::FindDirectChildrenOnly))
-        return preview;
-    return new PreviewInBrowser(window);
 }
 
 QString PreviewInBrowser::folder() const
@@ -66,7 +60,7 @@ bool PreviewInBrowser::show()
         return false;
     }
     linkCovers();
-    const int shown = m_window.PopupMenuTextTL->currentIndex() == 1 ? 1 : 0;
+    const int shown = m_view.chosenPage() == 1 ? 1 : 0;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder()).filePath(PageNames[shown])));
     return true;
 }
@@ -84,7 +78,7 @@ bool PreviewInBrowser::writePages(QString& error)
     }
     const QDir dir(folder());
     for (qint16 page = 0; page < 3; ++page) {
-        if (!WriteTextFile(dir.filePath(PageNames[page]), m_window.RetTextResultTL(page), &error))
+        if (!WriteTextFile(dir.filePath(PageNames[page]), m_view.page(page), &error))
             return false;
     }
     return true;
@@ -96,9 +90,9 @@ void PreviewInBrowser::linkCovers()
 {
     const QString link = QDir(folder()).filePath(CoversFolderName);
     QFile::remove(link);
-    if (!m_window.FichFilmstash)
+    if (!m_session.package)
         return;
-    const std::optional<FileItem> covers = m_window.FichFilmstash->childFollowingLink(CoversFolderName);
+    const std::optional<FileItem> covers = m_session.package->childFollowingLink(CoversFolderName);
     if (covers && covers->isFolder())
         QFile::link(covers->path(), link);
 }

@@ -62,7 +62,7 @@ bool CatalogueDrop::eventFilter(QObject* watched, QEvent* event)
         drop->accept();
         // The drag's source waits for the drop to end: the reading starts once it has.
         QMetaObject::invokeMethod(
-            &m_window, [window = &m_window, package] { window->OpenCatalogue(FileItem(package)); },
+            &m_window, [window = &m_window, package] { window->openCatalogue(FileItem(package)); },
             Qt::QueuedConnection);
         return true;
     }

@@ -3,6 +3,15 @@
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
+#include "desktop/export/ExportFlow.h"
+#include "desktop/gallery/GalleryFlow.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/prefs/PreferencesStore.h"
+#include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/result/ClipboardCopy.h"
+#include "desktop/result/ResultView.h"
+#include "desktop/update/FooterLinks.h"
+#include "desktop/update/UpdateCheck.h"
 #include "desktop/window/AccessibleNames.h"
 #include "desktop/window/AnchorPane.h"
 #include "desktop/window/BusyWheel.h"
@@ -14,11 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
 
 namespace
 {
@@ -39,14 +45,6 @@ Control* put(AnchorPane* pane, Control* control, const char* name, const QRect& 
     return control;
 }
 
-// An invisible control: owned by the window, found by its name.
-template <class Object> Object* own(QObject* window, Object* object, const char* name)
-{
-    object->setParent(window);
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
 } // namespace
 
 // The controls are created in the order of their declaration; the compiler checks the order.
@@ -60,9 +58,7 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
       LabelInfo(put(Pane, new QLabel(Localisation::StTxtInfos()), "LabelInfo", {20, 14, 516, 60}, L | T | R)),
       PushBtnPressPap(put(Pane, new QPushButton(Localisation::Btn_PressPap()), "PushBtnPressPap",
                           {460, 182, 120, 20}, T | R)),
-      ThreadMouline(own(this, new QThread, "ThreadMouline")),
       ProgWheelMoul(put(Pane, new BusyWheel, "ProgWheelMoul", {389, 87, 16, 16}, T | R)),
-      TimerFinProcess(own(this, new QTimer, "TimerFinProcess")),
       PushBtnSauv(
           put(Pane, new QPushButton(Localisation::Btn_EnregSs()), "PushBtnSauv", {417, 85, 163, 20}, T | R)),
       TextFieldTitre(
@@ -72,7 +68,6 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
           put(Pane, new QPushButton(QStringLiteral("✎")), "PushBtnRafraich", {20, 182, 32, 20}, L | T)),
       StaticTextVersion(
           put(Pane, new QLabel(QStringLiteral("v.0.0.0")), "StaticTextVersion", {523, 682, 57, 16}, R | B)),
-      SocketVerMaJ(own(this, new QNetworkAccessManager, "SocketVerMaJ")),
       StaticTextBuild(
           put(Pane, new QLabel(Localisation::Txt_Attente()), "StaticTextBuild", {20, 682, 222, 16}, L | B)),
       StaticTextNomProg(put(Pane, new QLabel(QStringLiteral("FilmstashHTML")), "StaticTextNomProg",
@@ -85,8 +80,7 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
       LabelRech(
           put(Pane, new QLabel(Localisation::StTextLienRech()), "LabelRech", {20, 149, 140, 20}, L | T)),
       TextFieldRempl(
-          put(Pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R)),
-      TimerVerMaJ(own(this, new QTimer, "TimerVerMaJ"))
+          put(Pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R))
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("FilmstashHTML"));
@@ -100,10 +94,9 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
     new CatalogueDrop(*this);
     applyTextColours();
     fitFonts();
-    attachInfoLabels();
+    createParts();
     setFocusOrder();
     fitToDesignSize();
-    connectHandlers();
     if (!theWindow)
         theWindow = this;
 }
@@ -112,12 +105,9 @@ WinMain::~WinMain()
 {
     if (theWindow == this)
         theWindow = nullptr;
-    // After "stop and quit" the import's worker may still be running: it is asked to stop and
-    // awaited, since a thread object must not go away under its running thread.
-    StopMouline = true;
-    ThreadMouline->requestInterruption();
-    ThreadMouline->quit();
-    ThreadMouline->wait();
+    // After "stop and quit" the import's worker may still be running on the film list: it is
+    // stopped and awaited before the list goes.
+    delete m_import;
 }
 
 WinMain* WinMain::existing()
@@ -125,11 +115,54 @@ WinMain* WinMain::existing()
     return theWindow;
 }
 
-void WinMain::connectHandlers()
+// The parts, each owning its concern; what they share is the catalogue session.
+void WinMain::createParts()
 {
-    connectImportRun();
-    connectResultView();
-    connectExport();
+    const PageFields fields{TextFieldTitre, TextFieldRech, TextFieldRempl, PopupMenuTextTL};
+    m_import = new ImportRun({PushBtnOuvFich, TextFieldFich, ProgWheelMoul}, m_session, this);
+    m_result = new ResultView(TextAreaResult, PushBtnRafraich, fields, m_session, this);
+    // The end of a run shows the chosen page before its message.
+    connect(m_import, &ImportRun::ended, m_result, &ResultView::showChosenPage);
+    m_copy = new ClipboardCopy(PushBtnPressPap, *m_result, *m_import, m_session, this);
+    m_export = new ExportFlow(PushBtnSauv, *m_result, *m_import, m_session, this);
+    m_gallery = new GalleryFlow(fields, m_session, this);
+    m_preview = new PreviewInBrowser(*m_result, m_session, this);
+    m_prefs = new PreferencesStore(this, fields, m_session);
+    m_updateCheck = new UpdateCheck(StaticTextVersion, this);
+    m_footer = new FooterLinks(StaticTextVersion, StaticTextBuild, StaticTextNomProg, CanCinetrove, this);
+    connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::start);
+}
+
+bool WinMain::openCatalogue(const FileItem& package)
+{
+    return m_import->openCatalogue(package);
+}
+
+void WinMain::showPreview()
+{
+    m_preview->show();
+}
+
+void WinMain::publishGallery()
+{
+    m_gallery->publish();
+}
+
+bool WinMain::galleryAvailable() const
+{
+    return m_gallery->available();
+}
+
+void WinMain::followBusyState(bool idle)
+{
+    // While an import runs the open button stays enabled: it is the stop button then.
+    PushBtnOuvFich->setText(KeyboardAccess::openButtonCaption(idle));
+    QWidget* const followers[] = {
+        PushBtnSauv,    PushBtnPressPap, PushBtnRafraich, TextFieldTitre,    TextFieldRech,
+        TextFieldRempl, PopupMenuTextTL, StaticTextBuild, StaticTextNomProg, StaticTextVersion,
+    };
+    for (QWidget* control : followers)
+        control->setEnabled(idle);
 }
 
 QAction* WinMain::MenuItem(const QString& name) const

@@ -8,11 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <iterator>
 #include <limits>
 
@@ -64,10 +61,6 @@ void WinMain::configureControls()
 
     TextFieldRech->setToolTip(helpTag(Localisation::TxtFieldRech_HT()));
     TextFieldRempl->setToolTip(helpTag(Localisation::TxtFieldRempl_HT()));
-
-    TimerFinProcess->setInterval(100);
-    TimerVerMaJ->setInterval(1);
-    SocketVerMaJ->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 void WinMain::configureFooterLabels()

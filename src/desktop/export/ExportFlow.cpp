@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's side of the export: the three save dialogs, the check that the set will link,
-// writing the style sheet and the two pages, the covers copy and showing the folder.
-
-#include "desktop/window/WinMain.h"
+#include "desktop/export/ExportFlow.h"
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
@@ -14,6 +11,9 @@
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/export/ExportLockPrompt.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
+#include "desktop/import/CatalogueSession.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/result/ResultView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,21 +103,24 @@ qint16 tellCaution(const QString& message, const QString& explanation)
 
 } // namespace
 
-void WinMain::connectExport()
+ExportFlow::ExportFlow(QPushButton* saveButton, ResultView& view, ImportRun& import,
+                       CatalogueSession& session, QWidget* window)
+    : QObject(window), m_view(view), m_import(import), m_session(session), m_window(window)
 {
-    connect(PushBtnSauv, &QPushButton::clicked, this, &WinMain::PushBtnSauv_Action);
+    setObjectName(QStringLiteral("ExportFlow"));
+    connect(saveButton, &QPushButton::clicked, this, &ExportFlow::exportPages);
 }
 
-void WinMain::PushBtnSauv_Action()
+void ExportFlow::exportPages()
 {
-    if (!catalogueReadFirst() || !ConfirmExportOfFlaggedCatalogue(Films.findings))
+    if (!m_import.readFirst() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings))
         return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
     // The first dialog starts where the last export went; the next two where the first file
     // goes, even when that is the catalogue package.
     const std::optional<FileItem> table =
-        Fncts::MyDialogSave(fileIn(DossierExport, TablePageFileName), title, any, TablePageFileName);
+        Fncts::MyDialogSave(fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
@@ -142,13 +145,13 @@ void WinMain::PushBtnSauv_Action()
     // Another export into the same folder (a script's, say) finishes first.
     ExportFolderLock folderLock;
     if (!ExportLockPrompt::acquire(folderLock, dest->path(),
-                                   FichFilmstash ? FichFilmstash->path() : QString()))
+                                   m_session.package ? m_session.package->path() : QString()))
         return;
     if (!writeExportFiles(css, *table, *list)) {
-        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(m_writeError));
         return;
     }
-    DossierExport = dest;
+    m_session.exportFolder = dest;
     if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
                            Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
@@ -159,21 +162,21 @@ void WinMain::PushBtnSauv_Action()
 
 // The style sheet, the table page and the list page, in this order; the first failure stops
 // the writing, and what was written before it stays.
-bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
-                               const FileItem& list)
+bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
+                                  const FileItem& list)
 {
-    ErreurEcritExport = ExportError();
+    m_writeError = ExportError();
+    const std::optional<FileItem>& package = m_session.package;
     // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
     // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
          {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
-        if (!file || !FichFilmstash)
+        if (!file || !package)
             continue;
-        if (!CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
+        if (!CheckExportDestination(file->parent()->path(), package->path(), false, &m_writeError))
             return false;
-        if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
-            ErreurEcritExport =
-                ExportError::of(ExportError::ReplacesCatalogue, file->path(), FichFilmstash->path());
+        if (TouchesCatalogue(file->path(), package->path())) {
+            m_writeError = ExportError::of(ExportError::ReplacesCatalogue, file->path(), package->path());
             return false;
         }
     }
@@ -184,36 +187,35 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
         // write itself, so that a failed write leaves the older style sheet in place.
         const bool folderInTheWay = css->isFolder() && !css->isLink();
         if (folderInTheWay && holdsCatalogue(*css)) {
-            ErreurEcritExport =
-                ExportError::of(ExportError::ReplacesCatalogue, css->path(), FichFilmstash->path());
+            m_writeError = ExportError::of(ExportError::ReplacesCatalogue, css->path(), package->path());
             return false;
         }
-        if (folderInTheWay && RemoveFileOrFolder(css)) {
+        if (folderInTheWay && removeFileOrFolder(css)) {
             // The folder that stands where the style sheet goes could not be removed.
-            ErreurEcritExport = ExportError::of(ExportError::IsFolder, css->path());
+            m_writeError = ExportError::of(ExportError::IsFolder, css->path());
             return false;
         }
-        if (SauvFichier(css, PageStyleSheet))
+        if (writePage(css, PageStyleSheet))
             return false;
     }
-    return !SauvFichier(table, PageTable) && !SauvFichier(list, PageList);
+    return !writePage(table, PageTable) && !writePage(list, PageList);
 }
 
 // Whether removing the folder would remove the catalogue package or its covers.
-bool WinMain::holdsCatalogue(const FileItem& folder) const
+bool ExportFlow::holdsCatalogue(const FileItem& folder) const
 {
-    return FichFilmstash && LiesWithin(FichFilmstash->path(), folder.path());
+    return m_session.package && LiesWithin(m_session.package->path(), folder.path());
 }
 
 // A fresh copy of the catalogue's covers replaces the one in the destination once it is whole;
 // the catalogue's own covers are never removed nor copied onto themselves.
-void WinMain::copyCovers(const FileItem& dest)
+void ExportFlow::copyCovers(const FileItem& dest)
 {
-    const std::optional<FileItem> source =
-        FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
+    const std::optional<FileItem>& package = m_session.package;
+    const std::optional<FileItem> source = package ? package->child(CoversFolderName) : std::nullopt;
     if (!source || !source->isFolder()) {
-        if (FichFilmstash)
-            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(FichFilmstash->path()));
+        if (package)
+            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(package->path()));
         else
             tellCaution(noCatalogueChosen(), QString());
         return;
@@ -226,11 +228,11 @@ void WinMain::copyCovers(const FileItem& dest)
     }
     ExportError held;
     if (LiesWithin(source->path(), destCovers) ||
-        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        !CheckExportDestination(dest.path(), package->path(), true, &held)) {
         tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
         return;
     }
-    CoversCopyProgress progress(this);
+    CoversCopyProgress progress(m_window);
     const QString from = source->path();
     const QString to = dest.path();
     const CoversCopyResult result =
@@ -244,24 +246,20 @@ void WinMain::copyCovers(const FileItem& dest)
                            QString(), QString(), Fncts::IconNote);
 }
 
-// Writes the text of the kind, built afresh from the film list, as a whole: a failed write
-// leaves the older file as it was. True on failure, with the reason kept for the message.
-bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
+bool ExportFlow::writePage(const std::optional<FileItem>& target, qint16 kind)
 {
     if (!target) {
-        ErreurEcritExport = ExportError::system(QString(), ENOENT);
+        m_writeError = ExportError::system(QString(), ENOENT);
         return true;
     }
     ExportError error;
-    if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
+    if (WriteTextFile(target->path(), m_view.page(kind), &error))
         return false;
-    ErreurEcritExport = error;
+    m_writeError = error;
     return true;
 }
 
-// Removes a file, a link or a whole folder tree. A link is removed as a link, never followed,
-// whether it is the item or lies inside the tree. True when something could not be removed.
-bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
+bool ExportFlow::removeFileOrFolder(const std::optional<FileItem>& item)
 {
     if (!item)
         return true;
@@ -275,7 +273,7 @@ bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
             const FileItem child(entry->absoluteFilePath());
             if (child.isFolder() && !child.isLink()) {
                 if (!failed)
-                    failed = RemoveFileOrFolder(child);
+                    failed = removeFileOrFolder(child);
             } else if (!QFile::remove(child.path()) || child.exists()) {
                 failed = true;
             }

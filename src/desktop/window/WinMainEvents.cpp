@@ -6,6 +6,8 @@
 #include "core/update/InfoLinks.h"
 #include "desktop/app/App.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/DecPosCtrl.h"
 #include "desktop/window/TypeCompil.h"
@@ -13,10 +15,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QUrl>
 
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
@@ -29,11 +29,10 @@ void WinMain::Open()
     StaticTextBuild->setText(Fncts::TypeCompil());
     fitFonts();
     App::DrapOkQuit = false;
-    choosePreferencesFolder();
-    if (Fncts::PasNil_Existe_Alias(DossierPref, true)) {
+    if (m_prefs->openFolder()) {
         TextFieldRech->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
                                   QLatin1Char('\n') + FilmDatabaseSearchPrefix);
-        const bool firstRun = PrefsCharger();
+        const bool firstRun = m_prefs->load();
         Fncts::DrapMenu = true;
         App::EnableMenuBoutons();
         // Typing at once goes to the page title, the first field the Tab key visits.
@@ -49,25 +48,6 @@ void WinMain::Open()
         App::EnableMenuBoutons();
         close();
     }
-}
-
-// The user's configuration folder, made when missing as Linux programs do (a new account may
-// have none yet). Only when it cannot be had, a folder of our own beside the program.
-void WinMain::choosePreferencesFolder()
-{
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty())
-        QDir().mkpath(config);
-    const std::optional<FileItem> userFolder =
-        config.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(config));
-    if (Fncts::PasNil_Existe_Alias(userFolder, true) && userFolder->isFolder())
-        DossierPref = userFolder;
-    else
-        DossierPref =
-            FileItem(QCoreApplication::applicationDirPath()).child(QStringLiteral("FilmstashHTMLPrefs"));
-    // A failed creation shows when the folder is checked next.
-    if (DossierPref && !DossierPref->exists())
-        QDir().mkdir(DossierPref->path());
 }
 
 void WinMain::showFirstRunNotes()
@@ -105,8 +85,8 @@ void WinMain::Close()
     App::DrapOkQuit = true;
     // A run still under way stops now, while the settings are saved, so that nothing of it
     // holds the program up once the window is gone.
-    StopMouline = true;
-    PrefsSauver();
+    m_import->stopForQuit();
+    m_prefs->save();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

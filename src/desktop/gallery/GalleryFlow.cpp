@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's side of the gallery: the folder dialog, the publication on a worker thread with
-// its French progress dialog, the messages, and opening the page.
-
-#include "desktop/gallery/GalleryWindow.h"
+#include "desktop/gallery/GalleryFlow.h"
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
@@ -10,12 +7,10 @@
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/import/CatalogueSession.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QLineEdit>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QThread>
@@ -42,22 +37,26 @@ QString pageLanguage()
 
 } // namespace
 
-GalleryWindow::GalleryWindow(WinMain* window) : m_window(window) {}
+GalleryFlow::GalleryFlow(const PageFields& fields, const CatalogueSession& session, QWidget* window)
+    : QObject(window), m_fields(fields), m_session(session), m_window(window)
+{
+    setObjectName(QStringLiteral("GalleryFlow"));
+}
 
-QString GalleryWindow::itemText()
+QString GalleryFlow::itemText()
 {
     return tr("Publier la galerie…");
 }
 
-bool GalleryWindow::available(const WinMain* window)
+bool GalleryFlow::available() const
 {
-    return window && Fncts::DrapMenu && window->FichFilmstash && window->Films.NbFilms > 0;
+    return Fncts::DrapMenu && m_session.package && m_session.films.NbFilms > 0;
 }
 
-void GalleryWindow::publish()
+void GalleryFlow::publish()
 {
     // A catalogue that is not one, or was cut short, is published only when the user says so.
-    if (!available(m_window) || !ConfirmExportOfFlaggedCatalogue(m_window->Films.findings))
+    if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings))
         return;
     const std::optional<FileItem> chosen =
         Fncts::MyDialogSave(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
@@ -65,20 +64,17 @@ void GalleryWindow::publish()
         return;
     const QString folder = chosen->path();
     GallerySettings settings;
-    settings.page = PageSettings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                 m_window->TextFieldRempl->text(), m_window->PopupMenuTextTL->itemText(0),
-                                 m_window->PopupMenuTextTL->itemText(1)};
+    settings.page = m_fields.settings();
     settings.language = pageLanguage();
-    const GalleryPublishResult result =
-        run(m_window->Films, m_window->FichFilmstash->path(), folder, settings);
+    const GalleryPublishResult result = run(m_session.films, m_session.package->path(), folder, settings);
     tellOutcome(result, folder);
 }
 
 // The publication runs beside the window's thread, which keeps drawing. Once it has lasted a
 // moment a dialog shows how far it has got, with a button to cancel it; until then user input
 // waits, and while the dialog shows, its modality keeps the input away from the window.
-GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& package, const QString& folder,
-                                        const GallerySettings& settings)
+GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& package, const QString& folder,
+                                      const GallerySettings& settings)
 {
     QProgressDialog dialog(tr("Publication de la galerie…"), Localisation::Btn_Annuler(), 0, Steps, m_window);
     dialog.setObjectName(QStringLiteral("GalleryProgress"));
@@ -143,7 +139,7 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
     return result;
 }
 
-void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QString& folder)
+void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString& folder)
 {
     if (result.cancelled)
         return; // the user's choice: the older gallery is as it was
