@@ -55,7 +55,10 @@ public:
             endOfImportSeen = true;
         return boxAnswers.isEmpty() ? 1 : boxAnswers.dequeue();
     }
-    void alert(const QString& message) override { lines << QStringLiteral("alert [%1]").arg(plain(message)); }
+    void showAlert(const QString& message) override
+    {
+        lines << QStringLiteral("alert [%1]").arg(plain(message));
+    }
     std::optional<FileItem> openFile(const FileDialogRequest& r) override
     {
         lines << QStringLiteral("open ") + request(r);

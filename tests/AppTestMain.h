@@ -25,6 +25,12 @@ inline void prepareAppTestEnvironment(const QString& home)
     QStandardPaths::setTestModeEnabled(true);
 }
 
+// The program's application object, which the window tests run under.
+inline App& testApp()
+{
+    return *static_cast<App*>(QCoreApplication::instance());
+}
+
 // The user's configuration folder as the program sees it during the tests.
 inline QString testConfigFolder()
 {

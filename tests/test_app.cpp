@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/LogoCanvas.h"
@@ -77,8 +76,8 @@ WinMain* TestApp::start(bool withPrefs)
         if (prefs.open(QIODevice::WriteOnly))
             prefs.write("Nom Titre Page :@: Mes films\n");
     }
-    App::instance()->StartUp();
-    return WinMain::existing();
+    testApp().StartUp();
+    return testApp().window();
 }
 
 void TestApp::init()
@@ -94,14 +93,14 @@ void TestApp::init()
 
 void TestApp::cleanup()
 {
-    delete WinMain::existing();
+    delete testApp().window();
     // Closing the window queues the quit; here, outside a running loop, it is a no-op, and it
     // must not end the loop of the next test.
     QCoreApplication::sendPostedEvents();
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     removeFallbackFolder();
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
 }
 
 void TestApp::startUp_data()
@@ -123,14 +122,13 @@ void TestApp::startUp()
     ScriptedDialogHost host;
     if (answer)
         host.answerBox(answer);
-    Fncts::DefAppEncod = QStringConverter::Latin1;
     WinMain* window = start(withPrefs);
 
     QVERIFY(window && window->isVisible());
-    QCOMPARE(Fncts::DefAppEncod, QStringConverter::Utf8);
-    QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!App::DrapOkQuit);
-    QCOMPARE(window->menuBar(), MenuBar1());
+    QCOMPARE(Fncts::TextEncoding, QStringConverter::Utf8);
+    QVERIFY(testApp().programState().idle());
+    QVERIFY(!testApp().programState().quitting());
+    QCOMPARE(window->menuBar(), testApp().menuBar());
     QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
              std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
@@ -205,8 +203,8 @@ void TestApp::noUsablePreferencesFolder()
              QStringLiteral(
                  "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
     QVERIFY(!window->isVisible());
-    QVERIFY(App::DrapOkQuit);
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().quitting());
+    QVERIFY(testApp().programState().idle());
     QVERIFY(QFileInfo(testConfigFolder()).isFile());
     QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
             !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
@@ -252,8 +250,7 @@ void TestApp::busyFlag()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
-    Fncts::DrapMenu = idle;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(idle);
     QCOMPARE(window->PushBtnOuvFich->text(), openCaption);
     QVERIFY(window->PushBtnOuvFich->isEnabled());
     const QList<QWidget*> followers{
@@ -266,7 +263,7 @@ void TestApp::busyFlag()
                                     window->LabelTitre,    window->LabelRech,      window->CanCinetrove};
     for (const QWidget* control : untouched)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(FichierFermer()->isEnabled(), idle);
+    QCOMPARE(testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled(), idle);
     // The turned-off fields and footer labels look turned off: their text is no longer black.
     const QList<QWidget*> texts{window->TextFieldTitre,    window->TextFieldRech,
                                 window->TextFieldRempl,    window->StaticTextBuild,
@@ -291,11 +288,11 @@ void TestApp::busyFlag()
 void TestApp::fileMenuFollowsFlagWhenOpened()
 {
     start(true);
-    QVERIFY(FichierFermer()->isEnabled());
+    QVERIFY(testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled());
     // A dialog marks the program busy without refreshing the window; the menu still looks.
-    Fncts::DrapMenu = false;
-    emit MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
-    QVERIFY(!FichierFermer()->isEnabled());
+    testApp().programState().holdIdle(false);
+    emit testApp().menuBar()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
+    QVERIFY(!testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled());
 }
 
 void TestApp::menuBar()
@@ -344,7 +341,7 @@ void TestApp::menuBar()
     // The Preferences command is never offered, and answering it does nothing.
     QVERIFY(!window->MenuItem("FichierPrefs")->isEnabled());
     ScriptedDialogHost host;
-    QVERIFY(App::instance()->_FichierPrefs_Action());
+    QVERIFY(testApp().preferencesCommand());
     QVERIFY(window->isVisible());
     QVERIFY(host.events.isEmpty());
 }
@@ -389,8 +386,7 @@ void TestApp::quitWhileBusy()
     QFETCH(int, answer);
     WinMain* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     window->TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
 
     ScriptedDialogHost host;
@@ -406,16 +402,16 @@ void TestApp::quitWhileBusy()
     if (answer == 2) {
         QVERIFY(!closed);
         QVERIFY(window->isVisible());
-        QVERIFY(!Fncts::DrapMenu);
-        QVERIFY(!App::DrapOkQuit);
+        QVERIFY(!testApp().programState().idle());
+        QVERIFY(!testApp().programState().quitting());
         QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
         QVERIFY(!window->TextFieldTitre->isEnabled());
         QVERIFY(!QFileInfo::exists(prefsFile()));
     } else {
         QVERIFY(closed);
         QVERIFY(!window->isVisible());
-        QVERIFY(Fncts::DrapMenu);
-        QVERIFY(App::DrapOkQuit);
+        QVERIFY(testApp().programState().idle());
+        QVERIFY(testApp().programState().quitting());
         QFile prefs(prefsFile());
         QVERIFY(prefs.open(QIODevice::ReadOnly));
         QVERIFY(prefs.readAll().contains("\nNom Titre Page :@: Titre pendant l'import\n"));
@@ -428,8 +424,7 @@ void TestApp::quitCommandWhileBusy()
 {
     WinMain* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     ScriptedDialogHost host;
     host.answerBox(2);
 
@@ -447,8 +442,8 @@ void TestApp::quitCommandWhileBusy()
     QCOMPARE(host.events, (QStringList{"beep", "box"}));
     QCOMPARE(host.boxes.first().btnCancel, QStringLiteral("Ne pas quitter"));
     QVERIFY(window->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!App::DrapOkQuit);
+    QVERIFY(!testApp().programState().idle());
+    QVERIFY(!testApp().programState().quitting());
     QVERIFY(!QFileInfo::exists(prefsFile()));
 }
 
@@ -472,7 +467,7 @@ void TestApp::quitDuringRunStopsItAtOnce()
     ScriptedDialogHost host;
     host.answerFile(FileItem(package));
     QTest::mouseClick(window->PushBtnOuvFich, Qt::LeftButton);
-    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!testApp().programState().idle());
     QVERIFY(window->findChild<QThread*>("ThreadMouline")->isRunning());
     host.answerBox(1);
     QVERIFY(window->close());
@@ -516,7 +511,7 @@ void TestApp::quitPaths()
     guard.stop();
 
     QVERIFY(!window->isVisible());
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QFile prefs(prefsFile());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QCOMPARE(prefs.readAll().count('\n'), 5);

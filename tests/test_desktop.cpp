@@ -6,7 +6,6 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/preview/PreviewInBrowser.h"
 #include "desktop/result/ResultView.h"
@@ -122,14 +121,14 @@ void TestDesktop::cleanup()
     QCoreApplication::sendPostedEvents();
     for (const char* scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    Fncts::DrapMenu = true;
-    Fncts::DrapDiagBox = false;
+    testApp().programState().holdIdle(true);
+    testApp().programState().setDialogUp(false);
 }
 
 void TestDesktop::startWindow(const QString& catalogue)
 {
-    App::instance()->StartUp(catalogue);
-    m_window = WinMain::existing();
+    testApp().StartUp(catalogue);
+    m_window = testApp().window();
     QVERIFY(m_window);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -140,10 +139,11 @@ bool TestDesktop::waitForIdle()
 {
     QElapsedTimer clock;
     clock.start();
-    while ((!Fncts::DrapMenu || m_window->findChild<QThread*>("ThreadMouline")->isRunning()) &&
-           clock.elapsed() < 20000)
+    while (
+        (!testApp().programState().idle() || m_window->findChild<QThread*>("ThreadMouline")->isRunning()) &&
+        clock.elapsed() < 20000)
         QTest::qWait(5);
-    return Fncts::DrapMenu;
+    return testApp().programState().idle();
 }
 
 bool TestDesktop::readCatalogue(const QString& package)
@@ -219,8 +219,7 @@ void TestDesktop::fileCommands()
 void TestDesktop::commandsWaitWhileBusy()
 {
     startWindow();
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     for (const char* name : {"FichierOuvrir", "FichierEnregSs", "FichierCopier", "FichierApercu",
                              "FichierRafraich", "FichierFermer"})
         QVERIFY2(!m_window->MenuItem(QLatin1String(name))->isEnabled(), name);
@@ -228,8 +227,7 @@ void TestDesktop::commandsWaitWhileBusy()
     m_window->MenuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
     m_window->MenuItem("FichierOuvrir")->trigger();
     QVERIFY(m_host->events.isEmpty());
-    Fncts::DrapMenu = true;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(true);
     QVERIFY(m_window->MenuItem("FichierOuvrir")->isEnabled());
 }
 
@@ -431,7 +429,7 @@ void TestDesktop::dropCatalogue()
     QWidget* widget = target == QLatin1String("WinMain") ? m_window : m_window->findChild<QWidget*>(target);
     if (target == QLatin1String("TextAreaResult"))
         widget = m_window->TextAreaResult->viewport();
-    Fncts::DrapMenu = !busy;
+    testApp().programState().holdIdle(!busy);
     const std::unique_ptr<QMimeData> data = draggedFiles(files);
     const QPoint at = widget->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -443,7 +441,7 @@ void TestDesktop::dropCatalogue()
         QApplication::sendEvent(widget, &drop);
         QVERIFY(drop.isAccepted());
         m_host->answerBox(1);
-        QTRY_VERIFY(!Fncts::DrapMenu || m_window->catalogue().films.NbFilms == 2);
+        QTRY_VERIFY(!testApp().programState().idle() || m_window->catalogue().films.NbFilms == 2);
         QVERIFY(waitForIdle());
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
         QCOMPARE(m_window->catalogue().films.NbFilms, 2);

@@ -669,7 +669,7 @@ void TestExportWindow::coversCopyStoppedByQuit()
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
     poll.stop();
     QVERIFY(closed);
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"old.jpg"});
     QCOMPARE(m_host->boxes.size(), 2);
     QVERIFY(m_opened.isEmpty());
@@ -785,7 +785,7 @@ void TestExportWindow::quitWhileWaitingForAnotherExport()
     // "Attendre", then "Stopper et quitter" should the window ask before it closes.
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QCOMPARE(m_host->boxes.constFirst().btnAct, QStringLiteral("Attendre"));
     const QString held = m_host->boxes.constFirst().message;
     QCOMPARE(std::count_if(m_host->boxes.cbegin(), m_host->boxes.cend(),

@@ -6,7 +6,6 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/WinMain.h"
@@ -113,7 +112,7 @@ void TestGalleryWindow::importPackage()
 
 void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
 {
-    QMenu* fileMenu = MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"));
+    QMenu* fileMenu = testApp().menuBar()->findChild<QMenu*>(QStringLiteral("FichMenu"));
     QVERIFY(item());
     QCOMPARE(item()->text().remove(u'&'), QStringLiteral("Publier la galerie…"));
     emit fileMenu->aboutToShow();
@@ -123,10 +122,10 @@ void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
     importPackage();
     QVERIFY(item()->isEnabled()); // the end of the import makes the menus follow
     // Busy (a dialog up): the menu looks again when it opens.
-    Fncts::DrapMenu = false;
+    testApp().programState().holdIdle(false);
     emit fileMenu->aboutToShow();
     QVERIFY(!item()->isEnabled());
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
     emit fileMenu->aboutToShow();
     QVERIFY(item()->isEnabled());
 }
@@ -165,7 +164,7 @@ void TestGalleryWindow::publishes()
                      .size(),
                  QSize(395, 560));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().idle());
 }
 
 void TestGalleryWindow::folderDialogCancelled()
@@ -271,7 +270,7 @@ void TestGalleryWindow::quitStopsPublication()
     item()->trigger();
     close.stop();
     QVERIFY(closed);
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!QFile::exists(site(QStringLiteral("index.html"))));
     QCOMPARE(m_host->boxes.size(), 1); // the question of the quit, and nothing after it

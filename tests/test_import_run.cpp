@@ -98,8 +98,8 @@ void TestImportRun::init()
                       "Nom Titre Page :@: Mes films\n"));
     m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/Films: 2024"), fixtureCatalogue(Films3));
     QVERIFY(!m_package.isEmpty());
-    App::instance()->StartUp();
-    m_window = WinMain::existing();
+    testApp().StartUp();
+    m_window = testApp().window();
     QVERIFY(m_window);
     m_host = new ScriptedDialogHost;
 }
@@ -111,15 +111,15 @@ void TestImportRun::cleanup()
     delete m_host;
     m_host = nullptr;
     QCoreApplication::sendPostedEvents();
-    Fncts::DrapMenu = true;
-    Fncts::DrapDiagBox = false;
+    testApp().programState().holdIdle(true);
+    testApp().programState().setDialogUp(false);
 }
 
 bool TestImportRun::startImport(const QString& package)
 {
     m_host->answerFile(FileItem(package));
     QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    return !Fncts::DrapMenu;
+    return !testApp().programState().idle();
 }
 
 bool TestImportRun::waitForEnd(bool answer)
@@ -128,9 +128,9 @@ bool TestImportRun::waitForEnd(bool answer)
         m_host->answerBox(1);
     QElapsedTimer clock;
     clock.start();
-    while (!Fncts::DrapMenu && clock.elapsed() < 20000)
+    while (!testApp().programState().idle() && clock.elapsed() < 20000)
         QTest::qWait(5);
-    return Fncts::DrapMenu && !m_window->findChild<QThread*>("ThreadMouline")->isRunning();
+    return testApp().programState().idle() && !m_window->findChild<QThread*>("ThreadMouline")->isRunning();
 }
 
 QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
@@ -279,7 +279,7 @@ void TestImportRun::readingPathFailures()
     QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
     QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
     QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().idle());
     QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!m_window->ProgWheelMoul->isVisible());
     QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
@@ -430,18 +430,18 @@ void TestImportRun::endPostponedWhileDialogOpen()
 {
     m_window->TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
     QVERIFY(startImport(m_package));
-    Fncts::DrapDiagBox = true; // as while a box of the update check is up
+    testApp().programState().setDialogUp(true); // as while a box of the update check is up
     QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 1000, 5000);
     QTest::qWait(300);
     QVERIFY(m_host->boxes.isEmpty());
     QCOMPARE(m_window->TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
     QVERIFY(m_window->ProgWheelMoul->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!testApp().programState().idle());
     QVERIFY(m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
 
     QElapsedTimer closed;
     closed.start();
-    Fncts::DrapDiagBox = false;
+    testApp().programState().setDialogUp(false);
     QVERIFY(waitForEnd());
     QVERIFY2(
         closed.elapsed() < 3000,
@@ -489,7 +489,7 @@ void TestImportRun::importStopCycles()
         clock.start();
         while (clock.nsecsElapsed() / 1000 < delayUs)
             QCoreApplication::processEvents();
-        if (!Fncts::DrapMenu)
+        if (!testApp().programState().idle())
             QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
         QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now

@@ -54,7 +54,7 @@ const QString ReadAlert =
 
 std::unique_ptr<WinMain> TestPrefs::windowOn(const QString& folder)
 {
-    auto window = std::make_unique<WinMain>();
+    auto window = std::make_unique<WinMain>(testApp().programState());
     window->findChild<PreferencesStore*>()->useFolder(FileItem(folder));
     return window;
 }

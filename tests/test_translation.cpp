@@ -5,7 +5,6 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/window/WinMain.h"
 
 #include <QAction>
@@ -42,15 +41,15 @@ void TestTranslation::initTestCase()
     // An English-speaking user, whatever the machine running the test speaks.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     host.answerBox(1); // the first-run notes
-    App::instance()->StartUp();
-    window = WinMain::existing();
+    testApp().StartUp();
+    window = testApp().window();
     QVERIFY(window);
     notes = host.boxes;
 }
 
 void TestTranslation::cleanupTestCase()
 {
-    delete WinMain::existing();
+    delete testApp().window();
     QCoreApplication::sendPostedEvents();
 }
 
@@ -64,9 +63,9 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("refresh help") << window->PushBtnRafraich->toolTip() << "Refresh";
     QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
     QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
-    QTest::newRow("File menu") << MenuBar1()->actions().value(0)->text() << "&File";
-    QTest::newRow("Edit menu") << MenuBar1()->actions().value(1)->text() << "&Edit";
-    QTest::newRow("Help menu") << MenuBar1()->actions().value(2)->text() << "&Help";
+    QTest::newRow("File menu") << testApp().menuBar()->actions().value(0)->text() << "&File";
+    QTest::newRow("Edit menu") << testApp().menuBar()->actions().value(1)->text() << "&Edit";
+    QTest::newRow("Help menu") << testApp().menuBar()->actions().value(2)->text() << "&Help";
     QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
     QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
     QTest::newRow("gallery item") << window->MenuItem("FichierGalerie")->text().remove(u'&')

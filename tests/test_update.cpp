@@ -102,8 +102,8 @@ void TestUpdate::init()
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
     host = std::make_unique<ScriptedDialogHost>();
-    App::instance()->StartUp();
-    window = WinMain::existing();
+    testApp().StartUp();
+    window = testApp().window();
     QVERIFY(window && window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
@@ -116,7 +116,7 @@ void TestUpdate::cleanup()
     host.reset();
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
 }
 
 void TestUpdate::clickVersion()
@@ -199,7 +199,7 @@ void TestUpdate::check()
     QCOMPARE(server.requests.size(), requests);
 
     // The check ends idle, with nothing kept.
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().idle());
     QVERIFY(window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
     QVERIFY(!window->findChild<QTimer*>("TimerVerMaJ")->isActive());
     QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
@@ -237,8 +237,7 @@ void TestUpdate::replyWaitsWhileBusy()
 
     clickVersion();
     QTRY_COMPARE(server.requests.size(), 1);
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     server.release();
     QTRY_VERIFY(!window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
     QTest::qWait(1500);
@@ -248,8 +247,7 @@ void TestUpdate::replyWaitsWhileBusy()
 
     QElapsedTimer clock;
     clock.start();
-    Fncts::DrapMenu = true;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(true);
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 3000);
     QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(host->boxes.first().message, UpToDate);
@@ -381,8 +379,7 @@ void TestUpdate::cursor()
 
     // During an import the labels are off and keep the arrow; the logo still points. A label
     // turned off under the pointer gives the arrow back when the pointer leaves.
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(outside, QPoint(5, 5));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);

@@ -59,7 +59,7 @@ private:
 std::unique_ptr<WinMain> TestWindow::openedWindow()
 {
     ScriptedDialogHost host;
-    auto window = std::make_unique<WinMain>();
+    auto window = std::make_unique<WinMain>(testApp().programState());
     window->Open();
     if (!host.events.isEmpty())
         QTest::qFail(
@@ -98,7 +98,7 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
 
 void TestWindow::beforeOpen()
 {
-    WinMain window;
+    WinMain window(testApp().programState());
     QCOMPARE(window.TextFieldFich->geometry(), QRect(143, 84, 234, 22));
     QCOMPARE(window.StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
     QCOMPARE(window.StaticTextBuild->text(), QStringLiteral("…"));
@@ -166,7 +166,7 @@ void TestWindow::sizeLimits()
 
 void TestWindow::creationOrderAndInvisibleControls()
 {
-    WinMain window;
+    WinMain window(testApp().programState());
     const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
     QVERIFY(pane);
     QStringList names;

@@ -471,7 +471,7 @@
     </message>
 </context>
 <context>
-    <name>MenuBar1</name>
+    <name>MenuBar</name>
     <message>
         <source>Ouvrir…</source>
         <translation>Open…</translation>

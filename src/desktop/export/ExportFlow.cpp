@@ -5,8 +5,11 @@
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/app/App.h"
+
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/export/ExportLockPrompt.h"
@@ -94,18 +97,12 @@ bool isNamedIn(const FileItem& file, const FileItem& folder, const QString& name
     return parent && sameText(parent->url(), folder.url()) && sameText(file.name(), name);
 }
 
-qint16 tellCaution(const QString& message, const QString& explanation)
-{
-    Fncts::BeepNbT(1);
-    return Fncts::MyDialogBox(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
-                              Fncts::IconCaution);
-}
-
 } // namespace
 
 ExportFlow::ExportFlow(QPushButton* saveButton, ResultView& view, ImportRun& import,
-                       CatalogueSession& session, QWidget* window)
-    : QObject(window), m_view(view), m_import(import), m_session(session), m_window(window)
+                       CatalogueSession& session, const Dialogs& dialogs, QWidget* window)
+    : QObject(window), m_view(view), m_import(import), m_session(session), m_dialogs(dialogs),
+      m_window(window)
 {
     setObjectName(QStringLiteral("ExportFlow"));
     connect(saveButton, &QPushButton::clicked, this, &ExportFlow::exportPages);
@@ -113,50 +110,50 @@ ExportFlow::ExportFlow(QPushButton* saveButton, ResultView& view, ImportRun& imp
 
 void ExportFlow::exportPages()
 {
-    if (!m_import.readFirst() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings))
+    if (!m_import.readFirst() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
     // The first dialog starts where the last export went; the next two where the first file
     // goes, even when that is the catalogue package.
     const std::optional<FileItem> table =
-        Fncts::MyDialogSave(fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
+        m_dialogs.save(fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
     if (!dest)
         return;
     const std::optional<FileItem> list =
-        Fncts::MyDialogSave(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+        m_dialogs.save(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
     if (!list)
         return;
     bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
     const std::optional<FileItem> css =
-        Fncts::MyDialogSave(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
+        m_dialogs.save(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
         Fncts::BeepNbT(1);
-        if (Fncts::MyDialogBox(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
-                               Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+        if (m_dialogs.box(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
+                          Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
             return;
     }
 
     // Another export into the same folder (a script's, say) finishes first.
     ExportFolderLock folderLock;
     if (!ExportLockPrompt::acquire(folderLock, dest->path(),
-                                   m_session.package ? m_session.package->path() : QString()))
+                                   m_session.package ? m_session.package->path() : QString(), m_dialogs))
         return;
     if (!writeExportFiles(css, *table, *list)) {
         tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(m_writeError));
         return;
     }
     m_session.exportFolder = dest;
-    if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
-                           Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+    if (m_dialogs.box(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
+                      Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
     // Once the window has been closed meanwhile, no file manager opens after it.
-    if (!App::DrapOkQuit)
+    if (!m_dialogs.state().quitting())
         Fncts::ShowInFileManager(*dest);
 }
 
@@ -222,8 +219,8 @@ void ExportFlow::copyCovers(const FileItem& dest)
     }
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
-        Fncts::MyDialogBox(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                           Fncts::IconNote);
+        m_dialogs.box(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                      Fncts::IconNote);
         return;
     }
     ExportError held;
@@ -232,7 +229,7 @@ void ExportFlow::copyCovers(const FileItem& dest)
         tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
         return;
     }
-    CoversCopyProgress progress(m_window);
+    CoversCopyProgress progress(m_window, m_dialogs.state());
     const QString from = source->path();
     const QString to = dest.path();
     const CoversCopyResult result =
@@ -242,8 +239,8 @@ void ExportFlow::copyCovers(const FileItem& dest)
     if (!result.ok)
         tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
-        Fncts::MyDialogBox(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconNote);
+        m_dialogs.box(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(), QString(),
+                      QString(), Fncts::IconNote);
 }
 
 bool ExportFlow::writePage(const std::optional<FileItem>& target, qint16 kind)
@@ -283,4 +280,11 @@ bool ExportFlow::removeFileOrFolder(const std::optional<FileItem>& item)
     const bool removed =
         item->isFolder() && !item->isLink() ? QDir().rmdir(item->path()) : QFile::remove(item->path());
     return failed || !removed || item->exists();
+}
+
+qint16 ExportFlow::tellCaution(const QString& message, const QString& explanation) const
+{
+    Fncts::BeepNbT(1);
+    return m_dialogs.box(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
+                         Fncts::IconCaution);
 }

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <optional>
 
+class Dialogs;
 class ImportRun;
+
 class QPushButton;
 class QWidget;
 class ResultView;
@@ -22,7 +24,7 @@ class ExportFlow : public QObject
 public:
     // The covers copy's progress dialog is a child of the window.
     ExportFlow(QPushButton* saveButton, ResultView& view, ImportRun& import, CatalogueSession& session,
-               QWidget* window);
+               const Dialogs& dialogs, QWidget* window);
 
     // Writes the page of the kind, built afresh from the film list, as a whole: a failed write
     // leaves the older file as it was. True on failure, with the reason kept for the message.
@@ -37,11 +39,15 @@ private:
     void exportPages();
     bool writeExportFiles(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
     bool holdsCatalogue(const FileItem& folder) const;
+    qint16 tellCaution(const QString& message, const QString& explanation) const;
+
     void copyCovers(const FileItem& dest);
 
     ResultView& m_view;
     ImportRun& m_import;
     CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
     QWidget* const m_window;
     // Why the last write of the export failed: path and reason.
     ExportError m_writeError;

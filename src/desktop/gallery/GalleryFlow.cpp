@@ -3,12 +3,16 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
-#include "desktop/app/App.h"
+
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
 #include "desktop/import/CatalogueSession.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLocale>
@@ -37,8 +41,9 @@ QString pageLanguage()
 
 } // namespace
 
-GalleryFlow::GalleryFlow(const PageFields& fields, const CatalogueSession& session, QWidget* window)
-    : QObject(window), m_fields(fields), m_session(session), m_window(window)
+GalleryFlow::GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
+                         QWidget* window)
+    : QObject(window), m_fields(fields), m_session(session), m_dialogs(dialogs), m_window(window)
 {
     setObjectName(QStringLiteral("GalleryFlow"));
 }
@@ -50,16 +55,16 @@ QString GalleryFlow::itemText()
 
 bool GalleryFlow::available() const
 {
-    return Fncts::DrapMenu && m_session.package && m_session.films.NbFilms > 0;
+    return m_dialogs.state().idle() && m_session.package && m_session.films.NbFilms > 0;
 }
 
 void GalleryFlow::publish()
 {
     // A catalogue that is not one, or was cut short, is published only when the user says so.
-    if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings))
+    if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
     const std::optional<FileItem> chosen =
-        Fncts::MyDialogSave(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
+        m_dialogs.save(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
     if (!chosen)
         return;
     const QString folder = chosen->path();
@@ -124,7 +129,7 @@ GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& pack
     dialog.setValue(0); // starts the clock of the minimum duration
     if (ShowAfterMs <= 0)
         dialog.show();
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     worker->start();
     follow.start();
     while (!worker->isFinished()) {
@@ -132,7 +137,7 @@ GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& pack
             QEventLoop::WaitForMoreEvents |
             (dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
         // Closing the window ("Stopper et quitter") stops the publication as its cancel does.
-        if (dialog.wasCanceled() || App::DrapOkQuit)
+        if (dialog.wasCanceled() || m_dialogs.state().quitting())
             cancelled = true;
     }
     worker->wait();
@@ -145,10 +150,10 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
         return; // the user's choice: the older gallery is as it was
     if (!result.ok) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
-                              "quelle."),
-                           result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.box(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
+                         "quelle."),
+                      result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
+                      Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return;
     }
     if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
@@ -157,8 +162,8 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
                 ? tr("Une jaquette n'est pas une image lisible : son film est montré sans image.")
                 : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
                       .arg(unreadable);
-        Fncts::MyDialogBox(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+        m_dialogs.box(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')), Localisation::Btn_Ok(),
+                      QString(), QString(), Fncts::IconNote);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
 }

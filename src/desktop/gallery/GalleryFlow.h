@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class Dialogs;
 struct CatalogueSession;
 
 // The File menu's "Publier la galerie…": asks for the gallery's folder, publishes the film list
@@ -19,7 +20,8 @@ class GalleryFlow : public QObject
 
 public:
     // The progress dialog is a child of the window.
-    GalleryFlow(const PageFields& fields, const CatalogueSession& session, QWidget* window);
+    GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
+                QWidget* window);
 
     // The menu item's text, in the user's language.
     static QString itemText();
@@ -38,5 +40,7 @@ private:
 
     const PageFields m_fields;
     const CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
     QWidget* const m_window;
 };

@@ -6,8 +6,9 @@
 #include "core/common/FileHelpers.h"
 #include "core/common/Localisation.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/app/App.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/window/BusyWheel.h"
@@ -36,9 +37,10 @@ struct ReadFailure {
 
 } // namespace
 
-ImportRun::ImportRun(const Controls& controls, CatalogueSession& session, QObject* parent)
-    : QObject(parent), m_controls(controls), m_session(session), m_thread(new QThread(this)),
-      m_endTimer(new QTimer(this))
+ImportRun::ImportRun(const Controls& controls, CatalogueSession& session, const Dialogs& dialogs,
+                     QObject* parent)
+    : QObject(parent), m_controls(controls), m_session(session), m_dialogs(dialogs),
+      m_thread(new QThread(this)), m_endTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ImportRun"));
     m_thread->setObjectName(QStringLiteral("ThreadMouline"));
@@ -77,7 +79,7 @@ void ImportRun::stopForQuit()
 void ImportRun::openOrStop()
 {
     tellReadFailure([this] {
-        if (Fncts::DrapMenu)
+        if (m_dialogs.state().idle())
             chooseAndRead();
         else
             stop();
@@ -88,13 +90,13 @@ void ImportRun::openOrStop()
 // the open dialog. While a run lasts the window is busy, and the request is turned down.
 bool ImportRun::openCatalogue(const FileItem& package)
 {
-    if (!Fncts::DrapMenu)
+    if (!m_dialogs.state().idle())
         return false;
     if (!Fncts::PasNil_Existe_Alias(package, true)) {
         // The dialog offers only what is there; a path named from outside may lead nowhere.
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconNote);
+        m_dialogs.box(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
+                      QString(), QString(), Fncts::IconNote);
         return true;
     }
     tellReadFailure([this, &package] { readAt(package); });
@@ -113,15 +115,15 @@ void ImportRun::tellReadFailure(const std::function<void()>& reading)
         failure = QStringLiteral("Error n°0 %1").arg(QString::fromLocal8Bit(error.what()));
     }
     Fncts::BeepNbT(3);
-    Fncts::MyDialogBox(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(),
-                       QString(), Fncts::IconNote);
+    m_dialogs.box(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(), QString(),
+                  Fncts::IconNote);
     m_controls.catalogueField->setText(Localisation::Txt_Attente());
 }
 
 void ImportRun::chooseAndRead()
 {
     const std::optional<FileItem> chosen =
-        Fncts::MyDialogLoad(m_session.package, Localisation::Txt_SelectFichierFilmstash(), QString());
+        m_dialogs.open(m_session.package, Localisation::Txt_SelectFichierFilmstash(), QString());
     if (Fncts::PasNil_Existe_Alias(chosen, true))
         readAt(*chosen);
 }
@@ -136,8 +138,8 @@ void ImportRun::readAt(const FileItem& package)
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
     if (!Fncts::PasNil_Existe_Alias(plist, true)) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconNote);
+        m_dialogs.box(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(), QString(),
+                      QString(), Fncts::IconNote);
         m_controls.catalogueField->setText(Localisation::Txt_Attente());
         return;
     }
@@ -148,8 +150,7 @@ void ImportRun::readAt(const FileItem& package)
         throw ReadFailure{error.number, error.message};
 
     m_controls.wheel->show();
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    m_dialogs.state().setIdle(false);
     // The previous run's thread has ended already (its end was processed); waiting makes sure
     // that start() never meets a thread still winding down.
     m_thread->wait();
@@ -209,7 +210,7 @@ void ImportRun::stop()
 
 void ImportRun::end()
 {
-    if (Fncts::DrapDiagBox) {
+    if (m_dialogs.state().dialogUp()) {
         m_endTimer->setInterval(EndPostponedMs);
         m_endTimer->start();
         return;
@@ -217,13 +218,12 @@ void ImportRun::end()
     m_endDone = true;
     emit ended();
     m_controls.wheel->hide();
-    Fncts::DrapMenu = true;
-    App::EnableMenuBoutons();
+    m_dialogs.state().setIdle(true);
     Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
-                           FormatFilmCount(m_session.films.NbFilms),
-                       CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(), QString(),
-                       QString(), Fncts::IconNote);
+    m_dialogs.box(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
+                      FormatFilmCount(m_session.films.NbFilms),
+                  CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(), QString(),
+                  QString(), Fncts::IconNote);
     if (m_endTimer->interval() != EndCheckMs) {
         m_endTimer->setInterval(EndCheckMs);
         m_endTimer->stop();
@@ -241,13 +241,14 @@ bool ImportRun::readFirst()
     const bool remembered = Fncts::PasNil_Existe_Alias(plist, true);
     Fncts::BeepNbT(1);
     const qint16 answer =
-        remembered ? Fncts::MyDialogBox(
-                         tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
-                         QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
-                         Localisation::Btn_Annuler(), QString(), Fncts::IconNote)
-                   : Fncts::MyDialogBox(
-                         tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"),
-                         QString(), tr("Choisir…"), Localisation::Btn_Annuler(), QString(), Fncts::IconNote);
+        remembered
+            ? m_dialogs.box(
+                  tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
+                  QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
+                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote)
+            : m_dialogs.box(tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"),
+                            QString(), tr("Choisir…"), Localisation::Btn_Annuler(), QString(),
+                            Fncts::IconNote);
     if (answer != 1)
         return false;
     const quint64 runBefore = m_run;
@@ -264,10 +265,10 @@ bool ImportRun::readFirst()
     QEventLoop waiting;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &waiting, [this, &waiting] {
-        if (m_endDone && Fncts::DrapMenu)
+        if (m_endDone && m_dialogs.state().idle())
             waiting.quit();
     });
     poll.start(20);
     waiting.exec();
-    return m_finished && !App::DrapOkQuit;
+    return m_finished && !m_dialogs.state().quitting();
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QThread;
 class QTimer;
+class Dialogs;
 struct CatalogueSession;
 
 // An import: the open button chooses a package and reads its catalogue, a worker thread cuts
@@ -29,7 +30,7 @@ public:
         BusyWheel* wheel;          // turns while the worker runs
     };
 
-    ImportRun(const Controls& controls, CatalogueSession& session, QObject* parent);
+    ImportRun(const Controls& controls, CatalogueSession& session, const Dialogs& dialogs, QObject* parent);
     // A run still going is stopped and awaited: a thread must not go away under its run.
     ~ImportRun() override;
 
@@ -65,6 +66,7 @@ private:
 
     const Controls m_controls;
     CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
     QThread* const m_thread;
     QTimer* const m_endTimer;
     QString m_lastRecord;

@@ -5,7 +5,9 @@
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "core/prefs/PrefsFormat.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+
 #include "desktop/import/CatalogueSession.h"
 
 #include <QCoreApplication>
@@ -75,15 +77,16 @@ bool readText(const FileItem& file, QString& text)
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         return false;
-    QStringDecoder decoder(Fncts::DefAppEncod);
+    QStringDecoder decoder(Fncts::TextEncoding);
     text = decoder.decode(bytes);
     return true;
 }
 
 } // namespace
 
-PreferencesStore::PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session)
-    : QObject(window), m_window(window), m_fields(fields), m_session(session)
+PreferencesStore::PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
+                                   const Dialogs& dialogs)
+    : QObject(window), m_window(window), m_fields(fields), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PreferencesStore"));
 }
@@ -171,7 +174,7 @@ void PreferencesStore::save()
     values.searchPrefix = m_fields.searchPrefix->text();
     values.replacement = m_fields.replacement->text();
 
-    QStringEncoder encoder(Fncts::DefAppEncod);
+    QStringEncoder encoder(Fncts::TextEncoding);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
     // Written beside the file and put in its place only once whole and on the disk, so a failed
     // write leaves the previous preferences as they were.
@@ -204,5 +207,5 @@ void PreferencesStore::reportSaveFailure(const QString& path, const ExportError&
                                           "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
                   .arg(shown, reason);
     Fncts::BeepNbT(3);
-    Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+    m_dialogs.box(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
 }

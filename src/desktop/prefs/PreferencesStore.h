@@ -8,7 +8,9 @@
 #include <optional>
 
 class QWidget;
+class Dialogs;
 struct CatalogueSession;
+
 struct ExportError;
 
 // The preferences file "FilmstashHTML Prefs.txt" in the user's configuration folder: the
@@ -18,7 +20,8 @@ class PreferencesStore : public QObject
     Q_OBJECT
 
 public:
-    PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session);
+    PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
+                     const Dialogs& dialogs);
 
     // Chooses the folder of the file and makes it when it is missing; false when there is
     // none the program can use.
@@ -39,6 +42,8 @@ private:
     QWidget* const m_window;
     const PageFields m_fields;
     CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
     std::optional<FileItem> m_folder;
     // The settings could not be saved, and the user has been told.
     bool m_saveFailureTold = false;

@@ -6,7 +6,9 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/result/ResultView.h"
 
@@ -26,8 +28,9 @@ const QString PageNames[] = {QStringLiteral("index.html"), QStringLiteral("index
 
 } // namespace
 
-PreviewInBrowser::PreviewInBrowser(ResultView& view, const CatalogueSession& session, QObject* parent)
-    : QObject(parent), m_view(view), m_session(session)
+PreviewInBrowser::PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
+                                   QObject* parent)
+    : QObject(parent), m_view(view), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PreviewInBrowser"));
     // The window may outlive the event loop by a little; the folder goes when the program quits.
@@ -55,8 +58,8 @@ bool PreviewInBrowser::show()
     QString error;
     if (!writePages(error)) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."),
-                           error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.box(QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."),
+                      error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return false;
     }
     linkCovers();

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class Dialogs;
 class ResultView;
+
 struct CatalogueSession;
 
 // A look at the pages in the browser before they are published: the table page, the list page
@@ -19,7 +21,8 @@ class PreviewInBrowser : public QObject
     Q_OBJECT
 
 public:
-    PreviewInBrowser(ResultView& view, const CatalogueSession& session, QObject* parent);
+    PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
+                     QObject* parent);
     ~PreviewInBrowser() override;
 
     // Writes the pages and opens the shown one in the browser. A failed write is told to the
@@ -36,5 +39,7 @@ private:
 
     ResultView& m_view;
     const CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };

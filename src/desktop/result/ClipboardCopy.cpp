@@ -3,7 +3,9 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/import/ImportRun.h"
 #include "desktop/result/ResultView.h"
@@ -29,8 +31,8 @@ QString withoutLastParagraph(const QString& text)
 } // namespace
 
 ClipboardCopy::ClipboardCopy(QPushButton* copyButton, ResultView& view, ImportRun& import,
-                             const CatalogueSession& session, QObject* parent)
-    : QObject(parent), m_view(view), m_import(import), m_session(session)
+                             const CatalogueSession& session, const Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_view(view), m_import(import), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ClipboardCopy"));
     connect(copyButton, &QPushButton::clicked, this, &ClipboardCopy::copy);
@@ -46,8 +48,8 @@ void ClipboardCopy::copy()
         m_session.package ? m_session.package->child(CoversFolderName) : std::nullopt;
     const bool opensCovers = covers && covers->exists();
     const QString message = Localisation::Txt_PressPapCopie();
-    Fncts::MyDialogBox(opensCovers ? message : withoutLastParagraph(message), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+    m_dialogs.box(opensCovers ? message : withoutLastParagraph(message), QString(), Localisation::Btn_Ok(),
+                  QString(), QString(), Fncts::IconNote);
     if (opensCovers)
         Fncts::ShowInFileManager(*covers);
 }

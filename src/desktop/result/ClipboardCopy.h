@@ -3,7 +3,9 @@
 
 #include <QObject>
 
+class Dialogs;
 class ImportRun;
+
 class QPushButton;
 class ResultView;
 struct CatalogueSession;
@@ -17,7 +19,7 @@ class ClipboardCopy : public QObject
 
 public:
     ClipboardCopy(QPushButton* copyButton, ResultView& view, ImportRun& import,
-                  const CatalogueSession& session, QObject* parent);
+                  const CatalogueSession& session, const Dialogs& dialogs, QObject* parent);
 
 private:
     void copy();
@@ -25,4 +27,5 @@ private:
     ResultView& m_view;
     ImportRun& m_import;
     const CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
 };

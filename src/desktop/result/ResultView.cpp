@@ -2,7 +2,10 @@
 #include "desktop/result/ResultView.h"
 
 #include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/import/CatalogueSession.h"
 
 #include <QComboBox>
@@ -58,8 +61,8 @@ QString gatherLines(QStringView piece, qint64& lines)
 } // namespace
 
 ResultView::ResultView(QPlainTextEdit* area, QPushButton* refreshButton, const PageFields& fields,
-                       const CatalogueSession& session, QObject* parent)
-    : QObject(parent), m_area(area), m_fields(fields), m_session(session)
+                       const CatalogueSession& session, const Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_area(area), m_fields(fields), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ResultView"));
     connect(m_fields.popup, &QComboBox::currentIndexChanged, this,
@@ -79,7 +82,7 @@ QString ResultView::page(qint16 selector)
         page =
             ::RetTextResultTL(films, settings, selector, [&alerts](const QString& text) { alerts << text; });
     }));
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     QEventLoop waiting;
     connect(builder.get(), &QThread::finished, &waiting, &QEventLoop::quit);
     builder->start();
@@ -112,7 +115,7 @@ void ResultView::show(const QString& text)
     QTextDocument* document = m_area->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     qint64 lines = 0;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype to = pieceEnd(text, from);

@@ -8,6 +8,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class Dialogs;
 struct CatalogueSession;
 
 // The result area: the page chosen in the popup, built from the film list and the fields as
@@ -19,7 +20,7 @@ class ResultView : public QObject
 
 public:
     ResultView(QPlainTextEdit* area, QPushButton* refreshButton, const PageFields& fields,
-               const CatalogueSession& session, QObject* parent);
+               const CatalogueSession& session, const Dialogs& dialogs, QObject* parent);
 
     // The page of the selector (table, list or style sheet) as it would be exported now.
     QString page(qint16 selector);
@@ -37,4 +38,5 @@ private:
     QPlainTextEdit* const m_area;
     const PageFields m_fields;
     const CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
 };

@@ -4,7 +4,9 @@
 #include "core/common/Localisation.h"
 #include "core/update/InfoLinks.h"
 #include "core/update/VersionFile.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -47,16 +49,20 @@ void abortMarked(QNetworkReply* reply, const char* mark)
 class BusyDuringBox
 {
 public:
-    explicit BusyDuringBox(QString& reply) : m_reply(reply) { Fncts::DrapMenu = false; }
+    BusyDuringBox(ProgramState& state, QString& reply) : m_state(state), m_reply(reply)
+    {
+        state.holdIdle(false);
+    }
     ~BusyDuringBox()
     {
         m_reply.clear();
-        Fncts::DrapMenu = true;
+        m_state.holdIdle(true);
     }
     BusyDuringBox(const BusyDuringBox&) = delete;
     BusyDuringBox& operator=(const BusyDuringBox&) = delete;
 
 private:
+    ProgramState& m_state;
     QString& m_reply;
 };
 
@@ -69,9 +75,9 @@ UpdateCheck::Settings& UpdateCheck::settings()
     return current;
 }
 
-UpdateCheck::UpdateCheck(const QLabel* versionLabel, QObject* parent)
-    : QObject(parent), m_versionLabel(versionLabel), m_network(new QNetworkAccessManager(this)),
-      m_retry(new QTimer(this))
+UpdateCheck::UpdateCheck(const QLabel* versionLabel, const Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_versionLabel(versionLabel), m_dialogs(dialogs),
+      m_network(new QNetworkAccessManager(this)), m_retry(new QTimer(this))
 {
     setObjectName(QStringLiteral("UpdateCheck"));
     m_network->setObjectName(QStringLiteral("SocketVerMaJ"));
@@ -163,9 +169,9 @@ void UpdateCheck::showReplyWhenIdle()
 
 bool UpdateCheck::showReply()
 {
-    if (!Fncts::DrapMenu)
+    if (!m_dialogs.state().idle())
         return false;
-    const BusyDuringBox busy(m_pendingReply);
+    const BusyDuringBox busy(m_dialogs.state(), m_pendingReply);
     const VersionOutcome outcome =
         VersionFile::Evaluate(m_pendingReply, {m_versionLabel->text(), Localisation::Txt_Ver_a_jour(),
                                                Localisation::Txt_Ver_Nouv(), Localisation::Txt_Ver_MaJ_impo(),
@@ -173,8 +179,8 @@ bool UpdateCheck::showReply()
                                                Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer()});
     if (outcome.beep)
         Fncts::BeepNbT(1);
-    const qint16 answer = Fncts::MyDialogBox(outcome.message, outcome.explanation, outcome.btnAct,
-                                             outcome.btnCancel, outcome.btnAlt, outcome.icon);
+    const qint16 answer = m_dialogs.box(outcome.message, outcome.explanation, outcome.btnAct,
+                                        outcome.btnCancel, outcome.btnAlt, outcome.icon);
     const QString address = outcome.addressFor(answer);
     if (!address.isEmpty())
         QDesktopServices::openUrl(QUrl(address));

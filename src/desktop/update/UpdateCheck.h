@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+class Dialogs;
 class QLabel;
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -33,7 +35,7 @@ public:
     static Settings& settings();
 
     // The version the site's is compared with is the label's text.
-    UpdateCheck(const QLabel* versionLabel, QObject* parent);
+    UpdateCheck(const QLabel* versionLabel, const Dialogs& dialogs, QObject* parent);
 
     // Asks the site for the version file. A request while a check is still under way, or its
     // reply still waits for the program to become idle, starts nothing.
@@ -54,6 +56,8 @@ private:
     bool showReply();
 
     const QLabel* const m_versionLabel;
+    const Dialogs& m_dialogs;
+
     QNetworkAccessManager* const m_network;
     QTimer* const m_retry;
     // The version file's request while it is under way.

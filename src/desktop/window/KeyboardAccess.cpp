@@ -18,8 +18,8 @@ namespace KeyboardAccess
 Captions captions()
 {
     const QStringList menus =
-        Mnemonics::assign({Localisation::Menu_Fichier(), QCoreApplication::translate("MenuBar1", "Édition"),
-                           QCoreApplication::translate("MenuBar1", "Aide")});
+        Mnemonics::assign({Localisation::Menu_Fichier(), QCoreApplication::translate("MenuBar", "Édition"),
+                           QCoreApplication::translate("MenuBar", "Aide")});
     QString taken;
     for (const QString& menu : menus)
         taken += Mnemonics::markedLetter(menu);

@@ -3,7 +3,9 @@
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
+#include "desktop/dialogs/ProgramState.h"
 #include "desktop/export/ExportFlow.h"
+
 #include "desktop/gallery/GalleryFlow.h"
 #include "desktop/import/ImportRun.h"
 #include "desktop/prefs/PreferencesStore.h"
@@ -25,11 +27,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
+#include <utility>
 
 namespace
 {
-
-WinMain* theWindow = nullptr;
 
 constexpr Qt::Edges L = Qt::LeftEdge;
 constexpr Qt::Edges T = Qt::TopEdge;
@@ -48,8 +50,8 @@ Control* put(AnchorPane* pane, Control* control, const char* name, const QRect& 
 } // namespace
 
 // The controls are created in the order of their declaration; the compiler checks the order.
-WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
-    : QMainWindow(parent), Pane(new AnchorPane(DesignSize, this)),
+WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(state), Pane(new AnchorPane(DesignSize, this)),
       PushBtnOuvFich(put(Pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
                          {20, 85, 111, 20}, L | T)),
       TextFieldFich(put(Pane, new QLineEdit(Localisation::Txt_Attente()), "TextFieldFich", {143, 84, 234, 22},
@@ -91,46 +93,61 @@ WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
     configureFooterLabels();
     KeyboardAccess::apply(*this);
     describeForScreenReaders(*this);
-    new CatalogueDrop(*this);
+    new CatalogueDrop(*this, state);
     applyTextColours();
     fitFonts();
     createParts();
     setFocusOrder();
     fitToDesignSize();
-    if (!theWindow)
-        theWindow = this;
+    connectMenuCommands();
+    connect(&state, &ProgramState::busyChanged, this, &WinMain::followBusyState);
 }
 
 WinMain::~WinMain()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
+
     // After "stop and quit" the import's worker may still be running on the film list: it is
     // stopped and awaited before the list goes.
     delete m_import;
-}
-
-WinMain* WinMain::existing()
-{
-    return theWindow;
 }
 
 // The parts, each owning its concern; what they share is the catalogue session.
 void WinMain::createParts()
 {
     const PageFields fields{TextFieldTitre, TextFieldRech, TextFieldRempl, PopupMenuTextTL};
-    m_import = new ImportRun({PushBtnOuvFich, TextFieldFich, ProgWheelMoul}, m_session, this);
-    m_result = new ResultView(TextAreaResult, PushBtnRafraich, fields, m_session, this);
+    m_import = new ImportRun({PushBtnOuvFich, TextFieldFich, ProgWheelMoul}, m_session, m_dialogs, this);
+    m_result = new ResultView(TextAreaResult, PushBtnRafraich, fields, m_session, m_dialogs, this);
     // The end of a run shows the chosen page before its message.
     connect(m_import, &ImportRun::ended, m_result, &ResultView::showChosenPage);
-    m_copy = new ClipboardCopy(PushBtnPressPap, *m_result, *m_import, m_session, this);
-    m_export = new ExportFlow(PushBtnSauv, *m_result, *m_import, m_session, this);
-    m_gallery = new GalleryFlow(fields, m_session, this);
-    m_preview = new PreviewInBrowser(*m_result, m_session, this);
-    m_prefs = new PreferencesStore(this, fields, m_session);
-    m_updateCheck = new UpdateCheck(StaticTextVersion, this);
+    m_copy = new ClipboardCopy(PushBtnPressPap, *m_result, *m_import, m_session, m_dialogs, this);
+    m_export = new ExportFlow(PushBtnSauv, *m_result, *m_import, m_session, m_dialogs, this);
+    m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
+    m_preview = new PreviewInBrowser(*m_result, m_session, m_dialogs, this);
+    m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
+    m_updateCheck = new UpdateCheck(StaticTextVersion, m_dialogs, this);
     m_footer = new FooterLinks(StaticTextVersion, StaticTextBuild, StaticTextNomProg, CanCinetrove, this);
     connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::start);
+}
+
+// The File menu's window commands; a shortcut may come while a dialog of the window is up, and
+// the command then waits for idle.
+void WinMain::connectMenuCommands()
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"FichierOuvrir", [this] { PushBtnOuvFich->click(); }},
+        {"FichierEnregSs", [this] { PushBtnSauv->click(); }},
+        {"FichierCopier", [this] { PushBtnPressPap->click(); }},
+        {"FichierApercu", [this] { showPreview(); }},
+        {"FichierRafraich", [this] { PushBtnRafraich->click(); }},
+        {"FichierGalerie", [this] { publishGallery(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        if (QAction* item = MenuItem(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, [this, run = run] {
+                if (m_dialogs.state().idle())
+                    run();
+            });
+    }
 }
 
 bool WinMain::openCatalogue(const FileItem& package)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/import/CatalogueSession.h"
 
 #include <QMainWindow>
@@ -14,6 +15,8 @@ class GalleryFlow;
 class ImportRun;
 class LogoCanvas;
 class PreferencesStore;
+class ProgramState;
+
 class PreviewInBrowser;
 class QComboBox;
 class QLabel;
@@ -33,13 +36,10 @@ class WinMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // The application builds the menu bar and hands it over; without one the window has an
-    // empty bar of its own.
-    explicit WinMain(QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
+    // The application hands over its state and the menu bar it built, whose window commands the
+    // window runs; without a bar the window has an empty one of its own.
+    explicit WinMain(ProgramState& state, QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
     ~WinMain() override;
-
-    // The window alive now, or none; never creates one.
-    static WinMain* existing();
 
     // The content area's size as designed; the controls keep their distances to its edges.
     static constexpr QSize DesignSize{600, 700};
@@ -59,10 +59,6 @@ public:
     // Whether the gallery can be published: a catalogue has been read.
     bool galleryAvailable() const;
 
-    // The controls that follow the busy state: off while the program is busy, the open button
-    // then being the stop button.
-    void followBusyState(bool idle);
-
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
     QAction* MenuItem(const QString& name) const;
 
@@ -71,6 +67,7 @@ public:
     CatalogueSession& catalogue() { return m_session; }
 
 private:
+    const Dialogs m_dialogs;
     AnchorPane* const Pane;
 
 public:
@@ -106,9 +103,15 @@ private:
     void fitFonts();
     void fitToDesignSize();
     void createParts();
+    void connectMenuCommands();
+    // The controls that follow the busy state: off while the program is busy, the open button
+    // then being the stop button.
+    void followBusyState(bool idle);
 
-    bool CancelClose(bool appQuitting);
-    void Close();
+    // Whether the window must stay open: the user chose not to stop an import.
+    bool keepOpen();
+    // Saves the preferences once and quits.
+    void closeAndQuit();
     void showFirstRunNotes();
 
     CatalogueSession m_session;

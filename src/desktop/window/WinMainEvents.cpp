@@ -4,7 +4,8 @@
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
 #include "core/update/InfoLinks.h"
-#include "desktop/app/App.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/import/ImportRun.h"
 #include "desktop/prefs/PreferencesStore.h"
@@ -25,16 +26,16 @@
 void WinMain::Open()
 {
     Fncts::DecPosCtrl(this);
-    StaticTextVersion->setText(App::ShortVersion());
+    StaticTextVersion->setText(Fncts::ShortVersion());
     StaticTextBuild->setText(Fncts::TypeCompil());
     fitFonts();
-    App::DrapOkQuit = false;
+    m_dialogs.state().setQuitting(false);
+
     if (m_prefs->openFolder()) {
         TextFieldRech->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
                                   QLatin1Char('\n') + FilmDatabaseSearchPrefix);
         const bool firstRun = m_prefs->load();
-        Fncts::DrapMenu = true;
-        App::EnableMenuBoutons();
+        m_dialogs.state().setIdle(true);
         // Typing at once goes to the page title, the first field the Tab key visits.
         TextFieldTitre->setFocus();
         show();
@@ -44,45 +45,43 @@ void WinMain::Open()
         Fncts::BeepNbT(1);
         Fncts::Alert(QStringLiteral(
             "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
-        Fncts::DrapMenu = true;
-        App::EnableMenuBoutons();
+        m_dialogs.state().setIdle(true);
         close();
     }
 }
 
 void WinMain::showFirstRunNotes()
 {
-    const qint16 answer =
-        Fncts::MyDialogBox(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
-                           Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
+    const qint16 answer = m_dialogs.box(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
+                                        Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
     if (answer == 2)
         QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
 }
 
 // Whether the window must stay open. While an import runs the user is asked first; choosing
 // to stop marks the program idle, and the window may close.
-bool WinMain::CancelClose(bool appQuitting)
+bool WinMain::keepOpen()
 {
-    Q_UNUSED(appQuitting) // the question is the same whoever closes the window
-    if (!App::DrapOkQuit && !Fncts::DrapMenu) {
+    ProgramState& state = m_dialogs.state();
+    if (!state.quitting() && !state.idle()) {
         Fncts::BeepNbT(1);
         const qint16 answer =
-            Fncts::MyDialogBox(Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
-                               Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
+            m_dialogs.box(Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
+                          Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
         if (answer == 1)
-            Fncts::DrapMenu = true;
+            state.holdIdle(true);
     }
-    return !Fncts::DrapMenu;
+    return !state.idle();
 }
 
 // Closing the one window ends the program: the preferences are saved once, then the
 // application quits. The quit waits for the event loop, which may not run yet when the window
 // closes during the start.
-void WinMain::Close()
+void WinMain::closeAndQuit()
 {
-    if (App::DrapOkQuit)
+    if (m_dialogs.state().quitting())
         return;
-    App::DrapOkQuit = true;
+    m_dialogs.state().setQuitting(true);
     // A run still under way stops now, while the settings are saved, so that nothing of it
     // holds the program up once the window is gone.
     m_import->stopForQuit();
@@ -92,11 +91,10 @@ void WinMain::Close()
 
 void WinMain::closeEvent(QCloseEvent* event)
 {
-    const App* app = App::instance();
-    if (CancelClose(app && app->quitting())) {
+    if (keepOpen()) {
         event->ignore();
         return;
     }
     event->accept();
-    Close();
+    closeAndQuit();
 }
