@@ -128,7 +128,7 @@ void TestApp::startUp()
     QCOMPARE(Fncts::TextEncoding, QStringConverter::Utf8);
     QVERIFY(testApp().programState().idle());
     QVERIFY(!testApp().programState().quitting());
-    QCOMPARE(window->menuBar(), testApp().menuBar());
+    QCOMPARE(window->menuBar(), testApp().menus());
     QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
              std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
@@ -263,7 +263,7 @@ void TestApp::busyFlag()
                                     window->LabelTitre,    window->LabelRech,      window->CanCinetrove};
     for (const QWidget* control : untouched)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled(), idle);
+    QCOMPARE(testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled(), idle);
     // The turned-off fields and footer labels look turned off: their text is no longer black.
     const QList<QWidget*> texts{window->TextFieldTitre,    window->TextFieldRech,
                                 window->TextFieldRempl,    window->StaticTextBuild,
@@ -288,11 +288,11 @@ void TestApp::busyFlag()
 void TestApp::fileMenuFollowsFlagWhenOpened()
 {
     start(true);
-    QVERIFY(testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled());
+    QVERIFY(testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled());
     // A dialog marks the program busy without refreshing the window; the menu still looks.
     testApp().programState().holdIdle(false);
-    emit testApp().menuBar()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
-    QVERIFY(!testApp().menuBar()->findChild<QAction*>("FichierFermer")->isEnabled());
+    emit testApp().menus()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
+    QVERIFY(!testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled());
 }
 
 void TestApp::menuBar()

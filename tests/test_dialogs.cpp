@@ -171,7 +171,8 @@ void TestDialogs::boxRequest()
 
     ScriptedDialogHost host;
     host.answerBox(answer);
-    QCOMPARE(m_dialogs.box(message, explanation, action, cancel, alternate, Fncts::IconCaution), answer);
+    QCOMPARE(m_dialogs.showMessage(message, explanation, action, cancel, alternate, Fncts::IconCaution),
+             answer);
     QCOMPARE(host.events, events);
     const MessageBoxRequest& shown = host.boxes.constFirst();
     QCOMPARE(shown.message, shownMessage);
@@ -214,11 +215,11 @@ void TestDialogs::flagsAroundDialogs()
     bool thrown = false;
     try {
         if (dialog == QLatin1String("box"))
-            m_dialogs.box("?", "", "Ok", "", "", Fncts::IconNote);
+            m_dialogs.showMessage("?", "", "Ok", "", "", Fncts::IconNote);
         else if (dialog == QLatin1String("open"))
-            m_dialogs.open(std::nullopt, "Titre", "");
+            m_dialogs.openDialog(std::nullopt, "Titre", "");
         else
-            m_dialogs.save(std::nullopt, "Titre", "any", "index.html");
+            m_dialogs.saveDialog(std::nullopt, "Titre", "any", "index.html");
     } catch (const std::runtime_error&) {
         thrown = true;
     }
@@ -269,8 +270,8 @@ void TestDialogs::startFolder()
     host.answerFile(chosen);
     host.answerFile(std::nullopt);
     const FileItem item(root + QLatin1Char('/') + initial);
-    QCOMPARE(m_dialogs.save(item, "Enregistrer", "any", "index.html"), std::optional<FileItem>(chosen));
-    QVERIFY(!m_dialogs.open(item, "Ouvrir", ""));
+    QCOMPARE(m_dialogs.saveDialog(item, "Enregistrer", "any", "index.html"), std::optional<FileItem>(chosen));
+    QVERIFY(!m_dialogs.openDialog(item, "Ouvrir", ""));
 
     QCOMPARE(host.saves[0].startFolder, root + QLatin1Char('/') + folder);
     QCOMPARE(host.saves[0].proposedName, proposed);
@@ -292,13 +293,13 @@ void TestDialogs::startFolderWithoutItem()
     host.answerFile(std::nullopt);
     host.answerFile(std::nullopt);
     host.answerFile(std::nullopt);
-    m_dialogs.save(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
     QVERIFY(QDir().mkpath(home + "/Documents"));
-    m_dialogs.save(std::nullopt, "Enregistrer", "any", "index.html");
-    m_dialogs.open(FileItem("/"), "Ouvrir", "");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.openDialog(FileItem("/"), "Ouvrir", "");
     qputenv("HOME", QFile::encodeName(m_dir.path() + "/nobody"));
     host.answerFile(std::nullopt);
-    m_dialogs.save(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
     qputenv("HOME", QFile::encodeName(home));
 
     QCOMPARE(host.saves[0].startFolder, home);
@@ -350,8 +351,8 @@ void TestDialogs::realBoxButtons()
         QVERIFY(button);
         button->click();
     });
-    const qint16 answer = m_dialogs.box("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
-                                        "Annuler", "Plus tard", qint16(icon));
+    const qint16 answer = m_dialogs.showMessage("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
+                                                "Annuler", "Plus tard", qint16(icon));
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
@@ -384,7 +385,7 @@ void TestDialogs::realBoxWithoutActionCaption()
         });
         alert->buttons().constFirst()->click();
     });
-    QCOMPARE(m_dialogs.box("", "", "", "", "", Fncts::IconNote), qint16(1));
+    QCOMPARE(m_dialogs.showMessage("", "", "", "", "", Fncts::IconNote), qint16(1));
     QCOMPARE(alertText, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     QCOMPARE(boxButtons, 1);
     QCOMPARE(message, QStringLiteral(" "));
@@ -420,7 +421,7 @@ void TestDialogs::realBoxDismissed()
         else
             QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
     });
-    QCOMPARE(m_dialogs.box("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
+    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
     QVERIFY(m_state.idle());
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -438,7 +439,7 @@ void TestDialogs::dialogsBelongToMainWindow()
         boxParent = box->parentWidget();
         box->buttons().constFirst()->click();
     });
-    m_dialogs.box("Question", "", "Ok", "", "", Fncts::IconNote);
+    m_dialogs.showMessage("Question", "", "Ok", "", "", Fncts::IconNote);
     whenShown<QMessageBox>([&](QMessageBox* box) {
         alertParent = box->parentWidget();
         box->buttons().constFirst()->click();
@@ -449,7 +450,7 @@ void TestDialogs::dialogsBelongToMainWindow()
         dialog->reject();
     });
     QTemporaryDir folder;
-    m_dialogs.save(FileItem(folder.path()), "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(FileItem(folder.path()), "Enregistrer", "any", "index.html");
     QCOMPARE(boxParent, &window);
     QCOMPARE(alertParent, &window);
     QCOMPARE(saveParent, &window);
@@ -501,7 +502,7 @@ void TestDialogs::realSaveDialogProposesName()
     });
     nested.start(20);
     const std::optional<FileItem> chosen =
-        m_dialogs.save(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
+        m_dialogs.saveDialog(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
     nested.stop();
     QCOMPARE(folder, films);
     QCOMPARE(proposed, QStringLiteral("liste.html"));
@@ -570,7 +571,7 @@ void TestDialogs::realOpenDialogChoosesPackage()
         if (dialog->isVisible())
             dialog->reject(); // the package was entered instead of chosen
     });
-    const std::optional<FileItem> chosen = m_dialogs.open(FileItem(package), "Ouvrir", "");
+    const std::optional<FileItem> chosen = m_dialogs.openDialog(FileItem(package), "Ouvrir", "");
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), package);
     QVERIFY(!m_state.dialogUp());

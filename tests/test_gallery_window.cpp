@@ -112,7 +112,7 @@ void TestGalleryWindow::importPackage()
 
 void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
 {
-    QMenu* fileMenu = testApp().menuBar()->findChild<QMenu*>(QStringLiteral("FichMenu"));
+    QMenu* fileMenu = testApp().menus()->findChild<QMenu*>(QStringLiteral("FichMenu"));
     QVERIFY(item());
     QCOMPARE(item()->text().remove(u'&'), QStringLiteral("Publier la galerie…"));
     emit fileMenu->aboutToShow();

@@ -63,9 +63,9 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("refresh help") << window->PushBtnRafraich->toolTip() << "Refresh";
     QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
     QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
-    QTest::newRow("File menu") << testApp().menuBar()->actions().value(0)->text() << "&File";
-    QTest::newRow("Edit menu") << testApp().menuBar()->actions().value(1)->text() << "&Edit";
-    QTest::newRow("Help menu") << testApp().menuBar()->actions().value(2)->text() << "&Help";
+    QTest::newRow("File menu") << testApp().menus()->actions().value(0)->text() << "&File";
+    QTest::newRow("Edit menu") << testApp().menus()->actions().value(1)->text() << "&Edit";
+    QTest::newRow("Help menu") << testApp().menus()->actions().value(2)->text() << "&Help";
     QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
     QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
     QTest::newRow("gallery item") << window->MenuItem("FichierGalerie")->text().remove(u'&')

@@ -28,7 +28,7 @@ public:
     ProgramState& programState() { return m_state; }
     // The window, none before the start and once it has gone.
     WinMain* window() const;
-    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenuBar* menus() const { return m_menuBar; }
 
     // The menu commands that are the application's. A handler that answers false leaves the
     // command to the toolkit.

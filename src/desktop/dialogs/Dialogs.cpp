@@ -76,8 +76,8 @@ FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QStr
 
 } // namespace
 
-qint16 Dialogs::box(const QString& message, const QString& explanation, const QString& btnAct,
-                    const QString& btnCancel, const QString& btnAlt, qint16 icon) const
+qint16 Dialogs::showMessage(const QString& message, const QString& explanation, const QString& btnAct,
+                            const QString& btnCancel, const QString& btnAlt, qint16 icon) const
 {
     DialogScope scope(m_state);
     if (btnAct.isEmpty())
@@ -87,15 +87,15 @@ qint16 Dialogs::box(const QString& message, const QString& explanation, const QS
     return qint16(Fncts::dialogHost().messageBox(request));
 }
 
-std::optional<FileItem> Dialogs::open(const std::optional<FileItem>& initial, const QString& title,
-                                      const QString& filter) const
+std::optional<FileItem> Dialogs::openDialog(const std::optional<FileItem>& initial, const QString& title,
+                                            const QString& filter) const
 {
     DialogScope scope(m_state);
     return Fncts::dialogHost().openFile(fileRequest(initial, title, filter, QString()));
 }
 
-std::optional<FileItem> Dialogs::save(const std::optional<FileItem>& initial, const QString& title,
-                                      const QString& filter, const QString& suggestedName) const
+std::optional<FileItem> Dialogs::saveDialog(const std::optional<FileItem>& initial, const QString& title,
+                                            const QString& filter, const QString& suggestedName) const
 {
     DialogScope scope(m_state);
     return Fncts::dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));

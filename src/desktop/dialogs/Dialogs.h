@@ -20,14 +20,14 @@ public:
 
     // A modal message box. Empty captions leave their buttons out; the result is 1 for the
     // action button, 2 for cancel, 3 for the alternate button, 0 otherwise.
-    qint16 box(const QString& message, const QString& explanation, const QString& btnAct,
-               const QString& btnCancel, const QString& btnAlt, qint16 icon) const;
+    qint16 showMessage(const QString& message, const QString& explanation, const QString& btnAct,
+                       const QString& btnCancel, const QString& btnAlt, qint16 icon) const;
     // The open dialog. A catalogue package is chosen as one item. None when cancelled.
-    std::optional<FileItem> open(const std::optional<FileItem>& initial, const QString& title,
-                                 const QString& filter) const;
+    std::optional<FileItem> openDialog(const std::optional<FileItem>& initial, const QString& title,
+                                       const QString& filter) const;
     // The save dialog; the chosen item need not exist. None when cancelled.
-    std::optional<FileItem> save(const std::optional<FileItem>& initial, const QString& title,
-                                 const QString& filter, const QString& suggestedName) const;
+    std::optional<FileItem> saveDialog(const std::optional<FileItem>& initial, const QString& title,
+                                       const QString& filter, const QString& suggestedName) const;
 
 private:
     ProgramState& m_state;

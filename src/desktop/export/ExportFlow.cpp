@@ -116,26 +116,26 @@ void ExportFlow::exportPages()
     const QString any = QStringLiteral("any");
     // The first dialog starts where the last export went; the next two where the first file
     // goes, even when that is the catalogue package.
-    const std::optional<FileItem> table =
-        m_dialogs.save(fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
+    const std::optional<FileItem> table = m_dialogs.saveDialog(
+        fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
     if (!dest)
         return;
     const std::optional<FileItem> list =
-        m_dialogs.save(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+        m_dialogs.saveDialog(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
     if (!list)
         return;
     bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
     const std::optional<FileItem> css =
-        m_dialogs.save(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
+        m_dialogs.saveDialog(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
         Fncts::BeepNbT(1);
-        if (m_dialogs.box(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
-                          Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+        if (m_dialogs.showMessage(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
+                                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
             return;
     }
 
@@ -149,8 +149,8 @@ void ExportFlow::exportPages()
         return;
     }
     m_session.exportFolder = dest;
-    if (m_dialogs.box(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
-                      Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+    if (m_dialogs.showMessage(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
+                              Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
     // Once the window has been closed meanwhile, no file manager opens after it.
     if (!m_dialogs.state().quitting())
@@ -219,8 +219,8 @@ void ExportFlow::copyCovers(const FileItem& dest)
     }
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
-        m_dialogs.box(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                      Fncts::IconNote);
+        m_dialogs.showMessage(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                              Fncts::IconNote);
         return;
     }
     ExportError held;
@@ -239,8 +239,8 @@ void ExportFlow::copyCovers(const FileItem& dest)
     if (!result.ok)
         tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
-        m_dialogs.box(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(), QString(),
-                      QString(), Fncts::IconNote);
+        m_dialogs.showMessage(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
+                              QString(), QString(), Fncts::IconNote);
 }
 
 bool ExportFlow::writePage(const std::optional<FileItem>& target, qint16 kind)
@@ -285,6 +285,6 @@ bool ExportFlow::removeFileOrFolder(const std::optional<FileItem>& item)
 qint16 ExportFlow::tellCaution(const QString& message, const QString& explanation) const
 {
     Fncts::BeepNbT(1);
-    return m_dialogs.box(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
-                         Fncts::IconCaution);
+    return m_dialogs.showMessage(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
+                                 Fncts::IconCaution);
 }

@@ -47,11 +47,11 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
         const QString message = QCoreApplication::translate(
                                     "ExportLockPrompt", "Un autre export est en cours dans le dossier “%1”.")
                                     .arg(QDir::toNativeSeparators(folder));
-        if (dialogs.box(message,
-                        QCoreApplication::translate("ExportLockPrompt",
-                                                    "Attendez qu'il se termine, ou annulez cet export."),
-                        QCoreApplication::translate("ExportLockPrompt", "Attendre"),
-                        Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
+        if (dialogs.showMessage(message,
+                                QCoreApplication::translate(
+                                    "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
+                                QCoreApplication::translate("ExportLockPrompt", "Attendre"),
+                                Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
             return false;
         taken = waitOnce(lock, folder, error, dialogs.state());
         if (!taken && dialogs.state().quitting())
@@ -59,8 +59,8 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
     }
     if (!taken) {
         Fncts::BeepNbT(1);
-        dialogs.box(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error), Localisation::Btn_Ok(),
-                    QString(), QString(), Fncts::IconCaution);
+        dialogs.showMessage(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
+                            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
     }
     return taken;
 }

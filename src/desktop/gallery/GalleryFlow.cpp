@@ -64,7 +64,7 @@ void GalleryFlow::publish()
     if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
     const std::optional<FileItem> chosen =
-        m_dialogs.save(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
+        m_dialogs.saveDialog(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
     if (!chosen)
         return;
     const QString folder = chosen->path();
@@ -150,10 +150,11 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
         return; // the user's choice: the older gallery is as it was
     if (!result.ok) {
         Fncts::BeepNbT(1);
-        m_dialogs.box(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
-                         "quelle."),
-                      result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
-                      Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.showMessage(
+            tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
+               "quelle."),
+            result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
+            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return;
     }
     if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
@@ -162,8 +163,8 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
                 ? tr("Une jaquette n'est pas une image lisible : son film est montré sans image.")
                 : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
                       .arg(unreadable);
-        m_dialogs.box(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')), Localisation::Btn_Ok(),
-                      QString(), QString(), Fncts::IconNote);
+        m_dialogs.showMessage(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
+                              Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
 }

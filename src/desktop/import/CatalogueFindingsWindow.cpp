@@ -43,9 +43,9 @@ bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings, const Di
     if (!findings.flagged())
         return true;
     Fncts::BeepNbT(1);
-    return dialogs.box(CatalogueFindingsSentence(findings),
-                       QCoreApplication::translate("CatalogueFindings",
-                                                   "Publier quand même les pages de ce catalogue ?"),
-                       QCoreApplication::translate("CatalogueFindings", "Publier"),
-                       Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
+    return dialogs.showMessage(CatalogueFindingsSentence(findings),
+                               QCoreApplication::translate("CatalogueFindings",
+                                                           "Publier quand même les pages de ce catalogue ?"),
+                               QCoreApplication::translate("CatalogueFindings", "Publier"),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
 }

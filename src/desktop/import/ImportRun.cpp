@@ -57,7 +57,7 @@ ImportRun::ImportRun(const Controls& controls, CatalogueSession& session, const 
         Qt::DirectConnection);
     m_endTimer->setSingleShot(true);
     m_endTimer->setInterval(EndCheckMs);
-    connect(m_endTimer, &QTimer::timeout, this, &ImportRun::end);
+    connect(m_endTimer, &QTimer::timeout, this, &ImportRun::endRun);
 }
 
 ImportRun::~ImportRun()
@@ -82,7 +82,7 @@ void ImportRun::openOrStop()
         if (m_dialogs.state().idle())
             chooseAndRead();
         else
-            stop();
+            stopRun();
     });
 }
 
@@ -95,8 +95,8 @@ bool ImportRun::openCatalogue(const FileItem& package)
     if (!Fncts::PasNil_Existe_Alias(package, true)) {
         // The dialog offers only what is there; a path named from outside may lead nowhere.
         Fncts::BeepNbT(1);
-        m_dialogs.box(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
-                      QString(), QString(), Fncts::IconNote);
+        m_dialogs.showMessage(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
+                              QString(), QString(), Fncts::IconNote);
         return true;
     }
     tellReadFailure([this, &package] { readAt(package); });
@@ -115,15 +115,15 @@ void ImportRun::tellReadFailure(const std::function<void()>& reading)
         failure = QStringLiteral("Error n°0 %1").arg(QString::fromLocal8Bit(error.what()));
     }
     Fncts::BeepNbT(3);
-    m_dialogs.box(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(), QString(),
-                  Fncts::IconNote);
+    m_dialogs.showMessage(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(),
+                          QString(), Fncts::IconNote);
     m_controls.catalogueField->setText(Localisation::Txt_Attente());
 }
 
 void ImportRun::chooseAndRead()
 {
     const std::optional<FileItem> chosen =
-        m_dialogs.open(m_session.package, Localisation::Txt_SelectFichierFilmstash(), QString());
+        m_dialogs.openDialog(m_session.package, Localisation::Txt_SelectFichierFilmstash(), QString());
     if (Fncts::PasNil_Existe_Alias(chosen, true))
         readAt(*chosen);
 }
@@ -138,8 +138,8 @@ void ImportRun::readAt(const FileItem& package)
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
     if (!Fncts::PasNil_Existe_Alias(plist, true)) {
         Fncts::BeepNbT(1);
-        m_dialogs.box(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(), QString(),
-                      QString(), Fncts::IconNote);
+        m_dialogs.showMessage(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(),
+                              QString(), QString(), Fncts::IconNote);
         m_controls.catalogueField->setText(Localisation::Txt_Attente());
         return;
     }
@@ -189,7 +189,7 @@ void ImportRun::armEndTimer(quint64 run)
 // The stop button. Once the worker is done, or the end is on its way, there is nothing to
 // stop: the end follows as usual. The worker is stopped first, at its next yield point, so the
 // sound plays over a run that has already ended, and the end follows the sound.
-void ImportRun::stop()
+void ImportRun::stopRun()
 {
     if (m_endTimer->isActive() || m_finished || m_endDone)
         return;
@@ -208,7 +208,7 @@ void ImportRun::stop()
         m_endTimer->start();
 }
 
-void ImportRun::end()
+void ImportRun::endRun()
 {
     if (m_dialogs.state().dialogUp()) {
         m_endTimer->setInterval(EndPostponedMs);
@@ -220,10 +220,10 @@ void ImportRun::end()
     m_controls.wheel->hide();
     m_dialogs.state().setIdle(true);
     Fncts::BeepNbT(1);
-    m_dialogs.box(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
-                      FormatFilmCount(m_session.films.NbFilms),
-                  CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(), QString(),
-                  QString(), Fncts::IconNote);
+    m_dialogs.showMessage(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
+                              FormatFilmCount(m_session.films.NbFilms),
+                          CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(),
+                          QString(), QString(), Fncts::IconNote);
     if (m_endTimer->interval() != EndCheckMs) {
         m_endTimer->setInterval(EndCheckMs);
         m_endTimer->stop();
@@ -241,14 +241,13 @@ bool ImportRun::readFirst()
     const bool remembered = Fncts::PasNil_Existe_Alias(plist, true);
     Fncts::BeepNbT(1);
     const qint16 answer =
-        remembered
-            ? m_dialogs.box(
-                  tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
-                  QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
-                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote)
-            : m_dialogs.box(tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"),
-                            QString(), tr("Choisir…"), Localisation::Btn_Annuler(), QString(),
-                            Fncts::IconNote);
+        remembered ? m_dialogs.showMessage(
+                         tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
+                         QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
+                         Localisation::Btn_Annuler(), QString(), Fncts::IconNote)
+                   : m_dialogs.showMessage(
+                         tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"),
+                         QString(), tr("Choisir…"), Localisation::Btn_Annuler(), QString(), Fncts::IconNote);
     if (answer != 1)
         return false;
     const quint64 runBefore = m_run;

@@ -61,8 +61,8 @@ private:
     void tellReadFailure(const std::function<void()>& reading);
     void runOnWorker();
     void armEndTimer(quint64 run);
-    void stop();
-    void end();
+    void stopRun();
+    void endRun();
 
     const Controls m_controls;
     CatalogueSession& m_session;

@@ -207,5 +207,6 @@ void PreferencesStore::reportSaveFailure(const QString& path, const ExportError&
                                           "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
                   .arg(shown, reason);
     Fncts::BeepNbT(3);
-    m_dialogs.box(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+    m_dialogs.showMessage(message, QString(), Localisation::Btn_Ok(), QString(), QString(),
+                          Fncts::IconCaution);
 }

@@ -58,8 +58,9 @@ bool PreviewInBrowser::show()
     QString error;
     if (!writePages(error)) {
         Fncts::BeepNbT(1);
-        m_dialogs.box(QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."),
-                      error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.showMessage(
+            QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."), error,
+            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return false;
     }
     linkCovers();

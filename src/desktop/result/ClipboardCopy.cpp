@@ -48,8 +48,8 @@ void ClipboardCopy::copy()
         m_session.package ? m_session.package->child(CoversFolderName) : std::nullopt;
     const bool opensCovers = covers && covers->exists();
     const QString message = Localisation::Txt_PressPapCopie();
-    m_dialogs.box(opensCovers ? message : withoutLastParagraph(message), QString(), Localisation::Btn_Ok(),
-                  QString(), QString(), Fncts::IconNote);
+    m_dialogs.showMessage(opensCovers ? message : withoutLastParagraph(message), QString(),
+                          Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
     if (opensCovers)
         Fncts::ShowInFileManager(*covers);
 }

@@ -88,7 +88,7 @@ UpdateCheck::UpdateCheck(const QLabel* versionLabel, const Dialogs& dialogs, QOb
     connect(m_retry, &QTimer::timeout, this, &UpdateCheck::showReplyWhenIdle);
 }
 
-void UpdateCheck::start()
+void UpdateCheck::requestVersionFile()
 {
     if (m_reply || m_retry->isActive())
         return;
@@ -179,8 +179,8 @@ bool UpdateCheck::showReply()
                                                Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer()});
     if (outcome.beep)
         Fncts::BeepNbT(1);
-    const qint16 answer = m_dialogs.box(outcome.message, outcome.explanation, outcome.btnAct,
-                                        outcome.btnCancel, outcome.btnAlt, outcome.icon);
+    const qint16 answer = m_dialogs.showMessage(outcome.message, outcome.explanation, outcome.btnAct,
+                                                outcome.btnCancel, outcome.btnAlt, outcome.icon);
     const QString address = outcome.addressFor(answer);
     if (!address.isEmpty())
         QDesktopServices::openUrl(QUrl(address));

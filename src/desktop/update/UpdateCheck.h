@@ -39,7 +39,7 @@ public:
 
     // Asks the site for the version file. A request while a check is still under way, or its
     // reply still waits for the program to become idle, starts nothing.
-    void start();
+    void requestVersionFile();
 
     // What the site answered at that address, and the failure of a request with its code: the
     // reply is kept and shown once the program is idle.

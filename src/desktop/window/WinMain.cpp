@@ -126,7 +126,7 @@ void WinMain::createParts()
     m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
     m_updateCheck = new UpdateCheck(StaticTextVersion, m_dialogs, this);
     m_footer = new FooterLinks(StaticTextVersion, StaticTextBuild, StaticTextNomProg, CanCinetrove, this);
-    connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::start);
+    connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
 }
 
 // The File menu's window commands; a shortcut may come while a dialog of the window is up, and

@@ -52,8 +52,9 @@ void WinMain::Open()
 
 void WinMain::showFirstRunNotes()
 {
-    const qint16 answer = m_dialogs.box(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
-                                        Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
+    const qint16 answer =
+        m_dialogs.showMessage(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
+                              Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
     if (answer == 2)
         QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
 }
@@ -65,9 +66,9 @@ bool WinMain::keepOpen()
     ProgramState& state = m_dialogs.state();
     if (!state.quitting() && !state.idle()) {
         Fncts::BeepNbT(1);
-        const qint16 answer =
-            m_dialogs.box(Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
-                          Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
+        const qint16 answer = m_dialogs.showMessage(
+            Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
+            Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
         if (answer == 1)
             state.holdIdle(true);
     }
