@@ -132,10 +132,10 @@ void TestApp::startUp()
     QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
              std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
-    QCOMPARE(window->TextFieldTitre->text(),
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(),
              withPrefs ? QStringLiteral("Mes films") : QStringLiteral("My Movies list"));
-    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(window->PushBtnSauv->isEnabled() && window->StaticTextVersion->isEnabled());
+    QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(controlsOf(window).PushBtnSauv->isEnabled() && controlsOf(window).StaticTextVersion->isEnabled());
 
     QCOMPARE(host.boxes.size(), answer ? 1 : 0);
     if (answer) {
@@ -225,7 +225,7 @@ void TestApp::qtTextsFollowTheProgramsLanguage()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     WinMain* window = start(true);
     QLocale::setDefault(before);
-    std::unique_ptr<QMenu> menu(window->TextFieldTitre->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(controlsOf(window).TextFieldTitre->createStandardContextMenu());
     QStringList items;
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
@@ -251,23 +251,26 @@ void TestApp::busyFlag()
     QVERIFY(QTest::qWaitForWindowActive(window));
 
     testApp().programState().setIdle(idle);
-    QCOMPARE(window->PushBtnOuvFich->text(), openCaption);
-    QVERIFY(window->PushBtnOuvFich->isEnabled());
+    QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), openCaption);
+    QVERIFY(controlsOf(window).PushBtnOuvFich->isEnabled());
     const QList<QWidget*> followers{
-        window->PushBtnSauv,       window->PushBtnPressPap,  window->PushBtnRafraich, window->TextFieldTitre,
-        window->TextFieldRech,     window->TextFieldRempl,   window->PopupMenuTextTL, window->StaticTextBuild,
-        window->StaticTextNomProg, window->StaticTextVersion};
+        controlsOf(window).PushBtnSauv,       controlsOf(window).PushBtnPressPap,
+        controlsOf(window).PushBtnRafraich,   controlsOf(window).TextFieldTitre,
+        controlsOf(window).TextFieldRech,     controlsOf(window).TextFieldRempl,
+        controlsOf(window).PopupMenuTextTL,   controlsOf(window).StaticTextBuild,
+        controlsOf(window).StaticTextNomProg, controlsOf(window).StaticTextVersion};
     for (const QWidget* control : followers)
         QVERIFY2(control->isEnabled() == idle, qPrintable(control->objectName()));
-    const QList<QWidget*> untouched{window->TextFieldFich, window->TextAreaResult, window->LabelInfo,
-                                    window->LabelTitre,    window->LabelRech,      window->CanCinetrove};
+    const QList<QWidget*> untouched{controlsOf(window).TextFieldFich, controlsOf(window).TextAreaResult,
+                                    controlsOf(window).LabelInfo,     controlsOf(window).LabelTitre,
+                                    controlsOf(window).LabelRech,     controlsOf(window).CanCinetrove};
     for (const QWidget* control : untouched)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     QCOMPARE(testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled(), idle);
     // The turned-off fields and footer labels look turned off: their text is no longer black.
-    const QList<QWidget*> texts{window->TextFieldTitre,    window->TextFieldRech,
-                                window->TextFieldRempl,    window->StaticTextBuild,
-                                window->StaticTextNomProg, window->StaticTextVersion};
+    const QList<QWidget*> texts{controlsOf(window).TextFieldTitre,    controlsOf(window).TextFieldRech,
+                                controlsOf(window).TextFieldRempl,    controlsOf(window).StaticTextBuild,
+                                controlsOf(window).StaticTextNomProg, controlsOf(window).StaticTextVersion};
     for (const QWidget* control : texts) {
         const QPalette::ColorRole text =
             qobject_cast<const QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
@@ -353,25 +356,25 @@ void TestApp::editCommands()
     QVERIFY(QTest::qWaitForWindowActive(window));
     const auto run = [window](const char* name) { window->MenuItem(name)->trigger(); };
 
-    window->TextFieldTitre->setFocus();
+    controlsOf(window).TextFieldTitre->setFocus();
     run("EditSelectAll");
     run("EditCut");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mes films"));
-    QVERIFY(window->TextFieldTitre->text().isEmpty());
+    QVERIFY(controlsOf(window).TextFieldTitre->text().isEmpty());
     run("EditPaste");
-    QCOMPARE(window->TextFieldTitre->text(), QStringLiteral("Mes films"));
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), QStringLiteral("Mes films"));
     run("EditSelectAll");
     run("EditClear");
-    QVERIFY(window->TextFieldTitre->text().isEmpty());
+    QVERIFY(controlsOf(window).TextFieldTitre->text().isEmpty());
 
     // The catalogue field can be copied from but never changed.
-    window->TextFieldFich->setFocus();
+    controlsOf(window).TextFieldFich->setFocus();
     run("EditSelectAll");
     run("EditCopy");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("…"));
     run("EditCut");
     run("EditClear");
-    QCOMPARE(window->TextFieldFich->text(), QStringLiteral("…"));
+    QCOMPARE(controlsOf(window).TextFieldFich->text(), QStringLiteral("…"));
 }
 
 void TestApp::quitWhileBusy_data()
@@ -387,7 +390,7 @@ void TestApp::quitWhileBusy()
     WinMain* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
     testApp().programState().setIdle(false);
-    window->TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
+    controlsOf(window).TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
 
     ScriptedDialogHost host;
     host.answerBox(answer);
@@ -404,8 +407,8 @@ void TestApp::quitWhileBusy()
         QVERIFY(window->isVisible());
         QVERIFY(!testApp().programState().idle());
         QVERIFY(!testApp().programState().quitting());
-        QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
-        QVERIFY(!window->TextFieldTitre->isEnabled());
+        QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
+        QVERIFY(!controlsOf(window).TextFieldTitre->isEnabled());
         QVERIFY(!QFileInfo::exists(prefsFile()));
     } else {
         QVERIFY(closed);
@@ -466,7 +469,7 @@ void TestApp::quitDuringRunStopsItAtOnce()
 
     ScriptedDialogHost host;
     host.answerFile(FileItem(package));
-    QTest::mouseClick(window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(window).PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(!testApp().programState().idle());
     QVERIFY(window->findChild<QThread*>("ThreadMouline")->isRunning());
     host.answerBox(1);

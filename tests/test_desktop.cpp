@@ -185,8 +185,8 @@ void TestDesktop::fileCommands()
     m_host->boxes.clear();
     m_host->answerFile(std::nullopt); // a dialog is cancelled
     m_host->answerBox(1);
-    m_window->TextFieldTitre->setText(QStringLiteral("Titre neuf"));
-    m_window->TextAreaResult->setFocus();
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Titre neuf"));
+    controlsOf(m_window).TextAreaResult->setFocus();
     if (keys.isEmpty())
         action->trigger();
     else
@@ -204,8 +204,8 @@ void TestDesktop::fileCommands()
         QCOMPARE(m_host->boxes.size(), 1);
         break;
     case PageRebuilt:
-        QVERIFY(
-            m_window->TextAreaResult->toPlainText().contains(QStringLiteral("<title>Titre neuf</title>")));
+        QVERIFY(controlsOf(m_window).TextAreaResult->toPlainText().contains(
+            QStringLiteral("<title>Titre neuf</title>")));
         break;
     case Preview:
         QCOMPARE(openedUrls.size(), 1);
@@ -252,8 +252,8 @@ void TestDesktop::underlinedLetters()
     startWindow();
     if (focused == QLatin1String("save"))
         QVERIFY(readCatalogue(m_package)); // else the export first offers to read one
-    m_window->TextAreaResult->setFocus();
-    m_window->TextFieldTitre->setText(QStringLiteral("Par clavier"));
+    controlsOf(m_window).TextAreaResult->setFocus();
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Par clavier"));
     m_host->answerFile(std::nullopt);
     QTest::keyClick(m_window, Qt::Key(key), Qt::AltModifier);
     // A button shows itself pressed for a moment before it acts.
@@ -262,7 +262,8 @@ void TestDesktop::underlinedLetters()
     else if (focused == QLatin1String("save"))
         QTRY_COMPARE(m_host->saves.size(), 1);
     else if (focused == QLatin1String("refresh"))
-        QTRY_VERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Par clavier")));
+        QTRY_VERIFY(
+            controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Par clavier")));
     else
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
@@ -282,8 +283,8 @@ void TestDesktop::accessibleNames()
         QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
     }
     QVERIFY(focusable >= 13); // four fields, four buttons, popup, area and the three links
-    QCOMPARE(m_window->LabelTitre->buddy(), m_window->TextFieldTitre);
-    QCOMPARE(m_window->LabelRech->buddy(), m_window->TextFieldRech);
+    QCOMPARE(controlsOf(m_window).LabelTitre->buddy(), controlsOf(m_window).TextFieldTitre);
+    QCOMPARE(controlsOf(m_window).LabelRech->buddy(), controlsOf(m_window).TextFieldRech);
 }
 
 void TestDesktop::symbolControlsDescribed_data()
@@ -390,7 +391,8 @@ void TestDesktop::openFromCommandLine()
     if (read) {
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
         QCOMPARE(m_window->catalogue().films.NbFilms, 2);
-        QVERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
+        QVERIFY(
+            controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
     } else {
         QCOMPARE(m_host->boxes.first().message, QStringLiteral("Impossible d'accéder au fichier."));
         QCOMPARE(m_window->catalogue().films.NbFilms, 0);
@@ -428,7 +430,7 @@ void TestDesktop::dropCatalogue()
     files.replaceInStrings(QStringLiteral("{package}"), m_package);
     QWidget* widget = target == QLatin1String("WinMain") ? m_window : m_window->findChild<QWidget*>(target);
     if (target == QLatin1String("TextAreaResult"))
-        widget = m_window->TextAreaResult->viewport();
+        widget = controlsOf(m_window).TextAreaResult->viewport();
     testApp().programState().holdIdle(!busy);
     const std::unique_ptr<QMimeData> data = draggedFiles(files);
     const QPoint at = widget->rect().center();
@@ -503,7 +505,7 @@ void TestDesktop::previewWritesAndCleansUp()
 {
     startWindow();
     QVERIFY(readCatalogue(m_package));
-    m_window->PopupMenuTextTL->setCurrentIndex(1);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(1);
     m_window->MenuItem("FichierApercu")->trigger();
 
     const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
@@ -524,7 +526,7 @@ void TestDesktop::previewWritesAndCleansUp()
     QVERIFY(QFile::exists(folder + QStringLiteral("/Jaquettes/0042.jpg")));
 
     // A second look, at the table page, reuses the folder.
-    m_window->PopupMenuTextTL->setCurrentIndex(2);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(2);
     m_window->MenuItem("FichierApercu")->trigger();
     QCOMPARE(m_window->findChild<PreviewInBrowser*>()->folder(), folder);
     QCOMPARE(openedUrls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));

@@ -183,14 +183,14 @@ void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, c
         m_host->answerFile(file);
     for (int answer : boxes)
         m_host->answerBox(answer);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
 }
 
 QByteArray TestExportWindow::expected(qint16 selector) const
 {
-    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                QStringLiteral("Liste")};
+    const PageSettings settings{
+        controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+        controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
     return RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {}).toUtf8();
 }
 
@@ -199,7 +199,7 @@ QByteArray TestExportWindow::expected(qint16 selector) const
 void TestExportWindow::threeNamesInOneFolder()
 {
     importFixture();
-    m_window->TextAreaResult->setPlainText(QStringLiteral("édité"));
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("édité"));
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
 
     QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "box"}));
@@ -344,7 +344,7 @@ void TestExportWindow::readFirstAfterFailedRead()
     QVERIFY(QDir().mkpath(empty));
     m_host->answerFile(FileItem(empty));
     m_host->answerBox(1); // the catalogue cannot be reached
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     QCOMPARE(m_host->boxes.size(), 1);
     m_host->boxes.clear();
     m_host->answerBox(2);

@@ -145,7 +145,7 @@ void TestGalleryWindow::publishes()
     QFETCH(QByteArray, pageLanguage);
     writePackage(2);
     importPackage();
-    m_window->TextFieldTitre->setText(QStringLiteral("Ciné & club"));
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Ciné & club"));
     m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
     const QLocale before;
     QLocale::setDefault(userLocale);
@@ -218,7 +218,7 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
         QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/") + cover,
                           jpeg(QSize(500, 900), qRgb(200, 0, i))));
     }
-    m_window->TextFieldTitre->setText(QStringLiteral("Autre titre"));
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Autre titre"));
     GalleryFlow::ShowAfterMs = 0;
     m_opened.clear();
     m_host->answerFile(FileItem(site()));

@@ -118,7 +118,7 @@ void TestImportRun::cleanup()
 bool TestImportRun::startImport(const QString& package)
 {
     m_host->answerFile(FileItem(package));
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     return !testApp().programState().idle();
 }
 
@@ -135,9 +135,9 @@ bool TestImportRun::waitForEnd(bool answer)
 
 QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
 {
-    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                QStringLiteral("Liste")};
+    const PageSettings settings{
+        controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+        controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
     return asShown(RetTextResultTL(films, settings, selector, [](const QString&) {}));
 }
 
@@ -160,16 +160,16 @@ void TestImportRun::importShowsPage_data()
 void TestImportRun::importShowsPage()
 {
     QFETCH(int, selector);
-    QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
-    m_window->PopupMenuTextTL->setCurrentIndex(selector);
+    QVERIFY(controlsOf(m_window).TextAreaResult->toPlainText().isEmpty());
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(selector);
     for (int run = 1; run <= 2; ++run) {
         m_host->events.clear();
         m_host->boxes.clear();
         QVERIFY(startImport(m_package));
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
-        QVERIFY(m_window->ProgWheelMoul->isVisible());
-        QVERIFY(!m_window->PushBtnSauv->isEnabled());
-        QVERIFY(!m_window->PopupMenuTextTL->isEnabled());
+        QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
+        QVERIFY(controlsOf(m_window).ProgWheelMoul->isVisible());
+        QVERIFY(!controlsOf(m_window).PushBtnSauv->isEnabled());
+        QVERIFY(!controlsOf(m_window).PopupMenuTextTL->isEnabled());
         QVERIFY(waitForEnd());
 
         QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
@@ -180,15 +180,15 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
         QCOMPARE(m_window->catalogue().films.NbFilms, 3);
         QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
-        const QString shown = m_window->TextAreaResult->toPlainText();
+        const QString shown = controlsOf(m_window).TextAreaResult->toPlainText();
         const QString expected = expectedTable(fixtureFilmList(Films3), qint16(selector));
         QCOMPARE(shown, expected);
         QCOMPARE(shown.contains(QStringLiteral("Nosferatu")), selector != PageStyleSheet);
-        QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
-        QVERIFY(!m_window->ProgWheelMoul->isVisible());
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-        QVERIFY(m_window->PushBtnSauv->isEnabled());
+        QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
+        QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+        QVERIFY(controlsOf(m_window).PushBtnSauv->isEnabled());
         QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
         QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
     }
@@ -237,8 +237,8 @@ void TestImportRun::readingPathFailures()
 
     QVERIFY(startImport(m_package));
     QVERIFY(waitForEnd());
-    const QString pageBefore = m_window->TextAreaResult->toPlainText();
-    const QString fieldBefore = m_window->TextFieldFich->text();
+    const QString pageBefore = controlsOf(m_window).TextAreaResult->toPlainText();
+    const QString fieldBefore = controlsOf(m_window).TextFieldFich->text();
     m_host->events.clear();
 
     const QTemporaryDir rowDir;
@@ -258,7 +258,7 @@ void TestImportRun::readingPathFailures()
         m_host->failNextDialog();
     if (!message.isEmpty())
         m_host->answerBox(1);
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
 
     QCOMPARE(m_host->events, events);
     if (!message.isEmpty()) {
@@ -270,18 +270,18 @@ void TestImportRun::readingPathFailures()
         QCOMPARE(box.btnAct, QStringLiteral("Ok"));
         QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
         QCOMPARE(box.icon, qint16(0));
-        QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     } else {
-        QCOMPARE(m_window->TextFieldFich->text(), fieldBefore);
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), fieldBefore);
     }
     QCOMPARE(m_window->catalogue().package,
              std::optional<FileItem>(FileItem(remembered ? other : m_package)));
     QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
     QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), pageBefore);
     QVERIFY(testApp().programState().idle());
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
     QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
 }
 
@@ -294,7 +294,7 @@ void TestImportRun::emptyCatalogue()
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
     QCOMPARE(m_host->boxes.last().explanation,
              QStringLiteral("Le fichier DVD.plist est vide : ce n'est pas un catalogue."));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(FilmList()));
 }
 
 // A catalogue that the reader flagged is read as ever; the end message says in one sentence
@@ -338,7 +338,7 @@ void TestImportRun::flaggedCatalogue()
     // Cancelled: no save dialog. Then accepted: the export goes on to its first dialog.
     m_host->events.clear();
     m_host->answerBox(2);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
     QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
     const MessageBoxRequest& question = m_host->boxes.last();
     QCOMPARE(question.message, sentence);
@@ -349,7 +349,7 @@ void TestImportRun::flaggedCatalogue()
     m_host->events.clear();
     m_host->answerBox(1);
     m_host->answerFile(std::nullopt);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
     QCOMPARE(m_host->events, (QStringList{"beep", "box", "save"}));
 }
 
@@ -369,12 +369,12 @@ void TestImportRun::stopDuringRun()
     m_host->setSoundsSilent(silent);
     const QString package = bigCataloguePackage();
     QVERIFY(!package.isEmpty());
-    m_window->PopupMenuTextTL->setCurrentIndex(PageList);
-    m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageList);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageTable);
     QVERIFY(startImport(package));
     QVERIFY2(!m_window->findChild<ImportRun*>()->workerFinished(),
              "the catalogue was read before the stop could come");
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
     if (silent) {
         QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished()); // stopped, not finished
@@ -383,15 +383,15 @@ void TestImportRun::stopDuringRun()
     QVERIFY(m_window->catalogue().films.NomFilm.isEmpty() && m_window->catalogue().films.MediaFilm.isEmpty());
     QCOMPARE(m_window->catalogue().films.NbFilms, 0);
     QVERIFY(m_window->catalogue().sourceText.isEmpty());
-    QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+    QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     QVERIFY(waitForEnd());
 
     QCOMPARE(m_host->events, (QStringList{"open", "play", "beep", "box"}));
     QCOMPARE(m_host->sounds.constFirst().name, QStringLiteral("Zoum.wav"));
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(FilmList()));
+    QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
     QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(package)));
 }
 
@@ -417,25 +417,25 @@ void TestImportRun::stopAfterWorkerFinished()
         QCoreApplication::processEvents();
     QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->isActive(), endArmed);
 
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(waitForEnd());
     QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
-    QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
+    QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
 }
 
 // While a dialog is up the end waits, retried every second, and runs once it has closed.
 void TestImportRun::endPostponedWhileDialogOpen()
 {
-    m_window->TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
     QVERIFY(startImport(m_package));
     testApp().programState().setDialogUp(true); // as while a box of the update check is up
     QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 1000, 5000);
     QTest::qWait(300);
     QVERIFY(m_host->boxes.isEmpty());
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
-    QVERIFY(m_window->ProgWheelMoul->isVisible());
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
+    QVERIFY(controlsOf(m_window).ProgWheelMoul->isVisible());
     QVERIFY(!testApp().programState().idle());
     QVERIFY(m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
 
@@ -450,7 +450,7 @@ void TestImportRun::endPostponedWhileDialogOpen()
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
     QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
     QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
 }
 
 // Import and stop again and again, the stop at a random moment: before the worker is done,
@@ -490,7 +490,7 @@ void TestImportRun::importStopCycles()
         while (clock.nsecsElapsed() / 1000 < delayUs)
             QCoreApplication::processEvents();
         if (!testApp().programState().idle())
-            QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+            QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
         QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now
         QCOMPARE(m_host->boxes.size(), 1);

@@ -171,9 +171,9 @@ void TestPrefs::load()
     const QRect before = window->geometry();
 
     QCOMPARE(window->findChild<PreferencesStore*>()->load(), firstRun);
-    QCOMPARE(window->TextFieldTitre->text(), title);
-    QCOMPARE(window->TextFieldRech->text(), search);
-    QCOMPARE(window->TextFieldRempl->text(), replacement);
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), title);
+    QCOMPARE(controlsOf(window).TextFieldRech->text(), search);
+    QCOMPARE(controlsOf(window).TextFieldRempl->text(), replacement);
     QCOMPARE(window->geometry(), geometry.isNull() ? before : geometry);
     QVERIFY(!window->catalogue().package);
     QCOMPARE(host.alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
@@ -234,9 +234,9 @@ void TestPrefs::saveThenLoad()
 
     const auto saving = windowOn(prefs.path());
     saving->catalogue().package = package;
-    saving->TextFieldTitre->setText(QStringLiteral("Films :@: à voir"));
-    saving->TextFieldRech->setText(FilmDatabaseSearchPrefix);
-    saving->TextFieldRempl->setText(QStringLiteral("_"));
+    controlsOf(saving).TextFieldTitre->setText(QStringLiteral("Films :@: à voir"));
+    controlsOf(saving).TextFieldRech->setText(FilmDatabaseSearchPrefix);
+    controlsOf(saving).TextFieldRempl->setText(QStringLiteral("_"));
     saving->setGeometry(150, 90, 700, 800);
     saving->findChild<PreferencesStore*>()->save();
 
@@ -252,9 +252,9 @@ void TestPrefs::saveThenLoad()
     QCOMPARE(loading->findChild<PreferencesStore*>()->load(), false);
     QCOMPARE(loading->geometry(), QRect(150, 90, 700, 800));
     QCOMPARE(loading->catalogue().package, std::optional<FileItem>(package));
-    QCOMPARE(loading->TextFieldTitre->text(), QStringLiteral("Films :@: à voir"));
-    QCOMPARE(loading->TextFieldRech->text(), FilmDatabaseSearchPrefix);
-    QCOMPARE(loading->TextFieldRempl->text(), QStringLiteral("_"));
+    QCOMPARE(controlsOf(loading).TextFieldTitre->text(), QStringLiteral("Films :@: à voir"));
+    QCOMPARE(controlsOf(loading).TextFieldRech->text(), FilmDatabaseSearchPrefix);
+    QCOMPARE(controlsOf(loading).TextFieldRempl->text(), QStringLiteral("_"));
     QVERIFY(host.alerts.isEmpty());
 }
 
@@ -285,8 +285,8 @@ void TestPrefs::longValuesKeptWhole()
     writePrefs(prefs.path(), ("Nom Titre Page :@: " + title + "\nLien Rech :@: " + search + "\n").toUtf8());
     const auto window = windowOn(prefs.path());
     QCOMPARE(window->findChild<PreferencesStore*>()->load(), false);
-    QCOMPARE(window->TextFieldTitre->text(), title);
-    QCOMPARE(window->TextFieldRech->text(), search);
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), title);
+    QCOMPARE(controlsOf(window).TextFieldRech->text(), search);
     window->findChild<PreferencesStore*>()->save();
     const QByteArray saved = readPrefs(prefs.path());
     QVERIFY(saved.contains(("Nom Titre Page :@: " + title + "\n").toUtf8()));

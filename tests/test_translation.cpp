@@ -57,12 +57,12 @@ void TestTranslation::windowCaptions_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("open button") << window->PushBtnOuvFich->text() << "&Open File";
-    QTest::newRow("save button") << window->PushBtnSauv->text() << "S&ave As…";
-    QTest::newRow("title label") << window->LabelTitre->text() << "&Page title:";
-    QTest::newRow("refresh help") << window->PushBtnRafraich->toolTip() << "Refresh";
-    QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
-    QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
+    QTest::newRow("open button") << controlsOf(window).PushBtnOuvFich->text() << "&Open File";
+    QTest::newRow("save button") << controlsOf(window).PushBtnSauv->text() << "S&ave As…";
+    QTest::newRow("title label") << controlsOf(window).LabelTitre->text() << "&Page title:";
+    QTest::newRow("refresh help") << controlsOf(window).PushBtnRafraich->toolTip() << "Refresh";
+    QTest::newRow("first popup item") << controlsOf(window).PopupMenuTextTL->itemText(0) << "Table";
+    QTest::newRow("last popup item") << controlsOf(window).PopupMenuTextTL->itemText(2) << "CSS";
     QTest::newRow("File menu") << testApp().menus()->actions().value(0)->text() << "&File";
     QTest::newRow("Edit menu") << testApp().menus()->actions().value(1)->text() << "&Edit";
     QTest::newRow("Help menu") << testApp().menus()->actions().value(2)->text() << "&Help";
@@ -133,8 +133,8 @@ void TestTranslation::pagesCarryEnglishWords()
     }
     films.NbFilms = 2;
     PageSettings settings;
-    settings.tableItemText = window->PopupMenuTextTL->itemText(0);
-    settings.listItemText = window->PopupMenuTextTL->itemText(1);
+    settings.tableItemText = controlsOf(window).PopupMenuTextTL->itemText(0);
+    settings.listItemText = controlsOf(window).PopupMenuTextTL->itemText(1);
     const QStringList lines = RetTextResultTL(films, settings, qint16(selector), [](const QString& text) {
                                   QFAIL(qPrintable(text));
                               }).split(QLatin1Char('\r'));

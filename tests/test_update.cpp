@@ -121,7 +121,7 @@ void TestUpdate::cleanup()
 
 void TestUpdate::clickVersion()
 {
-    QTest::mouseClick(window->StaticTextVersion, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(window).StaticTextVersion, Qt::LeftButton);
 }
 
 void TestUpdate::check_data()
@@ -269,9 +269,9 @@ void TestUpdate::replyWaitsForAPageBeingBuilt()
     window->catalogue().films.NbFilms = 5000;
     host->answerBox(1);
     window->findChild<UpdateCheck*>()->pageReceived(server.site() + VersionPath, versionFile(OwnVersion));
-    window->PopupMenuTextTL->setCurrentIndex(1);
+    controlsOf(window).PopupMenuTextTL->setCurrentIndex(1);
     QCOMPARE(host->boxes.size(), 0);
-    QVERIFY(window->TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
+    QVERIFY(controlsOf(window).TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 5000);
     QCOMPARE(host->boxes.first().message, UpToDate);
 }
@@ -335,7 +335,7 @@ void TestUpdate::release()
     QFETCH(QPoint, releaseAt);
     QFETCH(bool, opens);
 
-    QLabel* label = window->StaticTextBuild;
+    QLabel* label = controlsOf(window).StaticTextBuild;
     if (releaseAt.x() == -1)
         releaseAt.setX(label->width());
     if (releaseAt.y() == -1)
@@ -356,7 +356,7 @@ void TestUpdate::release()
 // until the pointer leaves and comes back.
 void TestUpdate::cursor()
 {
-    QWidget* outside = window->LabelInfo;
+    QWidget* outside = controlsOf(window).LabelInfo;
     for (QWidget* link : {control("StaticTextVersion"), control("StaticTextBuild"),
                           control("StaticTextNomProg"), control("CanCinetrove")}) {
         QTest::mouseMove(outside, QPoint(5, 5));
@@ -366,7 +366,7 @@ void TestUpdate::cursor()
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     }
 
-    QLabel* build = window->StaticTextBuild;
+    QLabel* build = controlsOf(window).StaticTextBuild;
     QTest::mouseMove(build, QPoint(3, 3));
     QTest::mouseClick(build, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
@@ -388,9 +388,9 @@ void TestUpdate::cursor()
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(outside, QPoint(5, 5));
     }
-    QTest::mouseMove(window->CanCinetrove, QPoint(3, 3));
+    QTest::mouseMove(controlsOf(window).CanCinetrove, QPoint(3, 3));
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(window->CanCinetrove, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(controlsOf(window).CanCinetrove, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(openedUrls, QStringList{"http://dl.example.net/find/mac/cinetrove"});
 }
 

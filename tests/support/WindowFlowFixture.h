@@ -30,7 +30,7 @@ inline void importThroughOpenButton(WinMain& window, ScriptedDialogHost& host, c
 {
     host.answerFile(FileItem(package));
     host.answerBox(1);
-    QTest::mouseClick(window.PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(&window).PushBtnOuvFich, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(testApp().programState().idle(), 10000);
     host.events.clear();
     host.boxes.clear();

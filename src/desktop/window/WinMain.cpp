@@ -20,6 +20,7 @@
 #include "desktop/window/CatalogueDrop.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
+#include "desktop/window/WindowControls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,48 +52,49 @@ Control* put(AnchorPane* pane, Control* control, const char* name, const QRect& 
 
 // The controls are created in the order of their declaration; the compiler checks the order.
 WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(state), Pane(new AnchorPane(DesignSize, this)),
-      PushBtnOuvFich(put(Pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
-                         {20, 85, 111, 20}, L | T)),
-      TextFieldFich(put(Pane, new QLineEdit(Localisation::Txt_Attente()), "TextFieldFich", {143, 84, 234, 22},
-                        L | T | R)),
-      TextAreaResult(put(Pane, new QPlainTextEdit, "TextAreaResult", {20, 212, 560, 468}, L | T | R | B)),
-      LabelInfo(put(Pane, new QLabel(Localisation::StTxtInfos()), "LabelInfo", {20, 14, 516, 60}, L | T | R)),
-      PushBtnPressPap(put(Pane, new QPushButton(Localisation::Btn_PressPap()), "PushBtnPressPap",
-                          {460, 182, 120, 20}, T | R)),
-      ProgWheelMoul(put(Pane, new BusyWheel, "ProgWheelMoul", {389, 87, 16, 16}, T | R)),
-      PushBtnSauv(
-          put(Pane, new QPushButton(Localisation::Btn_EnregSs()), "PushBtnSauv", {417, 85, 163, 20}, T | R)),
-      TextFieldTitre(
-          put(Pane, new QLineEdit(DefaultPageTitle), "TextFieldTitre", {109, 118, 471, 22}, L | T | R)),
-      PopupMenuTextTL(put(Pane, new QComboBox, "PopupMenuTextTL", {64, 182, 139, 20}, L | T)),
-      PushBtnRafraich(
-          put(Pane, new QPushButton(QStringLiteral("✎")), "PushBtnRafraich", {20, 182, 32, 20}, L | T)),
-      StaticTextVersion(
-          put(Pane, new QLabel(QStringLiteral("v.0.0.0")), "StaticTextVersion", {523, 682, 57, 16}, R | B)),
-      StaticTextBuild(
-          put(Pane, new QLabel(Localisation::Txt_Attente()), "StaticTextBuild", {20, 682, 222, 16}, L | B)),
-      StaticTextNomProg(put(Pane, new QLabel(QStringLiteral("FilmstashHTML")), "StaticTextNomProg",
-                            {250, 682, 100, 16}, L | R | B)),
-      CanCinetrove(put(Pane, new LogoCanvas, "CanCinetrove", {548, 12, 32, 32}, T | R)),
-      LabelTitre(
-          put(Pane, new QLabel(Localisation::StTextTitrePg()), "LabelTitre", {20, 119, 80, 20}, L | T)),
-      TextFieldRech(
-          put(Pane, new QLineEdit(DefaultSearchPrefix), "TextFieldRech", {169, 148, 379, 22}, L | T | R)),
-      LabelRech(
-          put(Pane, new QLabel(Localisation::StTextLienRech()), "LabelRech", {20, 149, 140, 20}, L | T)),
-      TextFieldRempl(
-          put(Pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R))
+    : QMainWindow(parent), m_dialogs(state), m_pane(new AnchorPane(DesignSize, this)),
+      m_openButton(put(m_pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
+                       {20, 85, 111, 20}, L | T)),
+      m_catalogueField(put(m_pane, new QLineEdit(Localisation::Txt_Attente()), "TextFieldFich",
+                           {143, 84, 234, 22}, L | T | R)),
+      m_resultArea(put(m_pane, new QPlainTextEdit, "TextAreaResult", {20, 212, 560, 468}, L | T | R | B)),
+      m_infoLabel(
+          put(m_pane, new QLabel(Localisation::StTxtInfos()), "LabelInfo", {20, 14, 516, 60}, L | T | R)),
+      m_copyButton(put(m_pane, new QPushButton(Localisation::Btn_PressPap()), "PushBtnPressPap",
+                       {460, 182, 120, 20}, T | R)),
+      m_busyWheel(put(m_pane, new BusyWheel, "ProgWheelMoul", {389, 87, 16, 16}, T | R)),
+      m_saveButton(put(m_pane, new QPushButton(Localisation::Btn_EnregSs()), "PushBtnSauv",
+                       {417, 85, 163, 20}, T | R)),
+      m_titleField(
+          put(m_pane, new QLineEdit(DefaultPageTitle), "TextFieldTitre", {109, 118, 471, 22}, L | T | R)),
+      m_pagePopup(put(m_pane, new QComboBox, "PopupMenuTextTL", {64, 182, 139, 20}, L | T)),
+      m_refreshButton(
+          put(m_pane, new QPushButton(QStringLiteral("✎")), "PushBtnRafraich", {20, 182, 32, 20}, L | T)),
+      m_versionLabel(
+          put(m_pane, new QLabel(QStringLiteral("v.0.0.0")), "StaticTextVersion", {523, 682, 57, 16}, R | B)),
+      m_buildLabel(
+          put(m_pane, new QLabel(Localisation::Txt_Attente()), "StaticTextBuild", {20, 682, 222, 16}, L | B)),
+      m_programNameLabel(put(m_pane, new QLabel(QStringLiteral("FilmstashHTML")), "StaticTextNomProg",
+                             {250, 682, 100, 16}, L | R | B)),
+      m_logo(put(m_pane, new LogoCanvas, "CanCinetrove", {548, 12, 32, 32}, T | R)),
+      m_titleLabel(
+          put(m_pane, new QLabel(Localisation::StTextTitrePg()), "LabelTitre", {20, 119, 80, 20}, L | T)),
+      m_searchField(
+          put(m_pane, new QLineEdit(DefaultSearchPrefix), "TextFieldRech", {169, 148, 379, 22}, L | T | R)),
+      m_searchLabel(
+          put(m_pane, new QLabel(Localisation::StTextLienRech()), "LabelRech", {20, 149, 140, 20}, L | T)),
+      m_replacementField(
+          put(m_pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R))
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("FilmstashHTML"));
-    setCentralWidget(Pane);
+    setCentralWidget(m_pane);
     if (menuBar)
         setMenuBar(menuBar);
     configureControls();
     configureFooterLabels();
-    KeyboardAccess::apply(*this);
-    describeForScreenReaders(*this);
+    KeyboardAccess::apply(controls());
+    describeForScreenReaders(controls());
     new CatalogueDrop(*this, state);
     applyTextColours();
     fitFonts();
@@ -111,21 +113,29 @@ WinMain::~WinMain()
     delete m_import;
 }
 
+WindowControls WinMain::controls() const
+{
+    return {m_openButton,   m_catalogueField, m_resultArea,       m_infoLabel, m_copyButton,
+            m_busyWheel,    m_saveButton,     m_titleField,       m_pagePopup, m_refreshButton,
+            m_versionLabel, m_buildLabel,     m_programNameLabel, m_logo,      m_titleLabel,
+            m_searchField,  m_searchLabel,    m_replacementField};
+}
+
 // The parts, each owning its concern; what they share is the catalogue session.
 void WinMain::createParts()
 {
-    const PageFields fields{TextFieldTitre, TextFieldRech, TextFieldRempl, PopupMenuTextTL};
-    m_import = new ImportRun({PushBtnOuvFich, TextFieldFich, ProgWheelMoul}, m_session, m_dialogs, this);
-    m_result = new ResultView(TextAreaResult, PushBtnRafraich, fields, m_session, m_dialogs, this);
+    const PageFields fields{m_titleField, m_searchField, m_replacementField, m_pagePopup};
+    m_import = new ImportRun({m_openButton, m_catalogueField, m_busyWheel}, m_session, m_dialogs, this);
+    m_result = new ResultView(m_resultArea, m_refreshButton, fields, m_session, m_dialogs, this);
     // The end of a run shows the chosen page before its message.
     connect(m_import, &ImportRun::ended, m_result, &ResultView::showChosenPage);
-    m_copy = new ClipboardCopy(PushBtnPressPap, *m_result, *m_import, m_session, m_dialogs, this);
-    m_export = new ExportFlow(PushBtnSauv, *m_result, *m_import, m_session, m_dialogs, this);
+    m_copy = new ClipboardCopy(m_copyButton, *m_result, *m_import, m_session, m_dialogs, this);
+    m_export = new ExportFlow(m_saveButton, *m_result, *m_import, m_session, m_dialogs, this);
     m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
     m_preview = new PreviewInBrowser(*m_result, m_session, m_dialogs, this);
     m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
-    m_updateCheck = new UpdateCheck(StaticTextVersion, m_dialogs, this);
-    m_footer = new FooterLinks(StaticTextVersion, StaticTextBuild, StaticTextNomProg, CanCinetrove, this);
+    m_updateCheck = new UpdateCheck(m_versionLabel, m_dialogs, this);
+    m_footer = new FooterLinks(m_versionLabel, m_buildLabel, m_programNameLabel, m_logo, this);
     connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
 }
 
@@ -134,11 +144,11 @@ void WinMain::createParts()
 void WinMain::connectMenuCommands()
 {
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"FichierOuvrir", [this] { PushBtnOuvFich->click(); }},
-        {"FichierEnregSs", [this] { PushBtnSauv->click(); }},
-        {"FichierCopier", [this] { PushBtnPressPap->click(); }},
+        {"FichierOuvrir", [this] { m_openButton->click(); }},
+        {"FichierEnregSs", [this] { m_saveButton->click(); }},
+        {"FichierCopier", [this] { m_copyButton->click(); }},
         {"FichierApercu", [this] { showPreview(); }},
-        {"FichierRafraich", [this] { PushBtnRafraich->click(); }},
+        {"FichierRafraich", [this] { m_refreshButton->click(); }},
         {"FichierGalerie", [this] { publishGallery(); }},
     };
     for (const auto& [name, run] : commands) {
@@ -173,10 +183,10 @@ bool WinMain::galleryAvailable() const
 void WinMain::followBusyState(bool idle)
 {
     // While an import runs the open button stays enabled: it is the stop button then.
-    PushBtnOuvFich->setText(KeyboardAccess::openButtonCaption(idle));
+    m_openButton->setText(KeyboardAccess::openButtonCaption(idle));
     QWidget* const followers[] = {
-        PushBtnSauv,    PushBtnPressPap, PushBtnRafraich, TextFieldTitre,    TextFieldRech,
-        TextFieldRempl, PopupMenuTextTL, StaticTextBuild, StaticTextNomProg, StaticTextVersion,
+        m_saveButton,       m_copyButton, m_refreshButton, m_titleField,       m_searchField,
+        m_replacementField, m_pagePopup,  m_buildLabel,    m_programNameLabel, m_versionLabel,
     };
     for (QWidget* control : followers)
         control->setEnabled(idle);

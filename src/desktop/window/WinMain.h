@@ -26,11 +26,13 @@ class QPlainTextEdit;
 class QPushButton;
 class ResultView;
 class UpdateCheck;
+struct WindowControls;
 
 // The program's one window, a view: it builds and lays out the controls, creates the parts
 // that own each concern (the import run, the result view, the copy, the export, the gallery,
 // the preview, the update check, the footer links, the preferences) and connects them. The
-// controls are created in the order they are declared here.
+// controls are created in the order they are declared here; from outside they are found by
+// their object names.
 class WinMain : public QMainWindow
 {
     Q_OBJECT
@@ -68,27 +70,25 @@ public:
 
 private:
     const Dialogs m_dialogs;
-    AnchorPane* const Pane;
-
-public:
-    QPushButton* const PushBtnOuvFich;
-    QLineEdit* const TextFieldFich;
-    QPlainTextEdit* const TextAreaResult;
-    QLabel* const LabelInfo;
-    QPushButton* const PushBtnPressPap;
-    BusyWheel* const ProgWheelMoul;
-    QPushButton* const PushBtnSauv;
-    QLineEdit* const TextFieldTitre;
-    QComboBox* const PopupMenuTextTL;
-    QPushButton* const PushBtnRafraich;
-    QLabel* const StaticTextVersion;
-    QLabel* const StaticTextBuild;
-    QLabel* const StaticTextNomProg;
-    LogoCanvas* const CanCinetrove;
-    QLabel* const LabelTitre;
-    QLineEdit* const TextFieldRech;
-    QLabel* const LabelRech;
-    QLineEdit* const TextFieldRempl;
+    AnchorPane* const m_pane;
+    QPushButton* const m_openButton;
+    QLineEdit* const m_catalogueField;
+    QPlainTextEdit* const m_resultArea;
+    QLabel* const m_infoLabel;
+    QPushButton* const m_copyButton;
+    BusyWheel* const m_busyWheel;
+    QPushButton* const m_saveButton;
+    QLineEdit* const m_titleField;
+    QComboBox* const m_pagePopup;
+    QPushButton* const m_refreshButton;
+    QLabel* const m_versionLabel;
+    QLabel* const m_buildLabel;
+    QLabel* const m_programNameLabel;
+    LogoCanvas* const m_logo;
+    QLabel* const m_titleLabel;
+    QLineEdit* const m_searchField;
+    QLabel* const m_searchLabel;
+    QLineEdit* const m_replacementField;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +103,7 @@ private:
     void fitFonts();
     void fitToDesignSize();
     void createParts();
+    WindowControls controls() const;
     void connectMenuCommands();
     // The controls that follow the busy state: off while the program is busy, the open button
     // then being the stop button.

@@ -26,41 +26,41 @@ QString helpTag(QString text)
 
 void WinMain::configureControls()
 {
-    for (QLineEdit* field : {TextFieldFich, TextFieldTitre, TextFieldRech, TextFieldRempl}) {
+    for (QLineEdit* field : {m_catalogueField, m_titleField, m_searchField, m_replacementField}) {
         field->setFrame(true);
         // What the preferences file holds is what the field holds, however long.
         field->setMaxLength(std::numeric_limits<int>::max());
     }
-    for (QPushButton* button : {PushBtnOuvFich, PushBtnPressPap, PushBtnSauv, PushBtnRafraich}) {
+    for (QPushButton* button : {m_openButton, m_copyButton, m_saveButton, m_refreshButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
 
-    TextFieldFich->setReadOnly(true);
+    m_catalogueField->setReadOnly(true);
 
-    TextAreaResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TextAreaResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    TextAreaResult->setTabChangesFocus(true);
+    m_resultArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_resultArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_resultArea->setTabChangesFocus(true);
 
-    LabelInfo->setWordWrap(true);
-    LabelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelTitre->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LabelRech->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_infoLabel->setWordWrap(true);
+    m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_searchLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    ProgWheelMoul->hide();
+    m_busyWheel->hide();
 
-    PopupMenuTextTL->addItems(Localisation::PopMenuTextTL().split(QLatin1Char('\r')));
-    PopupMenuTextTL->setCurrentIndex(0);
+    m_pagePopup->addItems(Localisation::PopMenuTextTL().split(QLatin1Char('\r')));
+    m_pagePopup->setCurrentIndex(0);
 
-    PushBtnRafraich->setToolTip(helpTag(Localisation::Btn_Rafraich_HT()));
+    m_refreshButton->setToolTip(helpTag(Localisation::Btn_Rafraich_HT()));
     // In the Tab order like every button: its symbol gives no letter, its key is Alt with the
     // letter of its name.
-    PushBtnRafraich->setFocusPolicy(Qt::StrongFocus);
+    m_refreshButton->setFocusPolicy(Qt::StrongFocus);
 
-    CanCinetrove->setBackdrop(Cinetrove());
+    m_logo->setBackdrop(Cinetrove());
 
-    TextFieldRech->setToolTip(helpTag(Localisation::TxtFieldRech_HT()));
-    TextFieldRempl->setToolTip(helpTag(Localisation::TxtFieldRempl_HT()));
+    m_searchField->setToolTip(helpTag(Localisation::TxtFieldRech_HT()));
+    m_replacementField->setToolTip(helpTag(Localisation::TxtFieldRempl_HT()));
 }
 
 void WinMain::configureFooterLabels()
@@ -70,9 +70,9 @@ void WinMain::configureFooterLabels()
         Qt::Alignment alignment;
         QString helpTag;
     } footer[] = {
-        {StaticTextVersion, Qt::AlignRight, Localisation::StTextVersion_HT()},
-        {StaticTextBuild, Qt::AlignLeft, Localisation::StTextBuild_HT()},
-        {StaticTextNomProg, Qt::AlignHCenter, Localisation::StTextNomProg_HT()},
+        {m_versionLabel, Qt::AlignRight, Localisation::StTextVersion_HT()},
+        {m_buildLabel, Qt::AlignLeft, Localisation::StTextBuild_HT()},
+        {m_programNameLabel, Qt::AlignHCenter, Localisation::StTextNomProg_HT()},
     };
     for (const auto& item : footer) {
         item.label->setAlignment(item.alignment | Qt::AlignVCenter);
@@ -86,10 +86,12 @@ void WinMain::configureFooterLabels()
 void WinMain::setFocusOrder()
 {
     QWidget* const order[] = {
-        TextFieldTitre,  TextFieldRech,     TextFieldRempl,    PushBtnOuvFich, PushBtnSauv,
-        PushBtnRafraich, PopupMenuTextTL,   PushBtnPressPap,   TextAreaResult, TextFieldFich,
-        ProgWheelMoul,   LabelInfo,         CanCinetrove,      LabelTitre,     LabelRech,
-        StaticTextBuild, StaticTextNomProg, StaticTextVersion,
+        m_titleField,     m_searchField,      m_replacementField,
+        m_openButton,     m_saveButton,       m_refreshButton,
+        m_pagePopup,      m_copyButton,       m_resultArea,
+        m_catalogueField, m_busyWheel,        m_infoLabel,
+        m_logo,           m_titleLabel,       m_searchLabel,
+        m_buildLabel,     m_programNameLabel, m_versionLabel,
     };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -26,18 +26,18 @@
 void WinMain::Open()
 {
     Fncts::DecPosCtrl(this);
-    StaticTextVersion->setText(Fncts::ShortVersion());
-    StaticTextBuild->setText(Fncts::TypeCompil());
+    m_versionLabel->setText(Fncts::ShortVersion());
+    m_buildLabel->setText(Fncts::TypeCompil());
     fitFonts();
     m_dialogs.state().setQuitting(false);
 
     if (m_prefs->openFolder()) {
-        TextFieldRech->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
+        m_searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
                                   QLatin1Char('\n') + FilmDatabaseSearchPrefix);
         const bool firstRun = m_prefs->load();
         m_dialogs.state().setIdle(true);
         // Typing at once goes to the page title, the first field the Tab key visits.
-        TextFieldTitre->setFocus();
+        m_titleField->setFocus();
         show();
         if (firstRun)
             showFirstRunNotes();

@@ -62,19 +62,19 @@ QStringList itemsOf(const QComboBox* popup)
 
 void WinMain::applyTextColours()
 {
-    for (QWidget* field : {static_cast<QWidget*>(TextFieldFich), static_cast<QWidget*>(TextFieldTitre),
-                           static_cast<QWidget*>(TextFieldRech), static_cast<QWidget*>(TextFieldRempl)})
+    for (QWidget* field : {static_cast<QWidget*>(m_catalogueField), static_cast<QWidget*>(m_titleField),
+                           static_cast<QWidget*>(m_searchField), static_cast<QWidget*>(m_replacementField)})
         field->setPalette(desktopPalette(field, QPalette::Text, QPalette::Base));
     for (QLabel* label :
-         {LabelInfo, LabelTitre, LabelRech, StaticTextVersion, StaticTextBuild, StaticTextNomProg})
+         {m_infoLabel, m_titleLabel, m_searchLabel, m_versionLabel, m_buildLabel, m_programNameLabel})
         label->setPalette(desktopPalette(label, QPalette::WindowText, QPalette::Window));
 
     // The selection shows only while the area has the focus.
-    QPalette area = desktopPalette(TextAreaResult, QPalette::Text, QPalette::Base);
+    QPalette area = desktopPalette(m_resultArea, QPalette::Text, QPalette::Base);
     area.setColor(QPalette::Inactive, QPalette::Highlight, area.color(QPalette::Active, QPalette::Base));
     area.setColor(QPalette::Inactive, QPalette::HighlightedText,
                   area.color(QPalette::Active, QPalette::Text));
-    TextAreaResult->setPalette(area);
+    m_resultArea->setPalette(area);
 }
 
 void WinMain::fitFonts()
@@ -85,27 +85,27 @@ void WinMain::fitFonts()
         int pixels; // 0: the desktop's size
         bool bold;
     } controls[] = {
-        {LabelInfo, {LabelInfo->text()}, 0, false},
-        {LabelTitre, {Mnemonics::plain(LabelTitre->text())}, 0, false},
-        {LabelRech, {Mnemonics::plain(LabelRech->text())}, 0, false},
-        {PushBtnOuvFich,
+        {m_infoLabel, {m_infoLabel->text()}, 0, false},
+        {m_titleLabel, {Mnemonics::plain(m_titleLabel->text())}, 0, false},
+        {m_searchLabel, {Mnemonics::plain(m_searchLabel->text())}, 0, false},
+        {m_openButton,
          {Mnemonics::plain(KeyboardAccess::openButtonCaption(true)),
           Mnemonics::plain(KeyboardAccess::openButtonCaption(false))},
          0,
          false},
-        {PushBtnSauv, {Mnemonics::plain(PushBtnSauv->text())}, 0, false},
-        {PushBtnPressPap, {Mnemonics::plain(PushBtnPressPap->text())}, 0, false},
-        {PopupMenuTextTL, itemsOf(PopupMenuTextTL), 0, false},
-        {StaticTextVersion, {StaticTextVersion->text()}, 10, true},
-        {StaticTextBuild, {StaticTextBuild->text()}, 10, true},
-        {StaticTextNomProg, {StaticTextNomProg->text()}, 10, true},
+        {m_saveButton, {Mnemonics::plain(m_saveButton->text())}, 0, false},
+        {m_copyButton, {Mnemonics::plain(m_copyButton->text())}, 0, false},
+        {m_pagePopup, itemsOf(m_pagePopup), 0, false},
+        {m_versionLabel, {m_versionLabel->text()}, 10, true},
+        {m_buildLabel, {m_buildLabel->text()}, 10, true},
+        {m_programNameLabel, {m_programNameLabel->text()}, 10, true},
     };
     // The refresh button's pencil is a symbol of the design's size, whatever the desktop's font.
-    PushBtnRafraich->setFont(designFont(PushBtnRafraich, 16, false));
+    m_refreshButton->setFont(designFont(m_refreshButton, 16, false));
     for (const auto& c : controls) {
-        const QSize room = textRoom(c.control, Pane->designRect(c.control).size());
+        const QSize room = textRoom(c.control, m_pane->designRect(c.control).size());
         c.control->setFont(
-            fittedFont(designFont(c.control, c.pixels, c.bold), c.texts, room, c.control == LabelInfo));
+            fittedFont(designFont(c.control, c.pixels, c.bold), c.texts, room, c.control == m_infoLabel));
     }
 }
 
