@@ -18,16 +18,20 @@
 #include "desktop/window/AnchorPane.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/CatalogueDrop.h"
+#include "desktop/window/ControlSetup.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WindowControls.h"
+#include "desktop/window/WindowLook.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <functional>
 #include <utility>
 
@@ -91,15 +95,15 @@ WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     setCentralWidget(m_pane);
     if (menuBar)
         setMenuBar(menuBar);
-    configureControls();
-    configureFooterLabels();
+    ControlSetup::configure(controls());
+    ControlSetup::configureFooterLabels(controls());
     KeyboardAccess::apply(controls());
     describeForScreenReaders(controls());
     new CatalogueDrop(*this, state);
-    applyTextColours();
-    fitFonts();
+    WindowLook::applyTextColours(controls());
+    WindowLook::fitFonts(controls(), *m_pane);
     createParts();
-    setFocusOrder();
+    ControlSetup::setFocusOrder(controls());
     fitToDesignSize();
     connectMenuCommands();
     connect(&state, &ProgramState::busyChanged, this, &WinMain::followBusyState);
@@ -204,4 +208,17 @@ void WinMain::fitToDesignSize()
     setMinimumSize(MinimumContentSize + bar);
     setMaximumSize(MaximumSize);
     resize(DesignSize + bar);
+}
+
+// The desktop may change its colours or its font while the program runs.
+void WinMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (m_restyling)
+        return;
+    const QScopedValueRollback<bool> restyling(m_restyling, true);
+    if (event->type() == QEvent::PaletteChange)
+        WindowLook::applyTextColours(controls());
+    else if (event->type() == QEvent::FontChange)
+        WindowLook::fitFonts(controls(), *m_pane);
 }

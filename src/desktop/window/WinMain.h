@@ -95,12 +95,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void configureControls();
-    void configureFooterLabels();
-    void setFocusOrder();
-    // Colours from the desktop's palette; fonts that fit the designed rectangles.
-    void applyTextColours();
-    void fitFonts();
     void fitToDesignSize();
     void createParts();
     WindowControls controls() const;

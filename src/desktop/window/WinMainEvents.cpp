@@ -12,6 +12,8 @@
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/DecPosCtrl.h"
 #include "desktop/window/TypeCompil.h"
+#include "desktop/window/WindowControls.h"
+#include "desktop/window/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ void WinMain::Open()
     Fncts::DecPosCtrl(this);
     m_versionLabel->setText(Fncts::ShortVersion());
     m_buildLabel->setText(Fncts::TypeCompil());
-    fitFonts();
+    WindowLook::fitFonts(controls(), *m_pane);
     m_dialogs.state().setQuitting(false);
 
     if (m_prefs->openFolder()) {
