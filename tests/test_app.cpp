@@ -314,7 +314,7 @@ void TestApp::menuBar()
     const int none = QAction::NoRole, quit = QAction::QuitRole, prefs = QAction::PreferencesRole,
               appMenu = QAction::ApplicationSpecificRole;
     // The menus and their items, each with a different underlined letter.
-    QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
+    QCOMPARE(window->menuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
     QCOMPARE(items("FichMenu"),
              (QStringList{QStringLiteral("FichierOuvrir|&Ouvrir…|Ctrl+O|%1").arg(none),
                           QStringLiteral("FichierEnregSs|&Enregistrer sous…|Ctrl+S|%1").arg(none),
@@ -326,7 +326,7 @@ void TestApp::menuBar()
                           QStringLiteral("FichierFermer|&Fermer|Ctrl+W|%1").arg(none),
                           QStringLiteral("UntitledSeparator0|-||%1").arg(none),
                           QStringLiteral("FichierQuitter|&Quitter|Ctrl+Q|%1").arg(quit)}));
-    QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("É&dition"));
+    QCOMPARE(window->menuItem("EditMenu")->text(), QStringLiteral("É&dition"));
     QCOMPARE(items("EditMenu"),
              (QStringList{QStringLiteral("EditCut|&Couper|Ctrl+X|%1").arg(none),
                           QStringLiteral("EditCopy|C&opier|Ctrl+C|%1").arg(none),
@@ -335,14 +335,14 @@ void TestApp::menuBar()
                           QStringLiteral("EditSelectAll|&Tout sélectionner|Ctrl+A|%1").arg(none),
                           QStringLiteral("UntitledSeparator|-||%1").arg(appMenu),
                           QStringLiteral("FichierPrefs|&Préférences…||%1").arg(prefs)}));
-    QCOMPARE(window->MenuItem("AideMenu")->text(), QStringLiteral("&Aide"));
+    QCOMPARE(window->menuItem("AideMenu")->text(), QStringLiteral("&Aide"));
     QCOMPARE(items("AideMenu"),
              (QStringList{
                  QStringLiteral("AideAPropos|À &propos de FilmstashHTML||%1").arg(int(QAction::AboutRole)),
                  QStringLiteral("AideAProposQt|À p&ropos de Qt||%1").arg(int(QAction::AboutQtRole))}));
 
     // The Preferences command is never offered, and answering it does nothing.
-    QVERIFY(!window->MenuItem("FichierPrefs")->isEnabled());
+    QVERIFY(!window->menuItem("FichierPrefs")->isEnabled());
     ScriptedDialogHost host;
     QVERIFY(testApp().preferencesCommand());
     QVERIFY(window->isVisible());
@@ -354,7 +354,7 @@ void TestApp::editCommands()
     WinMain* window = start(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    const auto run = [window](const char* name) { window->MenuItem(name)->trigger(); };
+    const auto run = [window](const char* name) { window->menuItem(name)->trigger(); };
 
     controlsOf(window).TextFieldTitre->setFocus();
     run("EditSelectAll");
@@ -433,7 +433,7 @@ void TestApp::quitCommandWhileBusy()
 
     bool stillRunning = false;
     QTimer::singleShot(0, window, [window, &stillRunning] {
-        window->MenuItem("FichierQuitter")->trigger();
+        window->menuItem("FichierQuitter")->trigger();
         QTimer::singleShot(50, window, [&stillRunning] {
             stillRunning = true;
             QCoreApplication::exit(7);
@@ -500,7 +500,7 @@ void TestApp::quitPaths()
 
     QTimer::singleShot(0, window, [window, way] {
         if (way == QLatin1String("quit"))
-            window->MenuItem("FichierQuitter")->trigger();
+            window->menuItem("FichierQuitter")->trigger();
         else if (way == QLatin1String("ctrl+w"))
             QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
         else

@@ -178,7 +178,7 @@ void TestDesktop::fileCommands()
 
     startWindow();
     QVERIFY(readCatalogue(m_package));
-    QAction* action = m_window->MenuItem(item);
+    QAction* action = m_window->menuItem(item);
     QVERIFY(action && action->isEnabled());
     QCOMPARE(action->shortcut(), keys);
     m_host->events.clear();
@@ -222,13 +222,13 @@ void TestDesktop::commandsWaitWhileBusy()
     testApp().programState().setIdle(false);
     for (const char* name : {"FichierOuvrir", "FichierEnregSs", "FichierCopier", "FichierApercu",
                              "FichierRafraich", "FichierFermer"})
-        QVERIFY2(!m_window->MenuItem(QLatin1String(name))->isEnabled(), name);
-    QVERIFY(m_window->MenuItem("AideAPropos")->isEnabled());
-    m_window->MenuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
-    m_window->MenuItem("FichierOuvrir")->trigger();
+        QVERIFY2(!m_window->menuItem(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(m_window->menuItem("AideAPropos")->isEnabled());
+    m_window->menuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
+    m_window->menuItem("FichierOuvrir")->trigger();
     QVERIFY(m_host->events.isEmpty());
     testApp().programState().setIdle(true);
-    QVERIFY(m_window->MenuItem("FichierOuvrir")->isEnabled());
+    QVERIFY(m_window->menuItem("FichierOuvrir")->isEnabled());
 }
 
 void TestDesktop::underlinedLetters_data()
@@ -492,7 +492,7 @@ void TestDesktop::aboutBoxes()
         }
     });
     closer.start();
-    m_window->MenuItem(item)->trigger();
+    m_window->menuItem(item)->trigger();
     closer.stop();
     QCOMPARE(shownTitle, title);
     for (const QString& part : holds)
@@ -506,7 +506,7 @@ void TestDesktop::previewWritesAndCleansUp()
     startWindow();
     QVERIFY(readCatalogue(m_package));
     controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(1);
-    m_window->MenuItem("FichierApercu")->trigger();
+    m_window->menuItem("FichierApercu")->trigger();
 
     const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
     QVERIFY(!folder.isEmpty());
@@ -527,7 +527,7 @@ void TestDesktop::previewWritesAndCleansUp()
 
     // A second look, at the table page, reuses the folder.
     controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(2);
-    m_window->MenuItem("FichierApercu")->trigger();
+    m_window->menuItem("FichierApercu")->trigger();
     QCOMPARE(m_window->findChild<PreviewInBrowser*>()->folder(), folder);
     QCOMPARE(openedUrls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
 

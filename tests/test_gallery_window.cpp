@@ -42,7 +42,7 @@ private slots:
     void quitStopsPublication();
 
 private:
-    QAction* item() const { return m_window->MenuItem(QStringLiteral("FichierGalerie")); }
+    QAction* item() const { return m_window->menuItem(QStringLiteral("FichierGalerie")); }
     // The package of the window tests' films with real pictures as covers, count films in all.
     void writePackage(int count);
     void importPackage();

@@ -66,9 +66,9 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("File menu") << testApp().menus()->actions().value(0)->text() << "&File";
     QTest::newRow("Edit menu") << testApp().menus()->actions().value(1)->text() << "&Edit";
     QTest::newRow("Help menu") << testApp().menus()->actions().value(2)->text() << "&Help";
-    QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
-    QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
-    QTest::newRow("gallery item") << window->MenuItem("FichierGalerie")->text().remove(u'&')
+    QTest::newRow("quit item") << window->menuItem("FichierQuitter")->text() << "&Quit";
+    QTest::newRow("preview item") << window->menuItem("FichierApercu")->text() << "&Preview in Browser";
+    QTest::newRow("gallery item") << window->menuItem("FichierGalerie")->text().remove(u'&')
                                   << "Publish gallery…";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.
     QTest::newRow("Qt's paste item") << QCoreApplication::translate("QLineEdit", "&Paste") << "&Paste";

@@ -156,7 +156,7 @@ void WinMain::connectMenuCommands()
         {"FichierGalerie", [this] { publishGallery(); }},
     };
     for (const auto& [name, run] : commands) {
-        if (QAction* item = MenuItem(QLatin1String(name)))
+        if (QAction* item = menuItem(QLatin1String(name)))
             connect(item, &QAction::triggered, this, [this, run = run] {
                 if (m_dialogs.state().idle())
                     run();
@@ -196,7 +196,7 @@ void WinMain::followBusyState(bool idle)
         control->setEnabled(idle);
 }
 
-QAction* WinMain::MenuItem(const QString& name) const
+QAction* WinMain::menuItem(const QString& name) const
 {
     return menuBar()->findChild<QAction*>(name);
 }

@@ -62,7 +62,7 @@ public:
     bool galleryAvailable() const;
 
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
-    QAction* MenuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const;
 
     // The catalogue read, its films and the places the user chose.
     const CatalogueSession& catalogue() const { return m_session; }
