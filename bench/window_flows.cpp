@@ -45,7 +45,10 @@ public:
             endMessageMs = clock->elapsed();
         return 1;
     }
-    void alert(const QString& message) override { std::fprintf(stderr, "alert: %s\n", qPrintable(message)); }
+    void showAlert(const QString& message) override
+    {
+        std::fprintf(stderr, "alert: %s\n", qPrintable(message));
+    }
     std::optional<FileItem> openFile(const FileDialogRequest&) override { return files.dequeue(); }
     std::optional<FileItem> saveFile(const FileDialogRequest&) override { return files.dequeue(); }
     void beep() override {}
@@ -133,7 +136,7 @@ int main(int argc, char** argv)
     BenchDialogHost host;
     Fncts::setDialogHost(&host);
     app.StartUp();
-    WinMain* window = WinMain::existing();
+    WinMain* window = app.window();
     auto* open = window->findChild<QPushButton*>(QStringLiteral("PushBtnOuvFich"));
     auto* save = window->findChild<QPushButton*>(QStringLiteral("PushBtnSauv"));
     auto* popup = window->findChild<QComboBox*>(QStringLiteral("PopupMenuTextTL"));

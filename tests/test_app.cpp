@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WinMain.h"
 
@@ -76,8 +76,8 @@ WinMain* TestApp::start(bool withPrefs)
         if (prefs.open(QIODevice::WriteOnly))
             prefs.write("Nom Titre Page :@: Mes films\n");
     }
-    App::instance()->StartUp();
-    return WinMain::existing();
+    testApp().StartUp();
+    return testApp().window();
 }
 
 void TestApp::init()
@@ -93,14 +93,14 @@ void TestApp::init()
 
 void TestApp::cleanup()
 {
-    delete WinMain::existing();
+    delete testApp().window();
     // Closing the window queues the quit; here, outside a running loop, it is a no-op, and it
     // must not end the loop of the next test.
     QCoreApplication::sendPostedEvents();
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     removeFallbackFolder();
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
 }
 
 void TestApp::startUp_data()
@@ -122,20 +122,20 @@ void TestApp::startUp()
     ScriptedDialogHost host;
     if (answer)
         host.answerBox(answer);
-    Fncts::DefAppEncod = QStringConverter::Latin1;
     WinMain* window = start(withPrefs);
 
     QVERIFY(window && window->isVisible());
-    QCOMPARE(Fncts::DefAppEncod, QStringConverter::Utf8);
-    QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!App::DrapOkQuit);
-    QCOMPARE(window->menuBar(), MenuBar1());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QCOMPARE(Fncts::TextEncoding, QStringConverter::Utf8);
+    QVERIFY(testApp().programState().idle());
+    QVERIFY(!testApp().programState().quitting());
+    QCOMPARE(window->menuBar(), testApp().menus());
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
-    QCOMPARE(window->TextFieldTitre->text(),
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(),
              withPrefs ? QStringLiteral("Mes films") : QStringLiteral("My Movies list"));
-    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(window->PushBtnSauv->isEnabled() && window->StaticTextVersion->isEnabled());
+    QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(controlsOf(window).PushBtnSauv->isEnabled() && controlsOf(window).StaticTextVersion->isEnabled());
 
     QCOMPARE(host.boxes.size(), answer ? 1 : 0);
     if (answer) {
@@ -161,7 +161,8 @@ void TestApp::missingConfigFolderIsMade()
     WinMain* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(testConfigFolder()).isDir());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(testConfigFolder())));
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(testConfigFolder())));
     QVERIFY(!QFileInfo::exists(fallbackFolder()));
     window->close();
     QVERIFY(QFileInfo::exists(prefsFile()));
@@ -180,7 +181,8 @@ void TestApp::fallbackPreferencesFolder()
     WinMain* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(fallbackFolder()).isDir());
-    QCOMPARE(window->DossierPref, std::optional<FileItem>(FileItem(fallbackFolder())));
+    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
+             std::optional<FileItem>(FileItem(fallbackFolder())));
     QCOMPARE(host.boxes.size(), 1);
 }
 
@@ -201,8 +203,8 @@ void TestApp::noUsablePreferencesFolder()
              QStringLiteral(
                  "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
     QVERIFY(!window->isVisible());
-    QVERIFY(App::DrapOkQuit);
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().quitting());
+    QVERIFY(testApp().programState().idle());
     QVERIFY(QFileInfo(testConfigFolder()).isFile());
     QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
             !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
@@ -223,7 +225,7 @@ void TestApp::qtTextsFollowTheProgramsLanguage()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     WinMain* window = start(true);
     QLocale::setDefault(before);
-    std::unique_ptr<QMenu> menu(window->TextFieldTitre->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(controlsOf(window).TextFieldTitre->createStandardContextMenu());
     QStringList items;
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
@@ -248,25 +250,27 @@ void TestApp::busyFlag()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
-    Fncts::DrapMenu = idle;
-    App::EnableMenuBoutons();
-    QCOMPARE(window->PushBtnOuvFich->text(), openCaption);
-    QVERIFY(window->PushBtnOuvFich->isEnabled());
+    testApp().programState().setIdle(idle);
+    QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), openCaption);
+    QVERIFY(controlsOf(window).PushBtnOuvFich->isEnabled());
     const QList<QWidget*> followers{
-        window->PushBtnSauv,       window->PushBtnPressPap,  window->PushBtnRafraich, window->TextFieldTitre,
-        window->TextFieldRech,     window->TextFieldRempl,   window->PopupMenuTextTL, window->StaticTextBuild,
-        window->StaticTextNomProg, window->StaticTextVersion};
+        controlsOf(window).PushBtnSauv,       controlsOf(window).PushBtnPressPap,
+        controlsOf(window).PushBtnRafraich,   controlsOf(window).TextFieldTitre,
+        controlsOf(window).TextFieldRech,     controlsOf(window).TextFieldRempl,
+        controlsOf(window).PopupMenuTextTL,   controlsOf(window).StaticTextBuild,
+        controlsOf(window).StaticTextNomProg, controlsOf(window).StaticTextVersion};
     for (const QWidget* control : followers)
         QVERIFY2(control->isEnabled() == idle, qPrintable(control->objectName()));
-    const QList<QWidget*> untouched{window->TextFieldFich, window->TextAreaResult, window->LabelInfo,
-                                    window->LabelTitre,    window->LabelRech,      window->CanCinetrove};
+    const QList<QWidget*> untouched{controlsOf(window).TextFieldFich, controlsOf(window).TextAreaResult,
+                                    controlsOf(window).LabelInfo,     controlsOf(window).LabelTitre,
+                                    controlsOf(window).LabelRech,     controlsOf(window).CanCinetrove};
     for (const QWidget* control : untouched)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(FichierFermer()->isEnabled(), idle);
+    QCOMPARE(testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled(), idle);
     // The turned-off fields and footer labels look turned off: their text is no longer black.
-    const QList<QWidget*> texts{window->TextFieldTitre,    window->TextFieldRech,
-                                window->TextFieldRempl,    window->StaticTextBuild,
-                                window->StaticTextNomProg, window->StaticTextVersion};
+    const QList<QWidget*> texts{controlsOf(window).TextFieldTitre,    controlsOf(window).TextFieldRech,
+                                controlsOf(window).TextFieldRempl,    controlsOf(window).StaticTextBuild,
+                                controlsOf(window).StaticTextNomProg, controlsOf(window).StaticTextVersion};
     for (const QWidget* control : texts) {
         const QPalette::ColorRole text =
             qobject_cast<const QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
@@ -287,11 +291,11 @@ void TestApp::busyFlag()
 void TestApp::fileMenuFollowsFlagWhenOpened()
 {
     start(true);
-    QVERIFY(FichierFermer()->isEnabled());
+    QVERIFY(testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled());
     // A dialog marks the program busy without refreshing the window; the menu still looks.
-    Fncts::DrapMenu = false;
-    emit MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
-    QVERIFY(!FichierFermer()->isEnabled());
+    testApp().programState().holdIdle(false);
+    emit testApp().menus()->findChild<QMenu*>(QStringLiteral("FichMenu"))->aboutToShow();
+    QVERIFY(!testApp().menus()->findChild<QAction*>("FichierFermer")->isEnabled());
 }
 
 void TestApp::menuBar()
@@ -310,7 +314,7 @@ void TestApp::menuBar()
     const int none = QAction::NoRole, quit = QAction::QuitRole, prefs = QAction::PreferencesRole,
               appMenu = QAction::ApplicationSpecificRole;
     // The menus and their items, each with a different underlined letter.
-    QCOMPARE(window->MenuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
+    QCOMPARE(window->menuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
     QCOMPARE(items("FichMenu"),
              (QStringList{QStringLiteral("FichierOuvrir|&Ouvrir…|Ctrl+O|%1").arg(none),
                           QStringLiteral("FichierEnregSs|&Enregistrer sous…|Ctrl+S|%1").arg(none),
@@ -322,7 +326,7 @@ void TestApp::menuBar()
                           QStringLiteral("FichierFermer|&Fermer|Ctrl+W|%1").arg(none),
                           QStringLiteral("UntitledSeparator0|-||%1").arg(none),
                           QStringLiteral("FichierQuitter|&Quitter|Ctrl+Q|%1").arg(quit)}));
-    QCOMPARE(window->MenuItem("EditMenu")->text(), QStringLiteral("É&dition"));
+    QCOMPARE(window->menuItem("EditMenu")->text(), QStringLiteral("É&dition"));
     QCOMPARE(items("EditMenu"),
              (QStringList{QStringLiteral("EditCut|&Couper|Ctrl+X|%1").arg(none),
                           QStringLiteral("EditCopy|C&opier|Ctrl+C|%1").arg(none),
@@ -331,16 +335,16 @@ void TestApp::menuBar()
                           QStringLiteral("EditSelectAll|&Tout sélectionner|Ctrl+A|%1").arg(none),
                           QStringLiteral("UntitledSeparator|-||%1").arg(appMenu),
                           QStringLiteral("FichierPrefs|&Préférences…||%1").arg(prefs)}));
-    QCOMPARE(window->MenuItem("AideMenu")->text(), QStringLiteral("&Aide"));
+    QCOMPARE(window->menuItem("AideMenu")->text(), QStringLiteral("&Aide"));
     QCOMPARE(items("AideMenu"),
              (QStringList{
                  QStringLiteral("AideAPropos|À &propos de FilmstashHTML||%1").arg(int(QAction::AboutRole)),
                  QStringLiteral("AideAProposQt|À p&ropos de Qt||%1").arg(int(QAction::AboutQtRole))}));
 
     // The Preferences command is never offered, and answering it does nothing.
-    QVERIFY(!window->MenuItem("FichierPrefs")->isEnabled());
+    QVERIFY(!window->menuItem("FichierPrefs")->isEnabled());
     ScriptedDialogHost host;
-    QVERIFY(App::instance()->_FichierPrefs_Action());
+    QVERIFY(testApp().preferencesCommand());
     QVERIFY(window->isVisible());
     QVERIFY(host.events.isEmpty());
 }
@@ -350,27 +354,27 @@ void TestApp::editCommands()
     WinMain* window = start(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    const auto run = [window](const char* name) { window->MenuItem(name)->trigger(); };
+    const auto run = [window](const char* name) { window->menuItem(name)->trigger(); };
 
-    window->TextFieldTitre->setFocus();
+    controlsOf(window).TextFieldTitre->setFocus();
     run("EditSelectAll");
     run("EditCut");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mes films"));
-    QVERIFY(window->TextFieldTitre->text().isEmpty());
+    QVERIFY(controlsOf(window).TextFieldTitre->text().isEmpty());
     run("EditPaste");
-    QCOMPARE(window->TextFieldTitre->text(), QStringLiteral("Mes films"));
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), QStringLiteral("Mes films"));
     run("EditSelectAll");
     run("EditClear");
-    QVERIFY(window->TextFieldTitre->text().isEmpty());
+    QVERIFY(controlsOf(window).TextFieldTitre->text().isEmpty());
 
     // The catalogue field can be copied from but never changed.
-    window->TextFieldFich->setFocus();
+    controlsOf(window).TextFieldFich->setFocus();
     run("EditSelectAll");
     run("EditCopy");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("…"));
     run("EditCut");
     run("EditClear");
-    QCOMPARE(window->TextFieldFich->text(), QStringLiteral("…"));
+    QCOMPARE(controlsOf(window).TextFieldFich->text(), QStringLiteral("…"));
 }
 
 void TestApp::quitWhileBusy_data()
@@ -385,9 +389,8 @@ void TestApp::quitWhileBusy()
     QFETCH(int, answer);
     WinMain* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
-    window->TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
+    testApp().programState().setIdle(false);
+    controlsOf(window).TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
 
     ScriptedDialogHost host;
     host.answerBox(answer);
@@ -402,16 +405,16 @@ void TestApp::quitWhileBusy()
     if (answer == 2) {
         QVERIFY(!closed);
         QVERIFY(window->isVisible());
-        QVERIFY(!Fncts::DrapMenu);
-        QVERIFY(!App::DrapOkQuit);
-        QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
-        QVERIFY(!window->TextFieldTitre->isEnabled());
+        QVERIFY(!testApp().programState().idle());
+        QVERIFY(!testApp().programState().quitting());
+        QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
+        QVERIFY(!controlsOf(window).TextFieldTitre->isEnabled());
         QVERIFY(!QFileInfo::exists(prefsFile()));
     } else {
         QVERIFY(closed);
         QVERIFY(!window->isVisible());
-        QVERIFY(Fncts::DrapMenu);
-        QVERIFY(App::DrapOkQuit);
+        QVERIFY(testApp().programState().idle());
+        QVERIFY(testApp().programState().quitting());
         QFile prefs(prefsFile());
         QVERIFY(prefs.open(QIODevice::ReadOnly));
         QVERIFY(prefs.readAll().contains("\nNom Titre Page :@: Titre pendant l'import\n"));
@@ -424,14 +427,13 @@ void TestApp::quitCommandWhileBusy()
 {
     WinMain* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     ScriptedDialogHost host;
     host.answerBox(2);
 
     bool stillRunning = false;
     QTimer::singleShot(0, window, [window, &stillRunning] {
-        window->MenuItem("FichierQuitter")->trigger();
+        window->menuItem("FichierQuitter")->trigger();
         QTimer::singleShot(50, window, [&stillRunning] {
             stillRunning = true;
             QCoreApplication::exit(7);
@@ -443,8 +445,8 @@ void TestApp::quitCommandWhileBusy()
     QCOMPARE(host.events, (QStringList{"beep", "box"}));
     QCOMPARE(host.boxes.first().btnCancel, QStringLiteral("Ne pas quitter"));
     QVERIFY(window->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!App::DrapOkQuit);
+    QVERIFY(!testApp().programState().idle());
+    QVERIFY(!testApp().programState().quitting());
     QVERIFY(!QFileInfo::exists(prefsFile()));
 }
 
@@ -467,14 +469,14 @@ void TestApp::quitDuringRunStopsItAtOnce()
 
     ScriptedDialogHost host;
     host.answerFile(FileItem(package));
-    QTest::mouseClick(window->PushBtnOuvFich, Qt::LeftButton);
-    QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(window->ThreadMouline->isRunning());
+    QTest::mouseClick(controlsOf(window).PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(!testApp().programState().idle());
+    QVERIFY(window->findChild<QThread*>("ThreadMouline")->isRunning());
     host.answerBox(1);
     QVERIFY(window->close());
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(window->ThreadMouline->wait(5000));
+    QVERIFY(window->findChild<QThread*>("ThreadMouline")->wait(5000));
     QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -498,7 +500,7 @@ void TestApp::quitPaths()
 
     QTimer::singleShot(0, window, [window, way] {
         if (way == QLatin1String("quit"))
-            window->MenuItem("FichierQuitter")->trigger();
+            window->menuItem("FichierQuitter")->trigger();
         else if (way == QLatin1String("ctrl+w"))
             QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
         else
@@ -512,7 +514,7 @@ void TestApp::quitPaths()
     guard.stop();
 
     QVERIFY(!window->isVisible());
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QFile prefs(prefsFile());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QCOMPARE(prefs.readAll().count('\n'), 5);
@@ -520,7 +522,7 @@ void TestApp::quitPaths()
 
     // Any later close finds the program quitting already and writes nothing more.
     QVERIFY(QFile::remove(prefsFile()));
-    window->Close();
+    window->close();
     window->close();
     QVERIFY(!QFileInfo::exists(prefsFile()));
 }

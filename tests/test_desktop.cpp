@@ -6,9 +6,9 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/result/ResultView.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/TypeCompil.h"
 #include "desktop/window/WinMain.h"
@@ -121,14 +121,14 @@ void TestDesktop::cleanup()
     QCoreApplication::sendPostedEvents();
     for (const char* scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    Fncts::DrapMenu = true;
-    Fncts::DrapDiagBox = false;
+    testApp().programState().holdIdle(true);
+    testApp().programState().setDialogUp(false);
 }
 
 void TestDesktop::startWindow(const QString& catalogue)
 {
-    App::instance()->StartUp(catalogue);
-    m_window = WinMain::existing();
+    testApp().StartUp(catalogue);
+    m_window = testApp().window();
     QVERIFY(m_window);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -139,15 +139,18 @@ bool TestDesktop::waitForIdle()
 {
     QElapsedTimer clock;
     clock.start();
-    while ((!Fncts::DrapMenu || m_window->ThreadMouline->isRunning()) && clock.elapsed() < 20000)
+    while (
+        (!testApp().programState().idle() || m_window->findChild<QThread*>("ThreadMouline")->isRunning()) &&
+        clock.elapsed() < 20000)
         QTest::qWait(5);
-    return Fncts::DrapMenu;
+    return testApp().programState().idle();
 }
 
 bool TestDesktop::readCatalogue(const QString& package)
 {
     m_host->answerBox(1); // the end message
-    return m_window->OpenCatalogue(FileItem(package)) && waitForIdle() && m_window->Films.NbFilms == 2;
+    return m_window->openCatalogue(FileItem(package)) && waitForIdle() &&
+           m_window->catalogue().films.NbFilms == 2;
 }
 
 enum Effect { OpenDialog, SaveDialog, Clipboard, PageRebuilt, Preview };
@@ -175,15 +178,15 @@ void TestDesktop::fileCommands()
 
     startWindow();
     QVERIFY(readCatalogue(m_package));
-    QAction* action = m_window->MenuItem(item);
+    QAction* action = m_window->menuItem(item);
     QVERIFY(action && action->isEnabled());
     QCOMPARE(action->shortcut(), keys);
     m_host->events.clear();
     m_host->boxes.clear();
     m_host->answerFile(std::nullopt); // a dialog is cancelled
     m_host->answerBox(1);
-    m_window->TextFieldTitre->setText(QStringLiteral("Titre neuf"));
-    m_window->TextAreaResult->setFocus();
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Titre neuf"));
+    controlsOf(m_window).TextAreaResult->setFocus();
     if (keys.isEmpty())
         action->trigger();
     else
@@ -201,8 +204,8 @@ void TestDesktop::fileCommands()
         QCOMPARE(m_host->boxes.size(), 1);
         break;
     case PageRebuilt:
-        QVERIFY(
-            m_window->TextAreaResult->toPlainText().contains(QStringLiteral("<title>Titre neuf</title>")));
+        QVERIFY(controlsOf(m_window).TextAreaResult->toPlainText().contains(
+            QStringLiteral("<title>Titre neuf</title>")));
         break;
     case Preview:
         QCOMPARE(openedUrls.size(), 1);
@@ -216,18 +219,16 @@ void TestDesktop::fileCommands()
 void TestDesktop::commandsWaitWhileBusy()
 {
     startWindow();
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     for (const char* name : {"FichierOuvrir", "FichierEnregSs", "FichierCopier", "FichierApercu",
                              "FichierRafraich", "FichierFermer"})
-        QVERIFY2(!m_window->MenuItem(QLatin1String(name))->isEnabled(), name);
-    QVERIFY(m_window->MenuItem("AideAPropos")->isEnabled());
-    m_window->MenuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
-    m_window->MenuItem("FichierOuvrir")->trigger();
+        QVERIFY2(!m_window->menuItem(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(m_window->menuItem("AideAPropos")->isEnabled());
+    m_window->menuItem("FichierOuvrir")->setEnabled(true); // as if the menu had not caught up
+    m_window->menuItem("FichierOuvrir")->trigger();
     QVERIFY(m_host->events.isEmpty());
-    Fncts::DrapMenu = true;
-    App::EnableMenuBoutons();
-    QVERIFY(m_window->MenuItem("FichierOuvrir")->isEnabled());
+    testApp().programState().setIdle(true);
+    QVERIFY(m_window->menuItem("FichierOuvrir")->isEnabled());
 }
 
 void TestDesktop::underlinedLetters_data()
@@ -251,8 +252,8 @@ void TestDesktop::underlinedLetters()
     startWindow();
     if (focused == QLatin1String("save"))
         QVERIFY(readCatalogue(m_package)); // else the export first offers to read one
-    m_window->TextAreaResult->setFocus();
-    m_window->TextFieldTitre->setText(QStringLiteral("Par clavier"));
+    controlsOf(m_window).TextAreaResult->setFocus();
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Par clavier"));
     m_host->answerFile(std::nullopt);
     QTest::keyClick(m_window, Qt::Key(key), Qt::AltModifier);
     // A button shows itself pressed for a moment before it acts.
@@ -261,7 +262,8 @@ void TestDesktop::underlinedLetters()
     else if (focused == QLatin1String("save"))
         QTRY_COMPARE(m_host->saves.size(), 1);
     else if (focused == QLatin1String("refresh"))
-        QTRY_VERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Par clavier")));
+        QTRY_VERIFY(
+            controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Par clavier")));
     else
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
@@ -281,8 +283,8 @@ void TestDesktop::accessibleNames()
         QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
     }
     QVERIFY(focusable >= 13); // four fields, four buttons, popup, area and the three links
-    QCOMPARE(m_window->LabelTitre->buddy(), m_window->TextFieldTitre);
-    QCOMPARE(m_window->LabelRech->buddy(), m_window->TextFieldRech);
+    QCOMPARE(controlsOf(m_window).LabelTitre->buddy(), controlsOf(m_window).TextFieldTitre);
+    QCOMPARE(controlsOf(m_window).LabelRech->buddy(), controlsOf(m_window).TextFieldRech);
 }
 
 void TestDesktop::symbolControlsDescribed_data()
@@ -387,12 +389,13 @@ void TestDesktop::openFromCommandLine()
     QTRY_VERIFY(!m_host->boxes.isEmpty());
     QVERIFY(waitForIdle());
     if (read) {
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->Films.NbFilms, 2);
-        QVERIFY(m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+        QVERIFY(
+            controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
     } else {
         QCOMPARE(m_host->boxes.first().message, QStringLiteral("Impossible d'accéder au fichier."));
-        QCOMPARE(m_window->Films.NbFilms, 0);
+        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
     }
 }
 
@@ -409,6 +412,7 @@ void TestDesktop::dropCatalogue_data()
     QTest::newRow("package on the result area")  << "TextAreaResult" << package                          << false << true;
     QTest::newRow("package on the title field")  << "TextFieldTitre" << package                          << false << true;
     QTest::newRow("a cover is no catalogue")     << "WinMain"        << QStringList{"{package}/Jaquettes/0042.jpg"} << false << false;
+    QTest::newRow("a plain folder")              << "WinMain"        << QStringList{"{package}/Jaquettes"} << false << false;
     QTest::newRow("two packages")                << "WinMain"        << QStringList{"{package}", "{package}"} << false << false;
     QTest::newRow("while an import runs")        << "WinMain"        << package                          << true  << false;
     // clang-format on
@@ -426,8 +430,8 @@ void TestDesktop::dropCatalogue()
     files.replaceInStrings(QStringLiteral("{package}"), m_package);
     QWidget* widget = target == QLatin1String("WinMain") ? m_window : m_window->findChild<QWidget*>(target);
     if (target == QLatin1String("TextAreaResult"))
-        widget = m_window->TextAreaResult->viewport();
-    Fncts::DrapMenu = !busy;
+        widget = controlsOf(m_window).TextAreaResult->viewport();
+    testApp().programState().holdIdle(!busy);
     const std::unique_ptr<QMimeData> data = draggedFiles(files);
     const QPoint at = widget->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -439,10 +443,10 @@ void TestDesktop::dropCatalogue()
         QApplication::sendEvent(widget, &drop);
         QVERIFY(drop.isAccepted());
         m_host->answerBox(1);
-        QTRY_VERIFY(!Fncts::DrapMenu || m_window->Films.NbFilms == 2);
+        QTRY_VERIFY(!testApp().programState().idle() || m_window->catalogue().films.NbFilms == 2);
         QVERIFY(waitForIdle());
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->Films.NbFilms, 2);
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
     } else {
         // Refused by the window; a text field may still take a dropped text as text.
         QVERIFY(!enter.isAccepted() || widget != m_window);
@@ -450,7 +454,7 @@ void TestDesktop::dropCatalogue()
         if (widget == m_window)
             QApplication::sendEvent(widget, &drop);
         QTest::qWait(20);
-        QVERIFY(!m_window->FichFilmstash);
+        QVERIFY(!m_window->catalogue().package);
         QVERIFY(m_host->events.isEmpty());
     }
 }
@@ -488,7 +492,7 @@ void TestDesktop::aboutBoxes()
         }
     });
     closer.start();
-    m_window->MenuItem(item)->trigger();
+    m_window->menuItem(item)->trigger();
     closer.stop();
     QCOMPARE(shownTitle, title);
     for (const QString& part : holds)
@@ -501,10 +505,10 @@ void TestDesktop::previewWritesAndCleansUp()
 {
     startWindow();
     QVERIFY(readCatalogue(m_package));
-    m_window->PopupMenuTextTL->setCurrentIndex(1);
-    m_window->MenuItem("FichierApercu")->trigger();
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(1);
+    m_window->menuItem("FichierApercu")->trigger();
 
-    const QString folder = PreviewInBrowser::of(*m_window)->folder();
+    const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
     QVERIFY(!folder.isEmpty());
     QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/indexL.html"))}));
     const struct {
@@ -514,7 +518,7 @@ void TestDesktop::previewWritesAndCleansUp()
     for (const auto& page : pages) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(page.name));
         QVERIFY2(file.open(QIODevice::ReadOnly), page.name);
-        QCOMPARE(file.readAll(), m_window->RetTextResultTL(page.page).toUtf8());
+        QCOMPARE(file.readAll(), m_window->findChild<ResultView*>()->page(page.page).toUtf8());
     }
     const QFileInfo covers(folder + QStringLiteral("/Jaquettes"));
     QVERIFY(covers.isSymLink());
@@ -522,9 +526,9 @@ void TestDesktop::previewWritesAndCleansUp()
     QVERIFY(QFile::exists(folder + QStringLiteral("/Jaquettes/0042.jpg")));
 
     // A second look, at the table page, reuses the folder.
-    m_window->PopupMenuTextTL->setCurrentIndex(2);
-    m_window->MenuItem("FichierApercu")->trigger();
-    QCOMPARE(PreviewInBrowser::of(*m_window)->folder(), folder);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(2);
+    m_window->menuItem("FichierApercu")->trigger();
+    QCOMPARE(m_window->findChild<PreviewInBrowser*>()->folder(), folder);
     QCOMPARE(openedUrls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
 
     // Quitting removes the folder, not what its link leads to.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,6 +100,9 @@ private slots:
     void wavLength();
 
 private:
+    // The state the dialogs hold busy, as the window's parts share it.
+    ProgramState m_state;
+    Dialogs m_dialogs{m_state};
     QTemporaryDir m_dir;
 };
 
@@ -110,8 +115,8 @@ void TestDialogs::initTestCase()
 
 void TestDialogs::init()
 {
-    Fncts::DrapMenu = true;
-    Fncts::DrapDiagBox = false;
+    m_state.holdIdle(true);
+    m_state.setDialogUp(false);
 }
 
 void TestDialogs::boxRequest_data()
@@ -166,7 +171,8 @@ void TestDialogs::boxRequest()
 
     ScriptedDialogHost host;
     host.answerBox(answer);
-    QCOMPARE(Fncts::MyDialogBox(message, explanation, action, cancel, alternate, Fncts::IconCaution), answer);
+    QCOMPARE(m_dialogs.showMessage(message, explanation, action, cancel, alternate, Fncts::IconCaution),
+             answer);
     QCOMPARE(host.events, events);
     const MessageBoxRequest& shown = host.boxes.constFirst();
     QCOMPARE(shown.message, shownMessage);
@@ -200,29 +206,30 @@ void TestDialogs::flagsAroundDialogs()
     QFETCH(bool, fails);
 
     ScriptedDialogHost host;
+    host.watch(m_state);
     host.answerBox(1);
     host.answerFile(std::nullopt);
     if (fails)
         host.failNextDialog();
-    Fncts::DrapMenu = drapMenu;
+    m_state.holdIdle(drapMenu);
     bool thrown = false;
     try {
         if (dialog == QLatin1String("box"))
-            Fncts::MyDialogBox("?", "", "Ok", "", "", Fncts::IconNote);
+            m_dialogs.showMessage("?", "", "Ok", "", "", Fncts::IconNote);
         else if (dialog == QLatin1String("open"))
-            Fncts::MyDialogLoad(std::nullopt, "Titre", "");
+            m_dialogs.openDialog(std::nullopt, "Titre", "");
         else
-            Fncts::MyDialogSave(std::nullopt, "Titre", "any", "index.html");
+            m_dialogs.saveDialog(std::nullopt, "Titre", "any", "index.html");
     } catch (const std::runtime_error&) {
         thrown = true;
     }
     QCOMPARE(thrown, fails);
     QCOMPARE(host.seen.size(), 1);
-    QVERIFY(!host.seen[0].drapMenu);
-    QVERIFY(host.seen[0].drapDiagBox);
+    QVERIFY(!host.seen[0].idle);
+    QVERIFY(host.seen[0].dialogUp);
     QVERIFY(host.seen[0].arrowPointer);
-    QCOMPARE(Fncts::DrapMenu, drapMenu);
-    QVERIFY(!Fncts::DrapDiagBox);
+    QCOMPARE(m_state.idle(), drapMenu);
+    QVERIFY(!m_state.dialogUp());
     QVERIFY(!arrowOverride());
 }
 
@@ -263,8 +270,8 @@ void TestDialogs::startFolder()
     host.answerFile(chosen);
     host.answerFile(std::nullopt);
     const FileItem item(root + QLatin1Char('/') + initial);
-    QCOMPARE(Fncts::MyDialogSave(item, "Enregistrer", "any", "index.html"), std::optional<FileItem>(chosen));
-    QVERIFY(!Fncts::MyDialogLoad(item, "Ouvrir", ""));
+    QCOMPARE(m_dialogs.saveDialog(item, "Enregistrer", "any", "index.html"), std::optional<FileItem>(chosen));
+    QVERIFY(!m_dialogs.openDialog(item, "Ouvrir", ""));
 
     QCOMPARE(host.saves[0].startFolder, root + QLatin1Char('/') + folder);
     QCOMPARE(host.saves[0].proposedName, proposed);
@@ -286,13 +293,13 @@ void TestDialogs::startFolderWithoutItem()
     host.answerFile(std::nullopt);
     host.answerFile(std::nullopt);
     host.answerFile(std::nullopt);
-    Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
     QVERIFY(QDir().mkpath(home + "/Documents"));
-    Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
-    Fncts::MyDialogLoad(FileItem("/"), "Ouvrir", "");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.openDialog(FileItem("/"), "Ouvrir", "");
     qputenv("HOME", QFile::encodeName(m_dir.path() + "/nobody"));
     host.answerFile(std::nullopt);
-    Fncts::MyDialogSave(std::nullopt, "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(std::nullopt, "Enregistrer", "any", "index.html");
     qputenv("HOME", QFile::encodeName(home));
 
     QCOMPARE(host.saves[0].startFolder, home);
@@ -323,14 +330,14 @@ void TestDialogs::realBoxButtons()
     QFETCH(bool, drapMenu);
     QFETCH(int, result);
 
-    Fncts::DrapMenu = drapMenu;
+    m_state.holdIdle(drapMenu);
     bool busyWhileUp = false;
     QStringList shown;
     QString title = "unset";
     QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     QString explanation;
     whenShown<QMessageBox>([&](QMessageBox* box) {
-        busyWhileUp = !Fncts::DrapMenu && Fncts::DrapDiagBox && arrowOverride();
+        busyWhileUp = !m_state.idle() && m_state.dialogUp() && arrowOverride();
         for (QAbstractButton* button : box->buttons())
             shown << button->text();
         shown << box->text();
@@ -344,8 +351,8 @@ void TestDialogs::realBoxButtons()
         QVERIFY(button);
         button->click();
     });
-    const qint16 answer = Fncts::MyDialogBox("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
-                                             "Annuler", "Plus tard", qint16(icon));
+    const qint16 answer = m_dialogs.showMessage("Nouvelle version", "v.2\r<b>nouveautés</b>", "Télécharger",
+                                                "Annuler", "Plus tard", qint16(icon));
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
@@ -354,8 +361,8 @@ void TestDialogs::realBoxButtons()
     QCOMPARE(explanation, QStringLiteral("v.2\n<b>nouveautés</b>"));
     QCOMPARE(title, QString());
     QCOMPARE(shownIcon, icon == 0 ? QMessageBox::Information : QMessageBox::Warning);
-    QCOMPARE(Fncts::DrapMenu, drapMenu);
-    QVERIFY(!Fncts::DrapDiagBox);
+    QCOMPARE(m_state.idle(), drapMenu);
+    QVERIFY(!m_state.dialogUp());
     QVERIFY(!arrowOverride());
 }
 
@@ -378,12 +385,12 @@ void TestDialogs::realBoxWithoutActionCaption()
         });
         alert->buttons().constFirst()->click();
     });
-    QCOMPARE(Fncts::MyDialogBox("", "", "", "", "", Fncts::IconNote), qint16(1));
+    QCOMPARE(m_dialogs.showMessage("", "", "", "", "", Fncts::IconNote), qint16(1));
     QCOMPARE(alertText, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     QCOMPARE(boxButtons, 1);
     QCOMPARE(message, QStringLiteral(" "));
     QVERIFY(!explanationShown);
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(m_state.idle());
 }
 
 // Escape and the box's close button mean "none of these": the first-run notes' cancel button
@@ -414,8 +421,8 @@ void TestDialogs::realBoxDismissed()
         else
             QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
     });
-    QCOMPARE(Fncts::MyDialogBox("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
-    QVERIFY(Fncts::DrapMenu);
+    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
+    QVERIFY(m_state.idle());
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -432,7 +439,7 @@ void TestDialogs::dialogsBelongToMainWindow()
         boxParent = box->parentWidget();
         box->buttons().constFirst()->click();
     });
-    Fncts::MyDialogBox("Question", "", "Ok", "", "", Fncts::IconNote);
+    m_dialogs.showMessage("Question", "", "Ok", "", "", Fncts::IconNote);
     whenShown<QMessageBox>([&](QMessageBox* box) {
         alertParent = box->parentWidget();
         box->buttons().constFirst()->click();
@@ -443,7 +450,7 @@ void TestDialogs::dialogsBelongToMainWindow()
         dialog->reject();
     });
     QTemporaryDir folder;
-    Fncts::MyDialogSave(FileItem(folder.path()), "Enregistrer", "any", "index.html");
+    m_dialogs.saveDialog(FileItem(folder.path()), "Enregistrer", "any", "index.html");
     QCOMPARE(boxParent, &window);
     QCOMPARE(alertParent, &window);
     QCOMPARE(saveParent, &window);
@@ -495,7 +502,7 @@ void TestDialogs::realSaveDialogProposesName()
     });
     nested.start(20);
     const std::optional<FileItem> chosen =
-        Fncts::MyDialogSave(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
+        m_dialogs.saveDialog(FileItem(films + "/liste.html"), "Enregistrer la page", "any", "index.html");
     nested.stop();
     QCOMPARE(folder, films);
     QCOMPARE(proposed, QStringLiteral("liste.html"));
@@ -503,7 +510,7 @@ void TestDialogs::realSaveDialogProposesName()
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), films + "/nouvelle.html");
     QVERIFY2(nestedBox.isEmpty(), qPrintable(nestedBox));
-    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!m_state.dialogUp());
     QVERIFY(!arrowOverride());
 }
 
@@ -564,10 +571,10 @@ void TestDialogs::realOpenDialogChoosesPackage()
         if (dialog->isVisible())
             dialog->reject(); // the package was entered instead of chosen
     });
-    const std::optional<FileItem> chosen = Fncts::MyDialogLoad(FileItem(package), "Ouvrir", "");
+    const std::optional<FileItem> chosen = m_dialogs.openDialog(FileItem(package), "Ouvrir", "");
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), package);
-    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!m_state.dialogUp());
 }
 
 void TestDialogs::beeps_data()

@@ -10,7 +10,9 @@
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
+#include "desktop/export/ExportFlow.h"
 #include "desktop/export/ExportLockPrompt.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/WinMain.h"
 
 #include <QApplication>
@@ -172,7 +174,7 @@ void TestExportWindow::cleanup()
 void TestExportWindow::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
 }
 
 void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes)
@@ -181,15 +183,15 @@ void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, c
         m_host->answerFile(file);
     for (int answer : boxes)
         m_host->answerBox(answer);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
 }
 
 QByteArray TestExportWindow::expected(qint16 selector) const
 {
-    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                QStringLiteral("Liste")};
-    return RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {}).toUtf8();
+    const PageSettings settings{
+        controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+        controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
+    return RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {}).toUtf8();
 }
 
 // The three proposed names in one folder: no warning, the three files written afresh from the
@@ -197,7 +199,7 @@ QByteArray TestExportWindow::expected(qint16 selector) const
 void TestExportWindow::threeNamesInOneFolder()
 {
     importFixture();
-    m_window->TextAreaResult->setPlainText(QStringLiteral("édité"));
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("édité"));
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {2});
 
     QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "box"}));
@@ -268,7 +270,7 @@ void TestExportWindow::startsWhereLastExportWent()
     }
 
     // Remembered in the preferences for the next start.
-    m_window->PrefsSauver();
+    m_window->findChild<PreferencesStore*>()->save();
     QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QVERIFY(prefs.readAll().endsWith(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
@@ -299,7 +301,7 @@ void TestExportWindow::readFirst()
     QFETCH(QString, question);
     QFETCH(QString, button);
     if (remembered)
-        m_window->FichFilmstash = FileItem(m_package);
+        m_window->catalogue().package = FileItem(m_package);
     m_host->answerBox(answer);
     if (answer == 1) {
         if (!remembered)
@@ -321,7 +323,7 @@ void TestExportWindow::readFirst()
     }
     QCOMPARE(m_host->opens.size(), remembered ? 0 : 1);
     QCOMPARE(m_host->boxes.at(1).message, QStringLiteral("Terminé.\nNombres de films : 2"));
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
     QCOMPARE(m_host->saves.size(), 3);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
     QVERIFY(readAll(dest("indexL.html")).contains("Nosferatu"));
@@ -342,7 +344,7 @@ void TestExportWindow::readFirstAfterFailedRead()
     QVERIFY(QDir().mkpath(empty));
     m_host->answerFile(FileItem(empty));
     m_host->answerBox(1); // the catalogue cannot be reached
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     QCOMPARE(m_host->boxes.size(), 1);
     m_host->boxes.clear();
     m_host->answerBox(2);
@@ -667,7 +669,7 @@ void TestExportWindow::coversCopyStoppedByQuit()
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
     poll.stop();
     QVERIFY(closed);
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QCOMPARE(treeOf(dest("Jaquettes")), QStringList{"old.jpg"});
     QCOMPARE(m_host->boxes.size(), 2);
     QVERIFY(m_opened.isEmpty());
@@ -709,11 +711,11 @@ void TestExportWindow::removeFileOrFolder()
                 QFile::link(m_dir.path() + QStringLiteral("/nowhere"), target + QStringLiteral("/dangling")));
         }
     }
-    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), false);
+    QCOMPARE(ExportFlow::removeFileOrFolder(FileItem(target)), false);
     QVERIFY(!QFileInfo(target).exists() && !QFileInfo(target).isSymLink());
     QCOMPARE(treeOf(outside), (QStringList{"sub", "sub/keep.txt"}));
-    QCOMPARE(m_window->RemoveFileOrFolder(std::nullopt), true);
-    QCOMPARE(m_window->RemoveFileOrFolder(FileItem(target)), true); // nothing there any more
+    QCOMPARE(ExportFlow::removeFileOrFolder(std::nullopt), true);
+    QCOMPARE(ExportFlow::removeFileOrFolder(FileItem(target)), true); // nothing there any more
 }
 
 // Writing to a folder, into a folder that does not exist, or to no file, fails, and an older
@@ -721,12 +723,13 @@ void TestExportWindow::removeFileOrFolder()
 void TestExportWindow::sauvFichierFailures()
 {
     QVERIFY(QDir().mkpath(dest("folder.html")));
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("folder.html")), PageTable), true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("folder.html")), PageTable), true);
     QVERIFY(QFileInfo(dest("folder.html")).isDir());
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("gone/index.html")), PageTable), true);
-    QCOMPARE(m_window->ErreurEcritExport.path, dest("gone/index.html"));
-    QCOMPARE(m_window->SauvFichier(std::nullopt, PageTable), true);
-    QCOMPARE(m_window->SauvFichier(FileItem(dest("index.html")), PageTable), false);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("gone/index.html")), PageTable),
+             true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->lastWriteError().path, dest("gone/index.html"));
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(std::nullopt, PageTable), true);
+    QCOMPARE(m_window->findChild<ExportFlow*>()->writePage(FileItem(dest("index.html")), PageTable), false);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
 }
 
@@ -782,7 +785,7 @@ void TestExportWindow::quitWhileWaitingForAnotherExport()
     // "Attendre", then "Stopper et quitter" should the window ask before it closes.
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1, 1});
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QCOMPARE(m_host->boxes.constFirst().btnAct, QStringLiteral("Attendre"));
     const QString held = m_host->boxes.constFirst().message;
     QCOMPARE(std::count_if(m_host->boxes.cbegin(), m_host->boxes.cend(),

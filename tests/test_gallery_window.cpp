@@ -6,9 +6,8 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/gallery/GalleryWindow.h"
+#include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/WinMain.h"
 #include "gallery/GalleryThumbnails.h"
 
@@ -35,6 +34,7 @@ private slots:
     void init();
     void cleanup();
     void itemOfferedOnceACatalogueIsRead();
+    void publishes_data();
     void publishes();
     void folderDialogCancelled();
     void failureIsTold();
@@ -42,7 +42,7 @@ private slots:
     void quitStopsPublication();
 
 private:
-    QAction* item() const { return m_window->MenuItem(QStringLiteral("FichierGalerie")); }
+    QAction* item() const { return m_window->menuItem(QStringLiteral("FichierGalerie")); }
     // The package of the window tests' films with real pictures as covers, count films in all.
     void writePackage(int count);
     void importPackage();
@@ -84,7 +84,7 @@ void TestGalleryWindow::init()
     m_host = new ScriptedDialogHost;
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    GalleryWindow::ShowAfterMs = 1000;
+    GalleryFlow::ShowAfterMs = 1000;
 }
 
 void TestGalleryWindow::cleanup()
@@ -112,7 +112,7 @@ void TestGalleryWindow::importPackage()
 
 void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
 {
-    QMenu* fileMenu = MenuBar1()->findChild<QMenu*>(QStringLiteral("FichMenu"));
+    QMenu* fileMenu = testApp().menus()->findChild<QMenu*>(QStringLiteral("FichMenu"));
     QVERIFY(item());
     QCOMPARE(item()->text().remove(u'&'), QStringLiteral("Publier la galerie…"));
     emit fileMenu->aboutToShow();
@@ -122,35 +122,49 @@ void TestGalleryWindow::itemOfferedOnceACatalogueIsRead()
     importPackage();
     QVERIFY(item()->isEnabled()); // the end of the import makes the menus follow
     // Busy (a dialog up): the menu looks again when it opens.
-    Fncts::DrapMenu = false;
+    testApp().programState().holdIdle(false);
     emit fileMenu->aboutToShow();
     QVERIFY(!item()->isEnabled());
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
     emit fileMenu->aboutToShow();
     QVERIFY(item()->isEnabled());
 }
 
+void TestGalleryWindow::publishes_data()
+{
+    QTest::addColumn<QLocale>("userLocale");
+    QTest::addColumn<QByteArray>("pageLanguage");
+    QTest::newRow("French window") << QLocale(QLocale::French, QLocale::France) << QByteArray("fr");
+    QTest::newRow("English window") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QByteArray("en");
+}
+
+// The gallery speaks the window's language.
 void TestGalleryWindow::publishes()
 {
+    QFETCH(QLocale, userLocale);
+    QFETCH(QByteArray, pageLanguage);
     writePackage(2);
     importPackage();
-    m_window->TextFieldTitre->setText(QStringLiteral("Ciné & club"));
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Ciné & club"));
     m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    const QLocale before;
+    QLocale::setDefault(userLocale);
     item()->trigger();
+    QLocale::setDefault(before);
 
     QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
     QCOMPARE(m_host->saves.first().title, QStringLiteral("Dossier de la galerie"));
     QCOMPARE(m_host->saves.first().proposedName, QStringLiteral("galerie"));
     const QString index = site(QStringLiteral("galerie/index.html"));
     const QByteArray page = readFile(index);
-    QVERIFY(page.contains("lang=\"fr\""));
+    QVERIFY(page.contains("lang=\"" + pageLanguage + "\""));
     QVERIFY(page.contains("Ciné &amp; club"));
     for (const FixtureFilm& film : Films2)
         QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + GalleryThumbName(film.cover.mid(1)))
                      .size(),
                  QSize(395, 560));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
-    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(testApp().programState().idle());
 }
 
 void TestGalleryWindow::folderDialogCancelled()
@@ -204,8 +218,8 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
         QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/") + cover,
                           jpeg(QSize(500, 900), qRgb(200, 0, i))));
     }
-    m_window->TextFieldTitre->setText(QStringLiteral("Autre titre"));
-    GalleryWindow::ShowAfterMs = 0;
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Autre titre"));
+    GalleryFlow::ShowAfterMs = 0;
     m_opened.clear();
     m_host->answerFile(FileItem(site()));
     bool pressed = false;
@@ -240,7 +254,7 @@ void TestGalleryWindow::quitStopsPublication()
 {
     writePackage(120);
     importPackage();
-    GalleryWindow::ShowAfterMs = 0;
+    GalleryFlow::ShowAfterMs = 0;
     m_host->answerFile(FileItem(site()));
     m_host->answerBox(1);
     bool closed = false;
@@ -256,7 +270,7 @@ void TestGalleryWindow::quitStopsPublication()
     item()->trigger();
     close.stop();
     QVERIFY(closed);
-    QVERIFY(App::DrapOkQuit);
+    QVERIFY(testApp().programState().quitting());
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!QFile::exists(site(QStringLiteral("index.html"))));
     QCOMPARE(m_host->boxes.size(), 1); // the question of the quit, and nothing after it

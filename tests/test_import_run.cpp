@@ -5,6 +5,7 @@
 #include "core/common/FileHelpers.h"
 #include "core/pages/PageGenerator.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/import/ImportRun.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/WinMain.h"
 
@@ -26,6 +27,7 @@ class TestImportRun : public QObject
 private slots:
     void init();
     void cleanup();
+    void importShowsPage_data();
     void importShowsPage();
     void readingPathFailures_data();
     void readingPathFailures();
@@ -45,8 +47,8 @@ private:
     bool startImport(const QString& package);
     // Lets the run end; the end message is answered unless an answer is waiting already.
     bool waitForEnd(bool answer = true);
-    // The table page the window should show for these films.
-    QString expectedTable(const FilmList& films) const;
+    // The page the window should show for these films: the table unless another is named.
+    QString expectedTable(const FilmList& films, qint16 selector = PageTable) const;
     QString bigCataloguePackage();
 
     QTemporaryDir m_dir;
@@ -96,8 +98,8 @@ void TestImportRun::init()
                       "Nom Titre Page :@: Mes films\n"));
     m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/Films: 2024"), fixtureCatalogue(Films3));
     QVERIFY(!m_package.isEmpty());
-    App::instance()->StartUp();
-    m_window = WinMain::existing();
+    testApp().StartUp();
+    m_window = testApp().window();
     QVERIFY(m_window);
     m_host = new ScriptedDialogHost;
 }
@@ -109,15 +111,15 @@ void TestImportRun::cleanup()
     delete m_host;
     m_host = nullptr;
     QCoreApplication::sendPostedEvents();
-    Fncts::DrapMenu = true;
-    Fncts::DrapDiagBox = false;
+    testApp().programState().holdIdle(true);
+    testApp().programState().setDialogUp(false);
 }
 
 bool TestImportRun::startImport(const QString& package)
 {
     m_host->answerFile(FileItem(package));
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    return !Fncts::DrapMenu;
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
+    return !testApp().programState().idle();
 }
 
 bool TestImportRun::waitForEnd(bool answer)
@@ -126,17 +128,17 @@ bool TestImportRun::waitForEnd(bool answer)
         m_host->answerBox(1);
     QElapsedTimer clock;
     clock.start();
-    while (!Fncts::DrapMenu && clock.elapsed() < 20000)
+    while (!testApp().programState().idle() && clock.elapsed() < 20000)
         QTest::qWait(5);
-    return Fncts::DrapMenu && !m_window->ThreadMouline->isRunning();
+    return testApp().programState().idle() && !m_window->findChild<QThread*>("ThreadMouline")->isRunning();
 }
 
-QString TestImportRun::expectedTable(const FilmList& films) const
+QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
 {
-    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                QStringLiteral("Liste")};
-    return asShown(RetTextResultTL(films, settings, PageTable, [](const QString&) {}));
+    const PageSettings settings{
+        controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+        controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
+    return asShown(RetTextResultTL(films, settings, selector, [](const QString&) {}));
 }
 
 QString TestImportRun::bigCataloguePackage()
@@ -144,19 +146,30 @@ QString TestImportRun::bigCataloguePackage()
     return writeFixturePackage(m_dir.path() + QStringLiteral("/big"), bigCatalogue());
 }
 
-// A whole import: the run shows the stop button and the wheel, then the table page of the
-// films, the count and the package's colon path. A second run starts from an empty list.
+void TestImportRun::importShowsPage_data()
+{
+    QTest::addColumn<int>("selector"); // the page chosen in the popup before the read
+    QTest::newRow("table") << int(PageTable);
+    QTest::newRow("list") << int(PageList);
+    QTest::newRow("style sheet") << int(PageStyleSheet);
+}
+
+// A whole import: the run shows the stop button and the wheel, then the page chosen in the
+// popup, built from the films, the count and the package's colon path. A second run starts from
+// an empty list.
 void TestImportRun::importShowsPage()
 {
-    QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
+    QFETCH(int, selector);
+    QVERIFY(controlsOf(m_window).TextAreaResult->toPlainText().isEmpty());
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(selector);
     for (int run = 1; run <= 2; ++run) {
         m_host->events.clear();
         m_host->boxes.clear();
         QVERIFY(startImport(m_package));
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
-        QVERIFY(m_window->ProgWheelMoul->isVisible());
-        QVERIFY(!m_window->PushBtnSauv->isEnabled());
-        QVERIFY(!m_window->PopupMenuTextTL->isEnabled());
+        QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("A&rrêter"));
+        QVERIFY(controlsOf(m_window).ProgWheelMoul->isVisible());
+        QVERIFY(!controlsOf(m_window).PushBtnSauv->isEnabled());
+        QVERIFY(!controlsOf(m_window).PopupMenuTextTL->isEnabled());
         QVERIFY(waitForEnd());
 
         QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
@@ -165,19 +178,19 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("Ok"));
         QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
-        QCOMPARE(m_window->Films.NbFilms, 3);
-        QCOMPARE(m_window->Films.NomFilm, fixtureFilmList(Films3).NomFilm);
-        const QString shown = m_window->TextAreaResult->toPlainText();
-        const QString expected = expectedTable(fixtureFilmList(Films3));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 3);
+        QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
+        const QString shown = controlsOf(m_window).TextAreaResult->toPlainText();
+        const QString expected = expectedTable(fixtureFilmList(Films3), qint16(selector));
         QCOMPARE(shown, expected);
-        QVERIFY(shown.contains(QStringLiteral("Nosferatu")));
-        QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
-        QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(m_package)));
-        QVERIFY(!m_window->ProgWheelMoul->isVisible());
-        QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-        QVERIFY(m_window->PushBtnSauv->isEnabled());
-        QVERIFY(!m_window->TimerFinProcess->isActive());
-        QCOMPARE(m_window->TimerFinProcess->interval(), 100);
+        QCOMPARE(shown.contains(QStringLiteral("Nosferatu")), selector != PageStyleSheet);
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
+        QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
+        QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+        QVERIFY(controlsOf(m_window).PushBtnSauv->isEnabled());
+        QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
+        QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
     }
     // The dialog asks for the catalogue, and starts beside the package chosen last.
     const FileDialogRequest& open = m_host->opens.last();
@@ -224,8 +237,8 @@ void TestImportRun::readingPathFailures()
 
     QVERIFY(startImport(m_package));
     QVERIFY(waitForEnd());
-    const QString pageBefore = m_window->TextAreaResult->toPlainText();
-    const QString fieldBefore = m_window->TextFieldFich->text();
+    const QString pageBefore = controlsOf(m_window).TextAreaResult->toPlainText();
+    const QString fieldBefore = controlsOf(m_window).TextFieldFich->text();
     m_host->events.clear();
 
     const QTemporaryDir rowDir;
@@ -245,7 +258,7 @@ void TestImportRun::readingPathFailures()
         m_host->failNextDialog();
     if (!message.isEmpty())
         m_host->answerBox(1);
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
 
     QCOMPARE(m_host->events, events);
     if (!message.isEmpty()) {
@@ -257,18 +270,19 @@ void TestImportRun::readingPathFailures()
         QCOMPARE(box.btnAct, QStringLiteral("Ok"));
         QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
         QCOMPARE(box.icon, qint16(0));
-        QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     } else {
-        QCOMPARE(m_window->TextFieldFich->text(), fieldBefore);
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), fieldBefore);
     }
-    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(remembered ? other : m_package)));
-    QCOMPARE(m_window->Films.NbFilms, listKept ? 3 : 0);
-    QCOMPARE(m_window->Films.NomFilm.size(), listKept ? 3 : 0);
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), pageBefore);
-    QVERIFY(Fncts::DrapMenu);
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
-    QVERIFY(!m_window->ThreadMouline->isRunning());
+    QCOMPARE(m_window->catalogue().package,
+             std::optional<FileItem>(FileItem(remembered ? other : m_package)));
+    QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
+    QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), pageBefore);
+    QVERIFY(testApp().programState().idle());
+    QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
+    QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
 }
 
 void TestImportRun::emptyCatalogue()
@@ -280,7 +294,7 @@ void TestImportRun::emptyCatalogue()
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
     QCOMPARE(m_host->boxes.last().explanation,
              QStringLiteral("Le fichier DVD.plist est vide : ce n'est pas un catalogue."));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(FilmList()));
 }
 
 // A catalogue that the reader flagged is read as ever; the end message says in one sentence
@@ -317,14 +331,14 @@ void TestImportRun::flaggedCatalogue()
     QVERIFY(!package.isEmpty());
     QVERIFY(startImport(package));
     QVERIFY(waitForEnd());
-    QCOMPARE(m_window->Films.NbFilms, films);
+    QCOMPARE(m_window->catalogue().films.NbFilms, films);
     QCOMPARE(m_host->boxes.last().message, endMessage(QString::number(films)));
     QCOMPARE(m_host->boxes.last().explanation, sentence);
 
     // Cancelled: no save dialog. Then accepted: the export goes on to its first dialog.
     m_host->events.clear();
     m_host->answerBox(2);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
     QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
     const MessageBoxRequest& question = m_host->boxes.last();
     QCOMPARE(question.message, sentence);
@@ -335,7 +349,7 @@ void TestImportRun::flaggedCatalogue()
     m_host->events.clear();
     m_host->answerBox(1);
     m_host->answerFile(std::nullopt);
-    QTest::mouseClick(m_window->PushBtnSauv, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnSauv, Qt::LeftButton);
     QCOMPARE(m_host->events, (QStringList{"beep", "box", "save"}));
 }
 
@@ -355,29 +369,30 @@ void TestImportRun::stopDuringRun()
     m_host->setSoundsSilent(silent);
     const QString package = bigCataloguePackage();
     QVERIFY(!package.isEmpty());
-    m_window->PopupMenuTextTL->setCurrentIndex(PageList);
-    m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageList);
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageTable);
     QVERIFY(startImport(package));
-    QVERIFY2(!m_window->MoulineFinie, "the catalogue was read before the stop could come");
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
-    QVERIFY(!m_window->ThreadMouline->isRunning());
+    QVERIFY2(!m_window->findChild<ImportRun*>()->workerFinished(),
+             "the catalogue was read before the stop could come");
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
     if (silent) {
-        QVERIFY(!m_window->MoulineFinie); // stopped, not finished
-        QVERIFY(!m_window->CeTexte.contains(QStringLiteral("Gros")));
+        QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished()); // stopped, not finished
+        QVERIFY(!m_window->findChild<ImportRun*>()->lastRecord().contains(QStringLiteral("Gros")));
     }
-    QVERIFY(m_window->Films.NomFilm.isEmpty() && m_window->Films.MediaFilm.isEmpty());
-    QCOMPARE(m_window->Films.NbFilms, 0);
-    QVERIFY(m_window->TexteFichSrc.isEmpty());
-    QCOMPARE(m_window->TextFieldFich->text(), QStringLiteral("…"));
+    QVERIFY(m_window->catalogue().films.NomFilm.isEmpty() && m_window->catalogue().films.MediaFilm.isEmpty());
+    QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+    QVERIFY(m_window->catalogue().sourceText.isEmpty());
+    QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     QVERIFY(waitForEnd());
 
     QCOMPARE(m_host->events, (QStringList{"open", "play", "beep", "box"}));
     QCOMPARE(m_host->sounds.constFirst().name, QStringLiteral("Zoum.wav"));
     QCOMPARE(m_host->boxes.last().message, endMessage("0"));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(FilmList()));
-    QCOMPARE(m_window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
-    QCOMPARE(m_window->FichFilmstash, std::optional<FileItem>(FileItem(package)));
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(FilmList()));
+    QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
+    QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(package)));
 }
 
 void TestImportRun::stopAfterWorkerFinished_data()
@@ -394,47 +409,48 @@ void TestImportRun::stopAfterWorkerFinished()
     QVERIFY(startImport(m_package));
     QElapsedTimer clock;
     clock.start();
-    while (!m_window->MoulineFinie && clock.elapsed() < 10000)
+    while (!m_window->findChild<ImportRun*>()->workerFinished() && clock.elapsed() < 10000)
         QThread::msleep(1); // no events: the worker's "done" stays queued
-    QVERIFY(m_window->MoulineFinie);
-    while (endArmed && !m_window->TimerFinProcess->isActive() && clock.elapsed() < 10000)
+    QVERIFY(m_window->findChild<ImportRun*>()->workerFinished());
+    while (endArmed && !m_window->findChild<QTimer*>("TimerFinProcess")->isActive() &&
+           clock.elapsed() < 10000)
         QCoreApplication::processEvents();
-    QCOMPARE(m_window->TimerFinProcess->isActive(), endArmed);
+    QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->isActive(), endArmed);
 
-    QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
     QVERIFY(waitForEnd());
     QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
-    QCOMPARE(m_window->TextFieldFich->text(), FileItem(m_package).path());
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expectedTable(fixtureFilmList(Films3)));
+    QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
 }
 
 // While a dialog is up the end waits, retried every second, and runs once it has closed.
 void TestImportRun::endPostponedWhileDialogOpen()
 {
-    m_window->TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("ancien texte"));
     QVERIFY(startImport(m_package));
-    Fncts::DrapDiagBox = true; // as while a box of the update check is up
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->TimerFinProcess->interval(), 1000, 5000);
+    testApp().programState().setDialogUp(true); // as while a box of the update check is up
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 1000, 5000);
     QTest::qWait(300);
     QVERIFY(m_host->boxes.isEmpty());
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
-    QVERIFY(m_window->ProgWheelMoul->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(m_window->TimerFinProcess->isActive());
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), QStringLiteral("ancien texte"));
+    QVERIFY(controlsOf(m_window).ProgWheelMoul->isVisible());
+    QVERIFY(!testApp().programState().idle());
+    QVERIFY(m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
 
     QElapsedTimer closed;
     closed.start();
-    Fncts::DrapDiagBox = false;
+    testApp().programState().setDialogUp(false);
     QVERIFY(waitForEnd());
     QVERIFY2(
         closed.elapsed() < 3000,
         qPrintable(QString::number(closed.elapsed()))); // the 1000 ms wait, with room for a loaded machine
     QCOMPARE(m_host->boxes.size(), 1);
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
-    QCOMPARE(m_window->TimerFinProcess->interval(), 100);
-    QVERIFY(!m_window->TimerFinProcess->isActive());
-    QVERIFY(!m_window->ProgWheelMoul->isVisible());
+    QCOMPARE(m_window->findChild<QTimer*>("TimerFinProcess")->interval(), 100);
+    QVERIFY(!m_window->findChild<QTimer*>("TimerFinProcess")->isActive());
+    QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
 }
 
 // Import and stop again and again, the stop at a random moment: before the worker is done,
@@ -459,7 +475,7 @@ void TestImportRun::importStopCycles()
     QElapsedTimer whole;
     whole.start();
     QVERIFY(startImport(package));
-    while (!m_window->MoulineFinie && whole.elapsed() < 20000)
+    while (!m_window->findChild<ImportRun*>()->workerFinished() && whole.elapsed() < 20000)
         QThread::yieldCurrentThread();
     const qint64 runUs = qMax<qint64>(whole.nsecsElapsed() / 1000, 1000);
     QVERIFY(waitForEnd());
@@ -473,15 +489,15 @@ void TestImportRun::importStopCycles()
         clock.start();
         while (clock.nsecsElapsed() / 1000 < delayUs)
             QCoreApplication::processEvents();
-        if (!Fncts::DrapMenu)
-            QTest::mouseClick(m_window->PushBtnOuvFich, Qt::LeftButton);
+        if (!testApp().programState().idle())
+            QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
         QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now
         QCOMPARE(m_host->boxes.size(), 1);
-        const int count = m_window->Films.NbFilms;
+        const int count = m_window->catalogue().films.NbFilms;
         QVERIFY2(count == 0 || count == films.size(), qPrintable(QString::number(count)));
         QCOMPARE(m_host->boxes.last().message, endMessage(count ? "20 000" : "0"));
-        QCOMPARE(m_window->Films.NomFilm.size(), count);
+        QCOMPARE(m_window->catalogue().films.NomFilm.size(), count);
         stopped += count == 0;
     }
     qInfo("%d of %d runs stopped", stopped, cycles);

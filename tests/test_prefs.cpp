@@ -3,6 +3,7 @@
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageSettings.h"
 #include "core/prefs/PrefsFormat.h"
+#include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/WinMain.h"
 
 #include <QGuiApplication>
@@ -53,8 +54,8 @@ const QString ReadAlert =
 
 std::unique_ptr<WinMain> TestPrefs::windowOn(const QString& folder)
 {
-    auto window = std::make_unique<WinMain>();
-    window->DossierPref = FileItem(folder);
+    auto window = std::make_unique<WinMain>(testApp().programState());
+    window->findChild<PreferencesStore*>()->useFolder(FileItem(folder));
     return window;
 }
 
@@ -169,12 +170,12 @@ void TestPrefs::load()
     const auto window = windowOn(folder.path());
     const QRect before = window->geometry();
 
-    QCOMPARE(window->PrefsCharger(), firstRun);
-    QCOMPARE(window->TextFieldTitre->text(), title);
-    QCOMPARE(window->TextFieldRech->text(), search);
-    QCOMPARE(window->TextFieldRempl->text(), replacement);
+    QCOMPARE(window->findChild<PreferencesStore*>()->load(), firstRun);
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), title);
+    QCOMPARE(controlsOf(window).TextFieldRech->text(), search);
+    QCOMPARE(controlsOf(window).TextFieldRempl->text(), replacement);
     QCOMPARE(window->geometry(), geometry.isNull() ? before : geometry);
-    QVERIFY(!window->FichFilmstash);
+    QVERIFY(!window->catalogue().package);
     QCOMPARE(host.alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
     QCOMPARE(host.events.count(QStringLiteral("beep")), alert.isEmpty() ? 0 : 3);
 }
@@ -232,12 +233,12 @@ void TestPrefs::saveThenLoad()
     ScriptedDialogHost host;
 
     const auto saving = windowOn(prefs.path());
-    saving->FichFilmstash = package;
-    saving->TextFieldTitre->setText(QStringLiteral("Films :@: à voir"));
-    saving->TextFieldRech->setText(FilmDatabaseSearchPrefix);
-    saving->TextFieldRempl->setText(QStringLiteral("_"));
+    saving->catalogue().package = package;
+    controlsOf(saving).TextFieldTitre->setText(QStringLiteral("Films :@: à voir"));
+    controlsOf(saving).TextFieldRech->setText(FilmDatabaseSearchPrefix);
+    controlsOf(saving).TextFieldRempl->setText(QStringLiteral("_"));
     saving->setGeometry(150, 90, 700, 800);
-    saving->PrefsSauver();
+    saving->findChild<PreferencesStore*>()->save();
 
     // The catalogue as its ordinary path.
     const QString expected = QStringLiteral("Fenetre Win :@: 150,90,700,800\n") +
@@ -248,12 +249,12 @@ void TestPrefs::saveThenLoad()
     QCOMPARE(readPrefs(prefs.path()), expected.toUtf8());
 
     const auto loading = windowOn(prefs.path());
-    QCOMPARE(loading->PrefsCharger(), false);
+    QCOMPARE(loading->findChild<PreferencesStore*>()->load(), false);
     QCOMPARE(loading->geometry(), QRect(150, 90, 700, 800));
-    QCOMPARE(loading->FichFilmstash, std::optional<FileItem>(package));
-    QCOMPARE(loading->TextFieldTitre->text(), QStringLiteral("Films :@: à voir"));
-    QCOMPARE(loading->TextFieldRech->text(), FilmDatabaseSearchPrefix);
-    QCOMPARE(loading->TextFieldRempl->text(), QStringLiteral("_"));
+    QCOMPARE(loading->catalogue().package, std::optional<FileItem>(package));
+    QCOMPARE(controlsOf(loading).TextFieldTitre->text(), QStringLiteral("Films :@: à voir"));
+    QCOMPARE(controlsOf(loading).TextFieldRech->text(), FilmDatabaseSearchPrefix);
+    QCOMPARE(controlsOf(loading).TextFieldRempl->text(), QStringLiteral("_"));
     QVERIFY(host.alerts.isEmpty());
 }
 
@@ -270,7 +271,7 @@ void TestPrefs::maximisedSavesNormalGeometry()
     window->showMaximized();
     QTRY_VERIFY(window->isMaximized());
     QTRY_VERIFY(window->geometry() != QRect(150, 90, 700, 800));
-    window->PrefsSauver();
+    window->findChild<PreferencesStore*>()->save();
     QVERIFY(readPrefs(prefs.path()).startsWith("Fenetre Win :@: 150,90,700,800\n"));
 }
 
@@ -283,10 +284,10 @@ void TestPrefs::longValuesKeptWhole()
     const QString search = QStringLiteral("http://example.org/?q=") + QString(50000, QLatin1Char('s'));
     writePrefs(prefs.path(), ("Nom Titre Page :@: " + title + "\nLien Rech :@: " + search + "\n").toUtf8());
     const auto window = windowOn(prefs.path());
-    QCOMPARE(window->PrefsCharger(), false);
-    QCOMPARE(window->TextFieldTitre->text(), title);
-    QCOMPARE(window->TextFieldRech->text(), search);
-    window->PrefsSauver();
+    QCOMPARE(window->findChild<PreferencesStore*>()->load(), false);
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), title);
+    QCOMPARE(controlsOf(window).TextFieldRech->text(), search);
+    window->findChild<PreferencesStore*>()->save();
     const QByteArray saved = readPrefs(prefs.path());
     QVERIFY(saved.contains(("Nom Titre Page :@: " + title + "\n").toUtf8()));
     QVERIFY(saved.contains(("Lien Rech :@: " + search + "\n").toUtf8()));
@@ -298,10 +299,10 @@ void TestPrefs::deletedPackageSavesEmptyPath()
     QVERIFY(QDir(films.path()).mkdir(QStringLiteral("Filmstash.fsdb")));
     ScriptedDialogHost host;
     const auto window = windowOn(prefs.path());
-    window->FichFilmstash = FileItem(films.path() + QStringLiteral("/Filmstash.fsdb"));
+    window->catalogue().package = FileItem(films.path() + QStringLiteral("/Filmstash.fsdb"));
     QVERIFY(QDir(films.path()).rmdir(QStringLiteral("Filmstash.fsdb")));
 
-    window->PrefsSauver();
+    window->findChild<PreferencesStore*>()->save();
     const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
     QCOMPARE(lines.value(1), QByteArray("Fich Filmstash :@: "));
     QVERIFY(host.alerts.isEmpty());
@@ -332,13 +333,13 @@ void TestPrefs::catalogueWithColonsComesBack()
     ScriptedDialogHost host;
 
     const auto saving = windowOn(prefs.path());
-    saving->FichFilmstash = package;
-    saving->PrefsSauver();
+    saving->catalogue().package = package;
+    saving->findChild<PreferencesStore*>()->save();
     QVERIFY(readPrefs(prefs.path()).contains(("\nFich Filmstash :@: " + package.path() + "\n").toUtf8()));
 
     const auto loading = windowOn(prefs.path());
-    QCOMPARE(loading->PrefsCharger(), false);
-    QCOMPARE(loading->FichFilmstash, std::optional<FileItem>(package));
+    QCOMPARE(loading->findChild<PreferencesStore*>()->load(), false);
+    QCOMPARE(loading->catalogue().package, std::optional<FileItem>(package));
     QVERIFY(host.alerts.isEmpty());
 }
 
@@ -355,9 +356,9 @@ void TestPrefs::earlierColonPathStillRead()
     writePrefs(prefs.path(), ("Fich Filmstash :@: " + colonPath + "\n").toUtf8());
     ScriptedDialogHost host;
     const auto window = windowOn(prefs.path());
-    QCOMPARE(window->PrefsCharger(), false);
-    QCOMPARE(window->FichFilmstash, std::optional<FileItem>(package));
-    window->PrefsSauver();
+    QCOMPARE(window->findChild<PreferencesStore*>()->load(), false);
+    QCOMPARE(window->catalogue().package, std::optional<FileItem>(package));
+    window->findChild<PreferencesStore*>()->save();
     QCOMPARE(readPrefs(prefs.path()).split('\n').value(1), ("Fich Filmstash :@: " + package.path()).toUtf8());
 }
 
@@ -370,19 +371,19 @@ void TestPrefs::exportFolderRemembered()
     QVERIFY(QDir().mkpath(folder));
     ScriptedDialogHost host;
     const auto saving = windowOn(prefs.path());
-    saving->DossierExport = FileItem(folder);
-    saving->PrefsSauver();
+    saving->catalogue().exportFolder = FileItem(folder);
+    saving->findChild<PreferencesStore*>()->save();
     const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
     QCOMPARE(lines.size(), 7); // six lines and the final line end
     QCOMPARE(lines.value(0).left(14), QByteArray("Fenetre Win :@"));
     QCOMPARE(lines.value(5), ("Dossier Export :@: " + folder).toUtf8());
 
     const auto loading = windowOn(prefs.path());
-    QCOMPARE(loading->PrefsCharger(), false);
-    QCOMPARE(loading->DossierExport, std::optional<FileItem>(FileItem(folder)));
+    QCOMPARE(loading->findChild<PreferencesStore*>()->load(), false);
+    QCOMPARE(loading->catalogue().exportFolder, std::optional<FileItem>(FileItem(folder)));
 
     QVERIFY(QDir(folder).removeRecursively());
-    loading->PrefsSauver();
+    loading->findChild<PreferencesStore*>()->save();
     QCOMPARE(readPrefs(prefs.path()).split('\n').size(), 6);
     QVERIFY(host.alerts.isEmpty());
 }
@@ -418,8 +419,8 @@ void TestPrefs::saveFailureToldOnce()
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     if (!nameTakenByFolder)
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    window->PrefsSauver();
-    window->PrefsSauver();
+    window->findChild<PreferencesStore*>()->save();
+    window->findChild<PreferencesStore*>()->save();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -454,7 +455,7 @@ void TestPrefs::failedSaveKeepsOldFile()
     tight.rlim_cur = 16;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    window->PrefsSauver();
+    window->findChild<PreferencesStore*>()->save();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -469,7 +470,7 @@ void TestPrefs::unusableFolderWritesNothing()
     const QString absent = parent.path() + QStringLiteral("/absent");
     ScriptedDialogHost host;
     const auto window = windowOn(absent);
-    window->PrefsSauver();
+    window->findChild<PreferencesStore*>()->save();
     QVERIFY(!QFileInfo::exists(absent));
     QVERIFY(host.events.isEmpty());
 }

@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     void pagesBeforeAnyImport();
     void popupSwitchesPages();
+    void refreshTakesFieldEdits_data();
     void refreshTakesFieldEdits();
     void largePageShownWhole();
     void copyToClipboard_data();
@@ -68,15 +69,15 @@ void TestResultView::cleanup()
 void TestResultView::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->Films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
 }
 
 // The page the area should show, in the area's line ends.
 QString TestResultView::page(qint16 selector, const FilmList& films) const
 {
-    const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                QStringLiteral("Liste")};
+    const PageSettings settings{
+        controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+        controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
     return RetTextResultTL(films, settings, selector, [](const QString&) {})
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
@@ -84,16 +85,16 @@ QString TestResultView::page(qint16 selector, const FilmList& films) const
 // Nothing is shown until asked; refresh shows the empty table page, "CSS" the style sheet.
 void TestResultView::pagesBeforeAnyImport()
 {
-    QVERIFY(m_window->TextAreaResult->toPlainText().isEmpty());
-    QCOMPARE(m_window->PopupMenuTextTL->currentIndex(), 0);
-    QTest::mouseClick(m_window->PushBtnRafraich, Qt::LeftButton);
-    const QString table = m_window->TextAreaResult->toPlainText();
+    QVERIFY(controlsOf(m_window).TextAreaResult->toPlainText().isEmpty());
+    QCOMPARE(controlsOf(m_window).PopupMenuTextTL->currentIndex(), 0);
+    QTest::mouseClick(controlsOf(m_window).PushBtnRafraich, Qt::LeftButton);
+    const QString table = controlsOf(m_window).TextAreaResult->toPlainText();
     QCOMPARE(table, page(PageTable, FilmList()));
     QVERIFY(table.contains(
         QStringLiteral("<td width=\"200\" align=\"right\">Nombres de films : 0&nbsp;&nbsp;&nbsp;</td>\n")));
 
-    m_window->PopupMenuTextTL->setCurrentIndex(PageStyleSheet);
-    const QString css = m_window->TextAreaResult->toPlainText();
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageStyleSheet);
+    const QString css = controlsOf(m_window).TextAreaResult->toPlainText();
     const QStringList lines = css.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 54); // the 54th line, one tab, has no line end
     QCOMPARE(lines.at(1), QStringLiteral("/* Mise en Forme Pages */"));
@@ -106,31 +107,46 @@ void TestResultView::popupSwitchesPages()
 {
     importFixture();
     const FilmList films = fixtureFilmList(Films2);
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), page(PageTable, films));
-    m_window->PopupMenuTextTL->setCurrentIndex(PageList);
-    const QString list = m_window->TextAreaResult->toPlainText();
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), page(PageTable, films));
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageList);
+    const QString list = controlsOf(m_window).TextAreaResult->toPlainText();
     QCOMPARE(list, page(PageList, films));
     QVERIFY(list.contains(QStringLiteral(
         "<td valign=\"middle\" align=\"center\"><a href=\"http://www.google.com/search?q=Le+Cercle+rouge\" "
         "target=\"_blank\"><img src=\"Jaquettes/0042.jpg\" alt=\"Jaquet\" /></a></td>\n")));
     QVERIFY(list.contains(QStringLiteral("<td valign=\"middle\" align=\"center\">140 mn</td>\n")));
-    m_window->TextAreaResult->setPlainText(QStringLiteral("modifié"));
-    m_window->PopupMenuTextTL->setCurrentIndex(PageTable);
-    QCOMPARE(m_window->TextAreaResult->toPlainText(), page(PageTable, films));
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("modifié"));
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(PageTable);
+    QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), page(PageTable, films));
 }
 
-// Field edits show only after refresh, which also discards edits made in the area.
+void TestResultView::refreshTakesFieldEdits_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<bool>("showsTitle"); // and the search links, which the style sheet has not
+    QTest::newRow("table") << int(PageTable) << true;
+    QTest::newRow("list") << int(PageList) << true;
+    QTest::newRow("style sheet") << int(PageStyleSheet) << false;
+}
+
+// Field edits show only after refresh, which rebuilds the page the popup shows and discards
+// edits made in the area.
 void TestResultView::refreshTakesFieldEdits()
 {
+    QFETCH(int, selector);
+    QFETCH(bool, showsTitle);
     importFixture();
-    m_window->TextFieldTitre->setText(QStringLiteral("Ma vidéothèque"));
-    QVERIFY(!m_window->TextAreaResult->toPlainText().contains(QStringLiteral("Ma vidéothèque")));
-    QTest::keyClicks(m_window->TextAreaResult, QStringLiteral("retouche"));
-    QTest::mouseClick(m_window->PushBtnRafraich, Qt::LeftButton);
-    const QString shown = m_window->TextAreaResult->toPlainText();
-    QVERIFY(shown.contains(QStringLiteral("<title>Ma vidéothèque</title>\n")));
+    controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(selector);
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Ma vidéothèque"));
+    controlsOf(m_window).TextFieldRech->setText(QStringLiteral("https://duckduckgo.com/?q="));
+    QVERIFY(!controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Ma vidéothèque")));
+    QTest::keyClicks(controlsOf(m_window).TextAreaResult, QStringLiteral("retouche"));
+    QTest::mouseClick(controlsOf(m_window).PushBtnRafraich, Qt::LeftButton);
+    const QString shown = controlsOf(m_window).TextAreaResult->toPlainText();
+    QCOMPARE(shown.contains(QStringLiteral("<title>Ma vidéothèque</title>\n")), showsTitle);
+    QCOMPARE(shown.contains(QStringLiteral("<a href=\"https://duckduckgo.com/?q=Le")), showsTitle);
     QVERIFY(!shown.contains(QStringLiteral("retouche")));
-    QCOMPARE(shown, page(PageTable, fixtureFilmList(Films2)));
+    QCOMPARE(shown, page(qint16(selector), fixtureFilmList(Films2)));
 }
 
 // A page too long to show at once goes in piece by piece; it arrives whole, once, with no
@@ -141,18 +157,18 @@ void TestResultView::largePageShownWhole()
     for (int i = 0; i < 5000; ++i)
         films << FixtureFilm{QStringLiteral("Film %1").arg(i), QStringLiteral("A%1.jpg").arg(i),
                              QStringLiteral("DVD"), QStringLiteral("90")};
-    m_window->Films = fixtureFilmList(films);
-    m_window->TextAreaResult->setPlainText(QStringLiteral("avant"));
+    m_window->catalogue().films = fixtureFilmList(films);
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("avant"));
     for (qint16 selector : {PageList, PageTable}) {
-        m_window->PopupMenuTextTL->setCurrentIndex(selector);
-        const QString expected = page(selector, m_window->Films);
+        controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(selector);
+        const QString expected = page(selector, m_window->catalogue().films);
         QVERIFY(expected.size() > 300'000);
-        QCOMPARE(m_window->TextAreaResult->toPlainText(), expected);
-        QVERIFY(!m_window->TextAreaResult->document()->isUndoAvailable());
-        QCOMPARE(m_window->TextAreaResult->textCursor().position(), 0);
+        QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), expected);
+        QVERIFY(!controlsOf(m_window).TextAreaResult->document()->isUndoAvailable());
+        QCOMPARE(controlsOf(m_window).TextAreaResult->textCursor().position(), 0);
         // The area's own copy gives the same lines.
-        m_window->TextAreaResult->selectAll();
-        m_window->TextAreaResult->copy();
+        controlsOf(m_window).TextAreaResult->selectAll();
+        controlsOf(m_window).TextAreaResult->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 }
@@ -167,16 +183,17 @@ void TestResultView::clipboardHoldsThePageExactly()
     for (int i = 0; i < 3000; ++i)
         films << FixtureFilm{QStringLiteral("Film\u00a0: n°%1").arg(i), QStringLiteral("A%1.jpg").arg(i),
                              QStringLiteral("DVD"), QStringLiteral("90")};
-    m_window->Films = fixtureFilmList(films);
-    m_window->TextFieldTitre->setText(QStringLiteral("Mes films\u00a0: à voir"));
+    m_window->catalogue().films = fixtureFilmList(films);
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Mes films\u00a0: à voir"));
     for (qint16 selector : {PageList, PageTable, PageStyleSheet}) {
-        m_window->PopupMenuTextTL->setCurrentIndex(selector);
+        controlsOf(m_window).PopupMenuTextTL->setCurrentIndex(selector);
         m_host->answerBox(1);
-        QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
-        const PageSettings settings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                    m_window->TextFieldRempl->text(), QStringLiteral("Tableau"),
-                                    QStringLiteral("Liste")};
-        const QString expected = RetTextResultTL(m_window->Films, settings, selector, [](const QString&) {});
+        QTest::mouseClick(controlsOf(m_window).PushBtnPressPap, Qt::LeftButton);
+        const PageSettings settings{
+            controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
+            controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
+        const QString expected =
+            RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {});
         QVERIFY(expected.size() > (selector == PageStyleSheet ? 1000 : 300'000));
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
@@ -204,15 +221,15 @@ void TestResultView::copyToClipboard()
         QVERIFY(QDir(m_package + QStringLiteral("/Jaquettes")).removeRecursively());
     QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
     if (emptyArea) {
-        m_window->TextAreaResult->clear();
+        controlsOf(m_window).TextAreaResult->clear();
     } else {
-        m_window->TextAreaResult->setPlainText(QStringLiteral("<p>page</p>\n"));
-        m_window->TextAreaResult->moveCursor(QTextCursor::End);
-        QTest::keyClicks(m_window->TextAreaResult, QStringLiteral("ajout a la main"));
+        controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("<p>page</p>\n"));
+        controlsOf(m_window).TextAreaResult->moveCursor(QTextCursor::End);
+        QTest::keyClicks(controlsOf(m_window).TextAreaResult, QStringLiteral("ajout a la main"));
     }
 
     m_host->answerBox(1);
-    QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnPressPap, Qt::LeftButton);
 
     QCOMPARE(QGuiApplication::clipboard()->text(),
              emptyArea ? QString() : QStringLiteral("<p>page</p>\rajout a la main"));
@@ -245,14 +262,14 @@ void TestResultView::copyReadsFirst_data()
 void TestResultView::copyReadsFirst()
 {
     QFETCH(int, answer);
-    m_window->FichFilmstash = FileItem(m_package);
+    m_window->catalogue().package = FileItem(m_package);
     QGuiApplication::clipboard()->setText(QStringLiteral("ancien contenu"));
     m_host->answerBox(answer);
     if (answer == 1) {
         m_host->answerBox(1); // the end of the import
         m_host->answerBox(1); // the copy's message
     }
-    QTest::mouseClick(m_window->PushBtnPressPap, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(m_window).PushBtnPressPap, Qt::LeftButton);
 
     QCOMPARE(
         m_host->boxes.constFirst().message,

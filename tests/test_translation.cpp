@@ -5,7 +5,6 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/app/MenuBar1.h"
 #include "desktop/window/WinMain.h"
 
 #include <QAction>
@@ -42,15 +41,15 @@ void TestTranslation::initTestCase()
     // An English-speaking user, whatever the machine running the test speaks.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     host.answerBox(1); // the first-run notes
-    App::instance()->StartUp();
-    window = WinMain::existing();
+    testApp().StartUp();
+    window = testApp().window();
     QVERIFY(window);
     notes = host.boxes;
 }
 
 void TestTranslation::cleanupTestCase()
 {
-    delete WinMain::existing();
+    delete testApp().window();
     QCoreApplication::sendPostedEvents();
 }
 
@@ -58,18 +57,18 @@ void TestTranslation::windowCaptions_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("open button") << window->PushBtnOuvFich->text() << "&Open File";
-    QTest::newRow("save button") << window->PushBtnSauv->text() << "S&ave As…";
-    QTest::newRow("title label") << window->LabelTitre->text() << "&Page title:";
-    QTest::newRow("refresh help") << window->PushBtnRafraich->toolTip() << "Refresh";
-    QTest::newRow("first popup item") << window->PopupMenuTextTL->itemText(0) << "Table";
-    QTest::newRow("last popup item") << window->PopupMenuTextTL->itemText(2) << "CSS";
-    QTest::newRow("File menu") << MenuBar1()->actions().value(0)->text() << "&File";
-    QTest::newRow("Edit menu") << MenuBar1()->actions().value(1)->text() << "&Edit";
-    QTest::newRow("Help menu") << MenuBar1()->actions().value(2)->text() << "&Help";
-    QTest::newRow("quit item") << window->MenuItem("FichierQuitter")->text() << "&Quit";
-    QTest::newRow("preview item") << window->MenuItem("FichierApercu")->text() << "&Preview in Browser";
-    QTest::newRow("gallery item") << window->MenuItem("FichierGalerie")->text().remove(u'&')
+    QTest::newRow("open button") << controlsOf(window).PushBtnOuvFich->text() << "&Open File";
+    QTest::newRow("save button") << controlsOf(window).PushBtnSauv->text() << "S&ave As…";
+    QTest::newRow("title label") << controlsOf(window).LabelTitre->text() << "&Page title:";
+    QTest::newRow("refresh help") << controlsOf(window).PushBtnRafraich->toolTip() << "Refresh";
+    QTest::newRow("first popup item") << controlsOf(window).PopupMenuTextTL->itemText(0) << "Table";
+    QTest::newRow("last popup item") << controlsOf(window).PopupMenuTextTL->itemText(2) << "CSS";
+    QTest::newRow("File menu") << testApp().menus()->actions().value(0)->text() << "&File";
+    QTest::newRow("Edit menu") << testApp().menus()->actions().value(1)->text() << "&Edit";
+    QTest::newRow("Help menu") << testApp().menus()->actions().value(2)->text() << "&Help";
+    QTest::newRow("quit item") << window->menuItem("FichierQuitter")->text() << "&Quit";
+    QTest::newRow("preview item") << window->menuItem("FichierApercu")->text() << "&Preview in Browser";
+    QTest::newRow("gallery item") << window->menuItem("FichierGalerie")->text().remove(u'&')
                                   << "Publish gallery…";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.
     QTest::newRow("Qt's paste item") << QCoreApplication::translate("QLineEdit", "&Paste") << "&Paste";
@@ -134,8 +133,8 @@ void TestTranslation::pagesCarryEnglishWords()
     }
     films.NbFilms = 2;
     PageSettings settings;
-    settings.tableItemText = window->PopupMenuTextTL->itemText(0);
-    settings.listItemText = window->PopupMenuTextTL->itemText(1);
+    settings.tableItemText = controlsOf(window).PopupMenuTextTL->itemText(0);
+    settings.listItemText = controlsOf(window).PopupMenuTextTL->itemText(1);
     const QStringList lines = RetTextResultTL(films, settings, qint16(selector), [](const QString& text) {
                                   QFAIL(qPrintable(text));
                               }).split(QLatin1Char('\r'));

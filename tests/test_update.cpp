@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedDialogHost.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/update/FooterLinks.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/TypeCompil.h"
@@ -101,8 +102,8 @@ void TestUpdate::init()
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
     host = std::make_unique<ScriptedDialogHost>();
-    App::instance()->StartUp();
-    window = WinMain::existing();
+    testApp().StartUp();
+    window = testApp().window();
     QVERIFY(window && window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
@@ -115,13 +116,12 @@ void TestUpdate::cleanup()
     host.reset();
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    Fncts::DrapMenu = true;
-    Fncts::TexteVerMaJ.clear();
+    testApp().programState().holdIdle(true);
 }
 
 void TestUpdate::clickVersion()
 {
-    QTest::mouseClick(window->StaticTextVersion, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(window).StaticTextVersion, Qt::LeftButton);
 }
 
 void TestUpdate::check_data()
@@ -199,10 +199,10 @@ void TestUpdate::check()
     QCOMPARE(server.requests.size(), requests);
 
     // The check ends idle, with nothing kept.
-    QVERIFY(Fncts::DrapMenu);
-    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
-    QVERIFY(!window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1);
+    QVERIFY(testApp().programState().idle());
+    QVERIFY(window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
+    QVERIFY(!window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
 }
 
 // A server that takes the request and never answers: the check gives up after its limit,
@@ -237,25 +237,23 @@ void TestUpdate::replyWaitsWhileBusy()
 
     clickVersion();
     QTRY_COMPARE(server.requests.size(), 1);
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     server.release();
-    QTRY_VERIFY(!Fncts::TexteVerMaJ.isEmpty());
+    QTRY_VERIFY(!window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
     QTest::qWait(1500);
     QCOMPARE(host->boxes.size(), 0);
-    QVERIFY(window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1000);
+    QVERIFY(window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1000);
 
     QElapsedTimer clock;
     clock.start();
-    Fncts::DrapMenu = true;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(true);
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 3000);
     QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(host->boxes.first().message, UpToDate);
-    QVERIFY(!window->TimerVerMaJ->isActive());
-    QCOMPARE(window->TimerVerMaJ->interval(), 1);
-    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
+    QVERIFY(!window->findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QCOMPARE(window->findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
+    QVERIFY(window->findChild<UpdateCheck*>()->pendingReply().isEmpty());
 }
 
 // A reply that comes while the window builds a long page waits for the page: its box never
@@ -263,17 +261,17 @@ void TestUpdate::replyWaitsWhileBusy()
 void TestUpdate::replyWaitsForAPageBeingBuilt()
 {
     for (int i = 0; i < 5000; ++i) {
-        window->Films.NomFilm << QStringLiteral("Film %1").arg(i);
-        window->Films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
-        window->Films.MediaFilm << QStringLiteral("DVD");
-        window->Films.DureeFilm << QStringLiteral("90");
+        window->catalogue().films.NomFilm << QStringLiteral("Film %1").arg(i);
+        window->catalogue().films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
+        window->catalogue().films.MediaFilm << QStringLiteral("DVD");
+        window->catalogue().films.DureeFilm << QStringLiteral("90");
     }
-    window->Films.NbFilms = 5000;
+    window->catalogue().films.NbFilms = 5000;
     host->answerBox(1);
-    window->SocketVerMaJ_PageReceived(server.site() + VersionPath, 200, {}, versionFile(OwnVersion));
-    window->PopupMenuTextTL->setCurrentIndex(1);
+    window->findChild<UpdateCheck*>()->pageReceived(server.site() + VersionPath, versionFile(OwnVersion));
+    controlsOf(window).PopupMenuTextTL->setCurrentIndex(1);
     QCOMPARE(host->boxes.size(), 0);
-    QVERIFY(window->TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
+    QVERIFY(controlsOf(window).TextAreaResult->toPlainText().contains(QStringLiteral("Film 4999")));
     QTRY_COMPARE_WITH_TIMEOUT(host->boxes.size(), 1, 5000);
     QCOMPARE(host->boxes.first().message, UpToDate);
 }
@@ -337,7 +335,7 @@ void TestUpdate::release()
     QFETCH(QPoint, releaseAt);
     QFETCH(bool, opens);
 
-    QLabel* label = window->StaticTextBuild;
+    QLabel* label = controlsOf(window).StaticTextBuild;
     if (releaseAt.x() == -1)
         releaseAt.setX(label->width());
     if (releaseAt.y() == -1)
@@ -346,9 +344,9 @@ void TestUpdate::release()
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mousePress(control(pressOn), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(window->OnStxtBuild, pressOn == label->objectName());
+    QCOMPARE(window->findChild<FooterLinks*>()->isPressed(label), pressOn == label->objectName());
     QTest::mouseRelease(label, Qt::LeftButton, {}, releaseAt);
-    QVERIFY(!window->OnStxtBuild);
+    QVERIFY(!window->findChild<FooterLinks*>()->isPressed(label));
     QCOMPARE(openedUrls.size(), opens ? 1 : 0);
     if (pressOn == label->objectName())
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
@@ -358,7 +356,7 @@ void TestUpdate::release()
 // until the pointer leaves and comes back.
 void TestUpdate::cursor()
 {
-    QWidget* outside = window->LabelInfo;
+    QWidget* outside = controlsOf(window).LabelInfo;
     for (QWidget* link : {control("StaticTextVersion"), control("StaticTextBuild"),
                           control("StaticTextNomProg"), control("CanCinetrove")}) {
         QTest::mouseMove(outside, QPoint(5, 5));
@@ -368,7 +366,7 @@ void TestUpdate::cursor()
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     }
 
-    QLabel* build = window->StaticTextBuild;
+    QLabel* build = controlsOf(window).StaticTextBuild;
     QTest::mouseMove(build, QPoint(3, 3));
     QTest::mouseClick(build, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
@@ -381,8 +379,7 @@ void TestUpdate::cursor()
 
     // During an import the labels are off and keep the arrow; the logo still points. A label
     // turned off under the pointer gives the arrow back when the pointer leaves.
-    Fncts::DrapMenu = false;
-    App::EnableMenuBoutons();
+    testApp().programState().setIdle(false);
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(outside, QPoint(5, 5));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
@@ -391,9 +388,9 @@ void TestUpdate::cursor()
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(outside, QPoint(5, 5));
     }
-    QTest::mouseMove(window->CanCinetrove, QPoint(3, 3));
+    QTest::mouseMove(controlsOf(window).CanCinetrove, QPoint(3, 3));
     QCOMPARE(window->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(window->CanCinetrove, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(controlsOf(window).CanCinetrove, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(openedUrls, QStringList{"http://dl.example.net/find/mac/cinetrove"});
 }
 

@@ -59,7 +59,7 @@ private:
 std::unique_ptr<WinMain> TestWindow::openedWindow()
 {
     ScriptedDialogHost host;
-    auto window = std::make_unique<WinMain>();
+    auto window = std::make_unique<WinMain>(testApp().programState());
     window->Open();
     if (!host.events.isEmpty())
         QTest::qFail(
@@ -89,20 +89,20 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
     {
         const auto window = openedWindow();
         QVERIFY(window->isVisible());
-        QVERIFY(window->CanCinetrove->backdrop().isNull());
+        QVERIFY(controlsOf(window).CanCinetrove->backdrop().isNull());
     }
     Q_INIT_RESOURCE(images);
     const auto window = openedWindow();
-    QCOMPARE(window->CanCinetrove->backdrop().size(), QSize(32, 32));
+    QCOMPARE(controlsOf(window).CanCinetrove->backdrop().size(), QSize(32, 32));
 }
 
 void TestWindow::beforeOpen()
 {
-    WinMain window;
-    QCOMPARE(window.TextFieldFich->geometry(), QRect(143, 84, 234, 22));
-    QCOMPARE(window.StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
-    QCOMPARE(window.StaticTextBuild->text(), QStringLiteral("…"));
-    QCOMPARE(window.TextFieldRech->toolTip(), QStringLiteral("Exemples :"));
+    WinMain window(testApp().programState());
+    QCOMPARE(controlsOf(&window).TextFieldFich->geometry(), QRect(143, 84, 234, 22));
+    QCOMPARE(controlsOf(&window).StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
+    QCOMPARE(controlsOf(&window).StaticTextBuild->text(), QStringLiteral("…"));
+    QCOMPARE(controlsOf(&window).TextFieldRech->toolTip(), QStringLiteral("Exemples :"));
     QVERIFY(!window.isVisible());
 }
 
@@ -159,14 +159,14 @@ void TestWindow::sizeLimits()
     const auto window = openedWindow();
     window->resize(100, 100);
     QTRY_COMPARE(window->centralWidget()->size(), QSize(600, 300));
-    QCOMPARE(window->TextAreaResult->geometry(), QRect(20, 212, 560, 68));
-    QCOMPARE(window->StaticTextBuild->geometry(), QRect(20, 282, 222, 16));
+    QCOMPARE(controlsOf(window).TextAreaResult->geometry(), QRect(20, 212, 560, 68));
+    QCOMPARE(controlsOf(window).StaticTextBuild->geometry(), QRect(20, 282, 222, 16));
     QCOMPARE(window->maximumSize(), QSize(32000, 32000));
 }
 
 void TestWindow::creationOrderAndInvisibleControls()
 {
-    WinMain window;
+    WinMain window(testApp().programState());
     const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
     QVERIFY(pane);
     QStringList names;
@@ -179,65 +179,67 @@ void TestWindow::creationOrderAndInvisibleControls()
                               "LabelRech",         "TextFieldRempl"};
     QCOMPARE(names, visible);
 
-    QCOMPARE(window.findChild<QThread*>("ThreadMouline"), window.ThreadMouline);
-    QVERIFY(!window.ThreadMouline->isRunning());
-    QCOMPARE(window.findChild<QTimer*>("TimerFinProcess"), window.TimerFinProcess);
-    QCOMPARE(window.TimerFinProcess->interval(), 100);
-    QVERIFY(!window.TimerFinProcess->isActive());
-    QCOMPARE(window.findChild<QTimer*>("TimerVerMaJ"), window.TimerVerMaJ);
-    QCOMPARE(window.TimerVerMaJ->interval(), 1);
-    QVERIFY(!window.TimerVerMaJ->isActive());
-    QCOMPARE(window.findChild<QNetworkAccessManager*>("SocketVerMaJ"), window.SocketVerMaJ);
-    QCOMPARE(window.SocketVerMaJ->proxy().type(), QNetworkProxy::NoProxy);
+    QVERIFY(window.findChild<QThread*>("ThreadMouline"));
+    QVERIFY(!window.findChild<QThread*>("ThreadMouline")->isRunning());
+    QVERIFY(window.findChild<QTimer*>("TimerFinProcess"));
+    QCOMPARE(window.findChild<QTimer*>("TimerFinProcess")->interval(), 100);
+    QVERIFY(!window.findChild<QTimer*>("TimerFinProcess")->isActive());
+    QVERIFY(window.findChild<QTimer*>("TimerVerMaJ"));
+    QCOMPARE(window.findChild<QTimer*>("TimerVerMaJ")->interval(), 1);
+    QVERIFY(!window.findChild<QTimer*>("TimerVerMaJ")->isActive());
+    QVERIFY(window.findChild<QNetworkAccessManager*>("SocketVerMaJ"));
+    QCOMPARE(window.findChild<QNetworkAccessManager*>("SocketVerMaJ")->proxy().type(),
+             QNetworkProxy::NoProxy);
 }
 
 void TestWindow::textsAndSettings()
 {
     const auto window = openedWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("FilmstashHTML"));
-    QCOMPARE(window->PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
-    QCOMPARE(window->PushBtnSauv->text(), QStringLiteral("&Enregistrer sous…"));
-    QCOMPARE(window->PushBtnPressPap->text(), QStringLiteral("&Copier le texte"));
-    QCOMPARE(window->LabelTitre->text(), QStringLiteral("&Titre page :"));
-    QCOMPARE(window->LabelRech->text(), QStringLiteral("&Lien de recherche :"));
-    QVERIFY(window->LabelInfo->text().startsWith(
+    QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
+    QCOMPARE(controlsOf(window).PushBtnSauv->text(), QStringLiteral("&Enregistrer sous…"));
+    QCOMPARE(controlsOf(window).PushBtnPressPap->text(), QStringLiteral("&Copier le texte"));
+    QCOMPARE(controlsOf(window).LabelTitre->text(), QStringLiteral("&Titre page :"));
+    QCOMPARE(controlsOf(window).LabelRech->text(), QStringLiteral("&Lien de recherche :"));
+    QVERIFY(controlsOf(window).LabelInfo->text().startsWith(
         QStringLiteral("Ce programme exporte la base de données de Cinetrove en HTML.")));
-    QCOMPARE(window->PushBtnRafraich->text(), QStringLiteral("✎"));
-    QCOMPARE(window->PushBtnRafraich->font().pixelSize(), 16);
-    QCOMPARE(window->PushBtnRafraich->toolTip(), QStringLiteral("Rafraîchir"));
+    QCOMPARE(controlsOf(window).PushBtnRafraich->text(), QStringLiteral("✎"));
+    QCOMPARE(controlsOf(window).PushBtnRafraich->font().pixelSize(), 16);
+    QCOMPARE(controlsOf(window).PushBtnRafraich->toolTip(), QStringLiteral("Rafraîchir"));
 
-    QCOMPARE(window->TextFieldFich->text(), QStringLiteral("…"));
-    QVERIFY(window->TextFieldFich->isReadOnly());
-    QCOMPARE(window->TextFieldTitre->text(), QStringLiteral("My Movies list"));
-    QVERIFY(window->TextFieldRech->text().startsWith(QStringLiteral("http://")));
-    QVERIFY(window->TextFieldRech->text().endsWith(QStringLiteral("/search?q=")));
-    QCOMPARE(window->TextFieldRech->toolTip(), QStringLiteral("Exemples :\n") +
-                                                   window->TextFieldRech->text() + QLatin1Char('\n') +
-                                                   FilmDatabaseSearchPrefix);
+    QCOMPARE(controlsOf(window).TextFieldFich->text(), QStringLiteral("…"));
+    QVERIFY(controlsOf(window).TextFieldFich->isReadOnly());
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), QStringLiteral("My Movies list"));
+    QVERIFY(controlsOf(window).TextFieldRech->text().startsWith(QStringLiteral("http://")));
+    QVERIFY(controlsOf(window).TextFieldRech->text().endsWith(QStringLiteral("/search?q=")));
+    QCOMPARE(controlsOf(window).TextFieldRech->toolTip(), QStringLiteral("Exemples :\n") +
+                                                              controlsOf(window).TextFieldRech->text() +
+                                                              QLatin1Char('\n') + FilmDatabaseSearchPrefix);
     QVERIFY(FilmDatabaseSearchPrefix.endsWith(QStringLiteral("/recherche/?q=")));
-    QCOMPARE(window->TextFieldRempl->text(), QStringLiteral("+"));
-    QCOMPARE(window->TextFieldRempl->toolTip(),
+    QCOMPARE(controlsOf(window).TextFieldRempl->text(), QStringLiteral("+"));
+    QCOMPARE(controlsOf(window).TextFieldRempl->toolTip(),
              QStringLiteral("Remplacer les caractères “ ” (espace) par ce caractère (habituellement “+”)"));
 
     QStringList items;
-    for (int i = 0; i < window->PopupMenuTextTL->count(); ++i)
-        items << window->PopupMenuTextTL->itemText(i);
+    for (int i = 0; i < controlsOf(window).PopupMenuTextTL->count(); ++i)
+        items << controlsOf(window).PopupMenuTextTL->itemText(i);
     QCOMPARE(items, (QStringList{"Tableau", "Liste", "CSS"}));
-    QCOMPARE(window->PopupMenuTextTL->currentIndex(), 0);
+    QCOMPARE(controlsOf(window).PopupMenuTextTL->currentIndex(), 0);
 
-    QVERIFY(window->ProgWheelMoul->isHidden());
-    QVERIFY(window->LabelInfo->wordWrap());
-    QCOMPARE(window->TextAreaResult->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(window->TextAreaResult->toPlainText().isEmpty());
+    QVERIFY(controlsOf(window).ProgWheelMoul->isHidden());
+    QVERIFY(controlsOf(window).LabelInfo->wordWrap());
+    QCOMPARE(controlsOf(window).TextAreaResult->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(controlsOf(window).TextAreaResult->toPlainText().isEmpty());
 
-    QCOMPARE(window->StaticTextVersion->text(), QStringLiteral("v.1.0.0"));
-    QCOMPARE(window->StaticTextBuild->text(), Fncts::TypeCompil());
-    QCOMPARE(window->StaticTextNomProg->text(), QStringLiteral("FilmstashHTML"));
-    QCOMPARE(window->StaticTextNomProg->toolTip(),
+    QCOMPARE(controlsOf(window).StaticTextVersion->text(), QStringLiteral("v.1.0.0"));
+    QCOMPARE(controlsOf(window).StaticTextBuild->text(), Fncts::TypeCompil());
+    QCOMPARE(controlsOf(window).StaticTextNomProg->text(), QStringLiteral("FilmstashHTML"));
+    QCOMPARE(controlsOf(window).StaticTextNomProg->toolTip(),
              QStringLiteral("Cliquer pour aller sur le Site Web\nAlt - clic pour envoyer un email"));
-    const QList<QPair<QLabel*, Qt::Alignment>> footer{{window->StaticTextVersion, Qt::AlignRight},
-                                                      {window->StaticTextBuild, Qt::AlignLeft},
-                                                      {window->StaticTextNomProg, Qt::AlignHCenter}};
+    const QList<QPair<QLabel*, Qt::Alignment>> footer{
+        {controlsOf(window).StaticTextVersion, Qt::AlignRight},
+        {controlsOf(window).StaticTextBuild, Qt::AlignLeft},
+        {controlsOf(window).StaticTextNomProg, Qt::AlignHCenter}};
     for (const auto& [label, alignment] : footer) {
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().pixelSize(), 10);
@@ -250,7 +252,7 @@ void TestWindow::focusOrder()
     const auto window = openedWindow();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->TextFieldTitre->setFocus();
+    controlsOf(window).TextFieldTitre->setFocus();
     QStringList visited;
     for (int i = 0; i < 13; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -262,8 +264,8 @@ void TestWindow::focusOrder()
                                "TextFieldTitre"};
     QCOMPARE(visited, expected);
     // The footer's links take the focus from the keyboard only: a click leaves it where it was.
-    QTest::mouseClick(window->StaticTextBuild, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
-    QCOMPARE(QApplication::focusWidget(), window->TextFieldTitre);
+    QTest::mouseClick(controlsOf(window).StaticTextBuild, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    QCOMPARE(QApplication::focusWidget(), controlsOf(window).TextFieldTitre);
 }
 
 void TestWindow::decPosCtrlShiftsByKind()
@@ -299,7 +301,7 @@ void TestWindow::startsWithFocusInTitle()
 {
     const auto window = openedWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QCOMPARE(QApplication::focusWidget(), window->TextFieldTitre);
+    QCOMPARE(QApplication::focusWidget(), controlsOf(window).TextFieldTitre);
 }
 
 namespace
@@ -339,14 +341,14 @@ void TestWindow::coloursFollowDesktopPalette()
             QWidget* control;
             QPalette::ColorRole text, background;
         } controls[] = {
-            {window->LabelInfo, QPalette::WindowText, QPalette::Window},
-            {window->LabelTitre, QPalette::WindowText, QPalette::Window},
-            {window->LabelRech, QPalette::WindowText, QPalette::Window},
-            {window->StaticTextBuild, QPalette::WindowText, QPalette::Window},
-            {window->StaticTextVersion, QPalette::WindowText, QPalette::Window},
-            {window->StaticTextNomProg, QPalette::WindowText, QPalette::Window},
-            {window->TextFieldTitre, QPalette::Text, QPalette::Base},
-            {window->TextAreaResult, QPalette::Text, QPalette::Base},
+            {controlsOf(window).LabelInfo, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).LabelTitre, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).LabelRech, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).StaticTextBuild, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).StaticTextVersion, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).StaticTextNomProg, QPalette::WindowText, QPalette::Window},
+            {controlsOf(window).TextFieldTitre, QPalette::Text, QPalette::Base},
+            {controlsOf(window).TextAreaResult, QPalette::Text, QPalette::Base},
         };
         for (const auto& c : controls) {
             const QPalette p = c.control->palette();
@@ -363,10 +365,11 @@ void TestWindow::coloursFollowDesktopPalette()
     };
     check("after the change");
     const auto later = openedWindow();
-    QCOMPARE(later->LabelRech->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
+    QCOMPARE(controlsOf(later).LabelRech->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
-    QCOMPARE(window->LabelRech->palette().color(QPalette::WindowText), light.color(QPalette::WindowText));
+    QCOMPARE(controlsOf(window).LabelRech->palette().color(QPalette::WindowText),
+             light.color(QPalette::WindowText));
 }
 
 void TestWindow::textsFitAtDesktopFontSizes_data()
@@ -390,8 +393,9 @@ void TestWindow::textsFitAtDesktopFontSizes()
     const auto window = openedWindow();
     window->show();
 
-    for (QLabel* label : {window->LabelInfo, window->LabelTitre, window->LabelRech, window->StaticTextVersion,
-                          window->StaticTextBuild, window->StaticTextNomProg}) {
+    for (QLabel* label : {controlsOf(window).LabelInfo, controlsOf(window).LabelTitre,
+                          controlsOf(window).LabelRech, controlsOf(window).StaticTextVersion,
+                          controlsOf(window).StaticTextBuild, controlsOf(window).StaticTextNomProg}) {
         const QRect room = label->contentsRect();
         const QFontMetrics metrics(label->font());
         const int flags =
@@ -402,9 +406,10 @@ void TestWindow::textsFitAtDesktopFontSizes()
     }
     // The open button shows its stop caption during an import: both must fit.
     for (const auto& [button, captions] :
-         {std::pair<QPushButton*, QStringList>{window->PushBtnOuvFich, {"&Ouvrir Fichier", "A&rrêter"}},
-          {window->PushBtnSauv, {window->PushBtnSauv->text()}},
-          {window->PushBtnPressPap, {window->PushBtnPressPap->text()}}}) {
+         {std::pair<QPushButton*, QStringList>{controlsOf(window).PushBtnOuvFich,
+                                               {"&Ouvrir Fichier", "A&rrêter"}},
+          {controlsOf(window).PushBtnSauv, {controlsOf(window).PushBtnSauv->text()}},
+          {controlsOf(window).PushBtnPressPap, {controlsOf(window).PushBtnPressPap->text()}}}) {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
@@ -416,7 +421,7 @@ void TestWindow::textsFitAtDesktopFontSizes()
     }
     // A font that fits is kept as the desktop gives it.
     if (points == 9)
-        QCOMPARE(window->LabelTitre->font().pointSize(), 9);
+        QCOMPARE(controlsOf(window).LabelTitre->font().pointSize(), 9);
     QApplication::setFont(desktop);
 }
 

@@ -168,7 +168,7 @@
     </message>
 </context>
 <context>
-    <name>GalleryWindow</name>
+    <name>GalleryFlow</name>
     <message>
         <source>Publier la galerie…</source>
         <translation>Publish gallery…</translation>
@@ -471,7 +471,7 @@
     </message>
 </context>
 <context>
-    <name>MenuBar1</name>
+    <name>MenuBar</name>
     <message>
         <source>Ouvrir…</source>
         <translation>Open…</translation>
@@ -540,7 +540,7 @@
     </message>
 </context>
 <context>
-    <name>WinMain</name>
+    <name>ImportRun</name>
     <message>
         <source>Aucun catalogue n&apos;a encore été lu : lire d&apos;abord le dernier catalogue choisi ?</source>
         <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
 
+#include "desktop/app/App.h"
+#include "desktop/dialogs/DialogHost.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -21,7 +24,10 @@ void ScriptedDialogHost::record(const QString& event)
 {
     events << event;
     const QCursor* pointer = QGuiApplication::overrideCursor();
-    seen << Seen{Fncts::DrapMenu, Fncts::DrapDiagBox, pointer && pointer->shape() == Qt::ArrowCursor};
+    auto* app = qobject_cast<App*>(QCoreApplication::instance());
+    const ProgramState* state = m_watched ? m_watched : app ? &app->programState() : nullptr;
+    seen << Seen{state && state->idle(), state && state->dialogUp(),
+                 pointer && pointer->shape() == Qt::ArrowCursor};
     if (m_failNext) {
         m_failNext = false;
         throw std::runtime_error("scripted dialog failure");
@@ -39,7 +45,7 @@ int ScriptedDialogHost::messageBox(const MessageBoxRequest& request)
     return m_boxAnswers.dequeue();
 }
 
-void ScriptedDialogHost::alert(const QString& message)
+void ScriptedDialogHost::showAlert(const QString& message)
 {
     alerts << message;
     record(QStringLiteral("alert"));

@@ -8,6 +8,8 @@
 #include <QQueue>
 #include <QStringList>
 
+class ProgramState;
+
 // A dialog host for tests: it answers from queues instead of showing windows and records
 // everything it was asked, beeps and sounds included. It installs itself while it lives.
 class ScriptedDialogHost : public DialogHost
@@ -27,11 +29,13 @@ public:
     void setSoundsStuck(bool stuck) { m_soundsStuck = stuck; }
     // Sounds report that they have ended as soon as they start, so no wait is spent on them.
     void setSoundsSilent(bool silent) { m_soundsSilent = silent; }
+    // The program state recorded while a dialog is up: the running application's unless told.
+    void watch(const ProgramState& state) { m_watched = &state; }
 
     // The program's state while a dialog or alert was up.
     struct Seen {
-        bool drapMenu;
-        bool drapDiagBox;
+        bool idle;
+        bool dialogUp;
         bool arrowPointer;
     };
     struct Played {
@@ -49,7 +53,7 @@ public:
     QList<Played> sounds;
 
     int messageBox(const MessageBoxRequest& request) override;
-    void alert(const QString& message) override;
+    void showAlert(const QString& message) override;
     std::optional<FileItem> openFile(const FileDialogRequest& request) override;
     std::optional<FileItem> saveFile(const FileDialogRequest& request) override;
     void beep() override;
@@ -61,6 +65,7 @@ private:
     std::optional<FileItem> nextFile();
 
     DialogHost* m_previous;
+    const ProgramState* m_watched = nullptr;
     QElapsedTimer m_clock;
     QQueue<int> m_boxAnswers;
     QQueue<std::optional<FileItem>> m_fileAnswers;

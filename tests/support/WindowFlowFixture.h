@@ -20,8 +20,8 @@ inline WinMain* startWindowForFlows()
         !writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
                    "Nom Titre Page :@: Mes films\n"))
         return nullptr;
-    App::instance()->StartUp();
-    return WinMain::existing();
+    testApp().StartUp();
+    return testApp().window();
 }
 
 // Chooses the package with the open button and waits for the end of the import, its message
@@ -30,8 +30,8 @@ inline void importThroughOpenButton(WinMain& window, ScriptedDialogHost& host, c
 {
     host.answerFile(FileItem(package));
     host.answerBox(1);
-    QTest::mouseClick(window.PushBtnOuvFich, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::DrapMenu, 10000);
+    QTest::mouseClick(controlsOf(&window).PushBtnOuvFich, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(testApp().programState().idle(), 10000);
     host.events.clear();
     host.boxes.clear();
 }
@@ -45,5 +45,5 @@ inline void endWindowForFlows(WinMain*& window, ScriptedDialogHost*& host)
     delete host;
     host = nullptr;
     QCoreApplication::sendPostedEvents();
-    Fncts::DrapMenu = true;
+    testApp().programState().holdIdle(true);
 }

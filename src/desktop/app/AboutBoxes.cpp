@@ -4,7 +4,6 @@
 #include "desktop/app/AboutBoxes.h"
 
 #include "core/update/InfoLinks.h"
-#include "desktop/app/App.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/TypeCompil.h"
 
@@ -19,7 +18,7 @@ QString aboutText()
     const QString site = InfoLinks::HomePage(UpdateCheck::settings().siteUrl);
     const QString licence = QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html");
     return QStringLiteral("<h3>FilmstashHTML %1</h3><p>%2</p><p>%3</p><p><a href=\"%4\">%4</a></p><p>%5</p>")
-        .arg(App::ShortVersion().toHtmlEscaped(),
+        .arg(Fncts::ShortVersion().toHtmlEscaped(),
              QCoreApplication::translate("AboutBoxes",
                                          "Publie le catalogue de films de Cinetrove en pages web.")
                  .toHtmlEscaped(),

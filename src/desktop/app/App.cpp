@@ -3,8 +3,8 @@
 
 #include "core/common/Localisation.h"
 #include "core/common/StartArguments.h"
-#include "desktop/app/MenuBar1.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/app/AboutBoxes.h"
+#include "desktop/app/MenuBar.h"
 #include "desktop/window/WinMain.h"
 
 #include <QAction>
@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTranslator>
 
@@ -50,17 +49,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 App::~App()
 {
     // Widgets must go before the application object does.
-    delete WinMain::existing();
-}
-
-App* App::instance()
-{
-    return qobject_cast<App*>(QCoreApplication::instance());
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral("v." FILMSTASH_VERSION);
+    delete m_window;
 }
 
 void App::StartUp(const QString& catalogue)
@@ -72,67 +61,74 @@ void App::StartUp(const QString& catalogue)
     setWindowIcon(programIcon());
     // Before the menu bar: the menus take their texts when they are made.
     installUserTranslation(this);
-    QMenuBar* bar = MenuBar1();
-    Open();
-    if (!WinMain::existing())
-        (new WinMain(bar))->Open();
+    if (!m_window) {
+        m_menuBar = buildMenuBar();
+        attachMenuHandlers(m_menuBar);
+        m_window = new WinMain(m_state, m_menuBar);
+        connect(&m_state, &ProgramState::busyChanged, this, &App::updateMenus);
+        m_window->Open();
+    }
     if (!catalogue.isEmpty())
-        QTimer::singleShot(0, this, [catalogue] {
+        QTimer::singleShot(0, this, [this, catalogue] {
             // The window may have closed at its start (no place for its settings).
-            if (WinMain* window = WinMain::existing(); window && !DrapOkQuit)
-                window->OpenCatalogue(FileItem(StartArguments::packageFor(catalogue)));
+            if (m_window && !m_state.quitting())
+                m_window->openCatalogue(FileItem(StartArguments::packageFor(catalogue)));
         });
 }
 
-void App::Open()
+WinMain* App::window() const
 {
-    Fncts::DefAppEncod = QStringConverter::Utf8;
+    return m_window;
 }
 
-void App::EnableMenuItems()
-{
-    EnableFileCommands(Fncts::DrapMenu);
-}
-
-bool App::_FichierPrefs_Action()
+bool App::preferencesCommand()
 {
     return true;
 }
 
-bool App::_FichierQuitter_Action()
+bool App::quitCommand()
 {
     return false;
 }
 
-bool App::_FichierFermer_Action()
+bool App::closeCommand()
 {
-    if (WinMain* window = WinMain::existing())
-        window->close();
+    if (m_window)
+        m_window->close();
     return true;
 }
 
 void App::attachMenuHandlers(QMenuBar* bar)
 {
     const auto item = [bar](const char* name) { return bar->findChild<QAction*>(QLatin1String(name)); };
-    // A handler that answers false leaves the command to the toolkit: for Quit, the standard
-    // quit, which asks the window whether it may close.
+    // For Quit the toolkit's standard quit asks the window whether it may close.
     connect(item("FichierQuitter"), &QAction::triggered, this, [this] {
-        if (!_FichierQuitter_Action())
+        if (!quitCommand())
             quit();
     });
-    connect(item("FichierFermer"), &QAction::triggered, this, [this] { _FichierFermer_Action(); });
-    connect(item("FichierPrefs"), &QAction::triggered, this, [this] { _FichierPrefs_Action(); });
-    // The dialogs change the busy flag without telling the menus: the File menu looks again
+    connect(item("FichierFermer"), &QAction::triggered, this, [this] { closeCommand(); });
+    connect(item("FichierPrefs"), &QAction::triggered, this, [this] { preferencesCommand(); });
+    connect(item("AideAPropos"), &QAction::triggered, this, [this] { AboutBoxes::showAbout(m_window); });
+    connect(item("AideAProposQt"), &QAction::triggered, this, [this] { AboutBoxes::showAboutQt(m_window); });
+    // The dialogs change the busy state without telling the menus: the File menu looks again
     // each time it opens.
     if (auto* fileMenu = bar->findChild<QMenu*>(QStringLiteral("FichMenu")))
-        connect(fileMenu, &QMenu::aboutToShow, this, &App::EnableMenuItems);
+        connect(fileMenu, &QMenu::aboutToShow, this, &App::updateMenus);
 }
 
-bool App::event(QEvent* event)
+// The window's commands and the close item are offered exactly while the program is idle; the
+// gallery needs a catalogue that has been read.
+void App::updateMenus()
 {
-    if (event->type() == QEvent::Quit) {
-        const QScopedValueRollback<bool> quitting(m_quitting, true);
-        return QApplication::event(event);
+    if (!m_menuBar)
+        return;
+    const bool idle = m_state.idle();
+    for (QAction* item : m_menuBar->findChildren<QAction*>()) {
+        if (item->property("windowCommand").toBool())
+            item->setEnabled(idle && m_window);
     }
-    return QApplication::event(event);
+    if (QAction* gallery = m_menuBar->findChild<QAction*>(QStringLiteral("FichierGalerie")))
+        gallery->setEnabled(idle && m_window && m_window->galleryAvailable());
+    if (QAction* close = m_menuBar->findChild<QAction*>(QStringLiteral("FichierFermer")))
+        close->setEnabled(idle);
 }

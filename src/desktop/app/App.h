@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/dialogs/ProgramState.h"
+
 #include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
 
 class QMenuBar;
+class WinMain;
 
-// The application object. It starts the program, holds the handlers of the menu commands and
-// makes the window follow the busy flag Fncts::DrapMenu.
+// The application object. It starts the program, owns the program's state, the menu bar's
+// commands of its own and the one window, and makes the menus follow the busy state.
 class App : public QApplication
 {
     Q_OBJECT
@@ -15,42 +20,29 @@ public:
     App(int& argc, char** argv);
     ~App() override;
 
-    // The application object, or none when the running application is not an App.
-    static App* instance();
-
-    // The short version text the window shows, "v.1.0.0".
-    static QString ShortVersion();
-
     // Builds the menu bar, opens the application and creates the one window, which loads the
     // preferences and shows itself. The event loop follows; once it runs, the catalogue named
     // on the command line, if any, is read.
     void StartUp(const QString& catalogue = QString());
 
-    // The application's Open event: the program's text encoding.
-    void Open();
-    // Brings the enabled state of the menu items up to date.
-    void EnableMenuItems();
-    bool _FichierPrefs_Action();
-    bool _FichierQuitter_Action();
-    bool _FichierFermer_Action();
-    // Makes the window's controls and the menus follow Fncts::DrapMenu; callers set the flag
-    // first.
-    static void EnableMenuBoutons();
+    ProgramState& programState() { return m_state; }
+    // The window, none before the start and once it has gone.
+    WinMain* window() const;
+    QMenuBar* menus() const { return m_menuBar; }
 
-    // Connects the menu commands of the bar to their handlers.
-    void attachMenuHandlers(QMenuBar* bar);
-
-    // Whether a quit of the application is under way; the window is then told so when asked
-    // whether it may close.
-    bool quitting() const { return m_quitting; }
-
-    // Becomes true at the first close of the window, which saves the preferences and quits;
-    // it keeps that from running twice.
-    static inline bool DrapOkQuit = false;
-
-protected:
-    bool event(QEvent* event) override;
+    // The menu commands that are the application's. A handler that answers false leaves the
+    // command to the toolkit.
+    bool preferencesCommand();
+    bool quitCommand();
+    bool closeCommand();
 
 private:
-    bool m_quitting = false;
+    // Connects the application's commands of the bar to their handlers.
+    void attachMenuHandlers(QMenuBar* bar);
+    // Brings the enabled state of the menu items up to date.
+    void updateMenus();
+
+    ProgramState m_state;
+    QPointer<QMenuBar> m_menuBar;
+    QPointer<WinMain> m_window;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/dialogs/DialogHost.h"
 
+#include "desktop/dialogs/Fncts.h"
+
 #include "desktop/dialogs/QtDialogHost.h"
 
 namespace Fncts
@@ -25,3 +27,8 @@ DialogHost* setDialogHost(DialogHost* host)
 }
 
 } // namespace Fncts
+
+void Fncts::Alert(const QString& message)
+{
+    dialogHost().showAlert(message);
+}

@@ -37,7 +37,7 @@ public:
     // 1 action, 2 cancel, 3 alternate, 0 none of these.
     virtual int messageBox(const MessageBoxRequest& request) = 0;
     // A plain modal alert with a single button.
-    virtual void alert(const QString& message) = 0;
+    virtual void showAlert(const QString& message) = 0;
     virtual std::optional<FileItem> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FileItem> saveFile(const FileDialogRequest& request) = 0;
 

@@ -9,35 +9,18 @@
 #include <QStringConverter>
 #include <optional>
 
-// The program-wide flags, the dialogs and the audible signals. All of it runs on the
-// user-interface thread.
+// The plain alert, the audible signals, the clipboard and the file manager. All of it runs on
+// the user-interface thread.
 namespace Fncts
 {
 
-// True while the program is idle, false while an import runs or a dialog is up.
-extern bool DrapMenu;
-// True while one of the dialog functions shows its dialog.
-extern bool DrapDiagBox;
 // The encoding of every text file the program reads and writes.
-extern QStringConverter::Encoding DefAppEncod;
-// The reply of the last update check.
-extern QString TexteVerMaJ;
+constexpr QStringConverter::Encoding TextEncoding = QStringConverter::Utf8;
 
 enum IconCode : qint16 { IconNote = 0, IconCaution = 1 };
 
-// A modal message box. Empty captions leave their buttons out; the result is 1 for the action
-// button, 2 for cancel, 3 for the alternate button, 0 otherwise.
-qint16 MyDialogBox(const QString& message, const QString& explanation, const QString& btnAct,
-                   const QString& btnCancel, const QString& btnAlt, qint16 icon);
 // A plain modal alert with one button, for faults that should never happen.
 void Alert(const QString& message);
-
-// The open dialog. A catalogue package is chosen as one item. None when cancelled.
-std::optional<FileItem> MyDialogLoad(const std::optional<FileItem>& initial, const QString& title,
-                                     const QString& filter);
-// The save dialog; the chosen item need not exist. None when cancelled.
-std::optional<FileItem> MyDialogSave(const std::optional<FileItem>& initial, const QString& title,
-                                     const QString& filter, const QString& suggestedName);
 
 // Waits for a number of ticks (1/60 s), processing user-interface events when asked.
 void Pause(quint16 ticks, bool events);
@@ -57,21 +40,5 @@ void WaitSoundEnd(const Sound& sound);
 void PressPapTxt(const QString& text);
 // Opens the folder in the desktop's file manager.
 void ShowInFileManager(const FileItem& folder);
-
-// Marks the program busy, without changing what the window shows, while a handler runs an
-// event loop of its own (a page built beside the window, a long copy): the timers that wait for
-// idle, such as the update check's, then wait for the handler's end instead of putting a box up
-// in its middle.
-class BusyScope
-{
-public:
-    BusyScope() : m_drapMenu(DrapMenu) { DrapMenu = false; }
-    ~BusyScope() { DrapMenu = m_drapMenu; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    const bool m_drapMenu;
-};
 
 } // namespace Fncts

@@ -210,7 +210,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
     return pressed == alternate ? 3 : 0;
 }
 
-void QtDialogHost::alert(const QString& message)
+void QtDialogHost::showAlert(const QString& message)
 {
     MessageBox box(placedMainWindow());
     box.setWindowTitle(QString());

@@ -14,7 +14,7 @@ class QtDialogHost : public DialogHost
 {
 public:
     int messageBox(const MessageBoxRequest& request) override;
-    void alert(const QString& message) override;
+    void showAlert(const QString& message) override;
     std::optional<FileItem> openFile(const FileDialogRequest& request) override;
     std::optional<FileItem> saveFile(const FileDialogRequest& request) override;
 

@@ -2,8 +2,7 @@
 #include "desktop/export/CoversCopyProgress.h"
 
 #include "core/common/Localisation.h"
-#include "desktop/app/App.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -21,9 +20,9 @@ constexpr int Steps = 1000;
 
 } // namespace
 
-CoversCopyProgress::CoversCopyProgress(QWidget* window)
-    : m_dialog(new QProgressDialog(QStringLiteral("Copie du dossier “Jaquettes”…"),
-                                   Localisation::Btn_Annuler(), 0, Steps, window))
+CoversCopyProgress::CoversCopyProgress(QWidget* window, ProgramState& state)
+    : m_state(state), m_dialog(new QProgressDialog(QStringLiteral("Copie du dossier “Jaquettes”…"),
+                                                   Localisation::Btn_Annuler(), 0, Steps, window))
 {
     m_dialog->setObjectName(QStringLiteral("CoversCopyProgress"));
     m_dialog->setWindowTitle(QString());
@@ -68,7 +67,7 @@ CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(co
     m_dialog->setValue(0); // starts the clock of the minimum duration
     if (ShowAfterMs <= 0)
         m_dialog->show();
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_state);
     copier->start();
     follow.start();
     while (!copier->isFinished()) {
@@ -76,7 +75,7 @@ CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(co
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         (shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
         // Closing the window ("Stopper et quitter") stops the copy as its cancel does.
-        if ((m_dialog && m_dialog->wasCanceled()) || App::DrapOkQuit)
+        if ((m_dialog && m_dialog->wasCanceled()) || m_state.quitting())
             cancelled = true;
     }
     copier->wait();

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <functional>
 
+class ProgramState;
 class QProgressDialog;
+
 class QWidget;
 
 // Runs a covers copy on a thread of its own, so that the window keeps drawing however many
@@ -16,7 +18,8 @@ class QWidget;
 class CoversCopyProgress
 {
 public:
-    explicit CoversCopyProgress(QWidget* window);
+    // The dialog is a child of the window; the copy stops when the program quits.
+    CoversCopyProgress(QWidget* window, ProgramState& state);
     ~CoversCopyProgress();
     CoversCopyProgress(const CoversCopyProgress&) = delete;
     CoversCopyProgress& operator=(const CoversCopyProgress&) = delete;
@@ -29,5 +32,6 @@ public:
     static inline int ShowAfterMs = 1000;
 
 private:
+    ProgramState& m_state;
     QPointer<QProgressDialog> m_dialog;
 };

@@ -6,8 +6,10 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/DestinationRules.h"
-#include "desktop/app/App.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/export/ExportErrorText.h"
 
 #include <QCoreApplication>
@@ -19,13 +21,13 @@ namespace
 {
 
 // One wait, with the busy pointer, handling the window's events so that it keeps drawing.
-bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
+bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error, const ProgramState& state)
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     // Closing the window ends the wait: the export does not go on once the window is gone.
-    const bool taken = lock.acquire(folder, ExportLockPrompt::WaitSeconds, &error, {}, [] {
+    const bool taken = lock.acquire(folder, ExportLockPrompt::WaitSeconds, &error, {}, [&state] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return App::DrapOkQuit;
+        return state.quitting();
     });
     QGuiApplication::restoreOverrideCursor();
     return taken;
@@ -33,7 +35,8 @@ bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error)
 
 } // namespace
 
-bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, const QString& package)
+bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, const QString& package,
+                               const Dialogs& dialogs)
 {
     if (!package.isEmpty() && LiesWithin(folder, QDir(package).filePath(CoversFolderName)))
         return true;
@@ -44,20 +47,20 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
         const QString message = QCoreApplication::translate(
                                     "ExportLockPrompt", "Un autre export est en cours dans le dossier “%1”.")
                                     .arg(QDir::toNativeSeparators(folder));
-        if (Fncts::MyDialogBox(message,
-                               QCoreApplication::translate(
-                                   "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
-                               QCoreApplication::translate("ExportLockPrompt", "Attendre"),
-                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
+        if (dialogs.showMessage(message,
+                                QCoreApplication::translate(
+                                    "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
+                                QCoreApplication::translate("ExportLockPrompt", "Attendre"),
+                                Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
             return false;
-        taken = waitOnce(lock, folder, error);
-        if (!taken && App::DrapOkQuit)
+        taken = waitOnce(lock, folder, error, dialogs.state());
+        if (!taken && dialogs.state().quitting())
             return false;
     }
     if (!taken) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        dialogs.showMessage(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
+                            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
     }
     return taken;
 }

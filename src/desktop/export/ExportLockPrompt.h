@@ -9,13 +9,16 @@
 
 #include <QString>
 
+class Dialogs;
+
 class ExportLockPrompt
 {
 public:
     // Takes the lock of folder for the window's export. Answers false when the user cancelled or
     // the lock could not be taken (then told). Inside the covers folder of package, where the
     // export writes nothing (it refuses), no lock file is made either, and the answer is true.
-    static bool acquire(ExportFolderLock& lock, const QString& folder, const QString& package);
+    static bool acquire(ExportFolderLock& lock, const QString& folder, const QString& package,
+                        const Dialogs& dialogs);
 
     // How long one wait lasts before the question comes back; the window keeps drawing meanwhile.
     static inline double WaitSeconds = 10;

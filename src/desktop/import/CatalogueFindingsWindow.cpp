@@ -4,6 +4,7 @@
 #include "desktop/import/CatalogueFindingsWindow.h"
 
 #include "core/common/Localisation.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
 
 #include <QCoreApplication>
@@ -37,14 +38,14 @@ QString CatalogueFindingsSentence(const CatalogueFindings& findings)
     }
 }
 
-bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings)
+bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings, const Dialogs& dialogs)
 {
     if (!findings.flagged())
         return true;
     Fncts::BeepNbT(1);
-    return Fncts::MyDialogBox(CatalogueFindingsSentence(findings),
-                              QCoreApplication::translate("CatalogueFindings",
-                                                          "Publier quand même les pages de ce catalogue ?"),
-                              QCoreApplication::translate("CatalogueFindings", "Publier"),
-                              Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
+    return dialogs.showMessage(CatalogueFindingsSentence(findings),
+                               QCoreApplication::translate("CatalogueFindings",
+                                                           "Publier quand même les pages de ce catalogue ?"),
+                               QCoreApplication::translate("CatalogueFindings", "Publier"),
+                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
 }

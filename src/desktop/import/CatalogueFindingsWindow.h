@@ -7,9 +7,11 @@
 
 #include <QString>
 
+class Dialogs;
+
 // What was wrong with the catalogue file, in one sentence; "" when nothing was.
 QString CatalogueFindingsSentence(const CatalogueFindings& findings);
 
 // Before an export: true to go on. A flagged catalogue makes the user choose between
 // publishing its pages all the same and cancelling; any other goes on without a question.
-bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings);
+bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings, const Dialogs& dialogs);

@@ -6,10 +6,12 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
-#include "desktop/window/WinMain.h"
 
-#include <QComboBox>
+#include "desktop/import/CatalogueSession.h"
+#include "desktop/result/ResultView.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -26,7 +28,9 @@ const QString PageNames[] = {QStringLiteral("index.html"), QStringLiteral("index
 
 } // namespace
 
-PreviewInBrowser::PreviewInBrowser(WinMain& window) : QObject(&window), m_window(window)
+PreviewInBrowser::PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
+                                   QObject* parent)
+    : QObject(parent), m_view(view), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PreviewInBrowser"));
     // The window may outlive the event loop by a little; the folder goes when the program quits.
@@ -36,13 +40,6 @@ PreviewInBrowser::PreviewInBrowser(WinMain& window) : QObject(&window), m_window
 PreviewInBrowser::~PreviewInBrowser()
 {
     discard();
-}
-
-PreviewInBrowser* PreviewInBrowser::of(WinMain& window)
-{
-    if (auto* preview = window.findChild<PreviewInBrowser*>(QString(), Qt::FindDirectChildrenOnly))
-        return preview;
-    return new PreviewInBrowser(window);
 }
 
 QString PreviewInBrowser::folder() const
@@ -61,12 +58,13 @@ bool PreviewInBrowser::show()
     QString error;
     if (!writePages(error)) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."),
-                           error, Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.showMessage(
+            QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."), error,
+            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return false;
     }
     linkCovers();
-    const int shown = m_window.PopupMenuTextTL->currentIndex() == 1 ? 1 : 0;
+    const int shown = m_view.chosenPage() == 1 ? 1 : 0;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder()).filePath(PageNames[shown])));
     return true;
 }
@@ -84,7 +82,7 @@ bool PreviewInBrowser::writePages(QString& error)
     }
     const QDir dir(folder());
     for (qint16 page = 0; page < 3; ++page) {
-        if (!WriteTextFile(dir.filePath(PageNames[page]), m_window.RetTextResultTL(page), &error))
+        if (!WriteTextFile(dir.filePath(PageNames[page]), m_view.page(page), &error))
             return false;
     }
     return true;
@@ -96,9 +94,9 @@ void PreviewInBrowser::linkCovers()
 {
     const QString link = QDir(folder()).filePath(CoversFolderName);
     QFile::remove(link);
-    if (!m_window.FichFilmstash)
+    if (!m_session.package)
         return;
-    const std::optional<FileItem> covers = m_window.FichFilmstash->childFollowingLink(CoversFolderName);
+    const std::optional<FileItem> covers = m_session.package->childFollowingLink(CoversFolderName);
     if (covers && covers->isFolder())
         QFile::link(covers->path(), link);
 }

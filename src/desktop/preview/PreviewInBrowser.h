@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class WinMain;
+class Dialogs;
+class ResultView;
+
+struct CatalogueSession;
 
 // A look at the pages in the browser before they are published: the table page, the list page
 // and their style sheet, as an export would write them, go into a temporary folder of the run
@@ -18,8 +21,8 @@ class PreviewInBrowser : public QObject
     Q_OBJECT
 
 public:
-    // The window's preview, made on first use.
-    static PreviewInBrowser* of(WinMain& window);
+    PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
+                     QObject* parent);
     ~PreviewInBrowser() override;
 
     // Writes the pages and opens the shown one in the browser. A failed write is told to the
@@ -30,11 +33,13 @@ public:
     QString folder() const;
 
 private:
-    explicit PreviewInBrowser(WinMain& window);
     bool writePages(QString& error);
     void linkCovers();
     void discard();
 
-    WinMain& m_window;
+    ResultView& m_view;
+    const CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };

@@ -7,7 +7,7 @@
 #include "core/common/Mnemonics.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/LogoCanvas.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/WindowControls.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,37 +36,39 @@ QString sentences(QString text)
 
 } // namespace
 
-void describeForScreenReaders(WinMain& w)
+void describeForScreenReaders(const WindowControls& controls)
 {
-    w.TextFieldFich->setAccessibleName(QCoreApplication::translate("AccessibleNames", "Catalogue lu"));
-    w.TextAreaResult->setAccessibleName(QCoreApplication::translate("AccessibleNames", "Texte de la page"));
-    w.TextAreaResult->setAccessibleDescription(QCoreApplication::translate(
+    controls.catalogueField->setAccessibleName(
+        QCoreApplication::translate("AccessibleNames", "Catalogue lu"));
+    controls.resultArea->setAccessibleName(
+        QCoreApplication::translate("AccessibleNames", "Texte de la page"));
+    controls.resultArea->setAccessibleDescription(QCoreApplication::translate(
         "AccessibleNames",
         "La page choisie, telle que « Copier le texte » et « Enregistrer sous… » la prennent"));
-    w.PopupMenuTextTL->setAccessibleName(QCoreApplication::translate("AccessibleNames", "Page affichée"));
-    w.PushBtnRafraich->setAccessibleName(Localisation::Btn_Rafraich_HT());
-    w.PushBtnRafraich->setAccessibleDescription(
+    controls.pagePopup->setAccessibleName(QCoreApplication::translate("AccessibleNames", "Page affichée"));
+    controls.refreshButton->setAccessibleName(Localisation::Btn_Rafraich_HT());
+    controls.refreshButton->setAccessibleDescription(
         QCoreApplication::translate(
             "AccessibleNames",
             "Reconstruit la page affichée avec le titre, le lien de recherche et le remplacement "
             "des espaces (%1, F5)")
-            .arg(w.PushBtnRafraich->shortcut().toString(QKeySequence::NativeText)));
-    w.TextFieldTitre->setAccessibleName(nameOf(w.LabelTitre));
-    w.TextFieldRech->setAccessibleName(nameOf(w.LabelRech));
-    w.TextFieldRech->setAccessibleDescription(
+            .arg(controls.refreshButton->shortcut().toString(QKeySequence::NativeText)));
+    controls.titleField->setAccessibleName(nameOf(controls.titleLabel));
+    controls.searchField->setAccessibleName(nameOf(controls.searchLabel));
+    controls.searchField->setAccessibleDescription(
         QCoreApplication::translate("AccessibleNames", "Le début de l'adresse de recherche de chaque film"));
-    w.TextFieldRempl->setAccessibleName(
+    controls.replacementField->setAccessibleName(
         QCoreApplication::translate("AccessibleNames", "Remplacement des espaces"));
-    w.TextFieldRempl->setAccessibleDescription(sentences(Localisation::TxtFieldRempl_HT()));
-    w.ProgWheelMoul->setAccessibleName(
+    controls.replacementField->setAccessibleDescription(sentences(Localisation::TxtFieldRempl_HT()));
+    controls.busyWheel->setAccessibleName(
         QCoreApplication::translate("AccessibleNames", "Lecture du catalogue en cours"));
-    w.CanCinetrove->setAccessibleName(QStringLiteral("Cinetrove"));
-    w.CanCinetrove->setAccessibleDescription(QCoreApplication::translate(
+    controls.logo->setAccessibleName(QStringLiteral("Cinetrove"));
+    controls.logo->setAccessibleDescription(QCoreApplication::translate(
         "AccessibleNames", "Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement"));
     // The footer's names are their texts (version, build, program); their descriptions tell
     // where they lead.
-    w.StaticTextVersion->setAccessibleDescription(sentences(Localisation::StTextVersion_HT()));
-    w.StaticTextBuild->setAccessibleDescription(sentences(Localisation::StTextBuild_HT()));
-    w.StaticTextNomProg->setAccessibleDescription(QCoreApplication::translate(
+    controls.versionLabel->setAccessibleDescription(sentences(Localisation::StTextVersion_HT()));
+    controls.buildLabel->setAccessibleDescription(sentences(Localisation::StTextBuild_HT()));
+    controls.programNameLabel->setAccessibleDescription(QCoreApplication::translate(
         "AccessibleNames", "Ouvre le site web de l'auteur ; avec Ctrl ou Alt, écrit un e-mail à l'auteur"));
 }

@@ -6,6 +6,8 @@
 #include "core/common/FileHelpers.h"
 #include "core/common/StartArguments.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/window/WinMain.h"
 
 #include <QAbstractScrollArea>
@@ -15,7 +17,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-CatalogueDrop::CatalogueDrop(WinMain& window) : QObject(&window), m_window(window)
+CatalogueDrop::CatalogueDrop(WinMain& window, const ProgramState& state)
+    : QObject(&window), m_window(window), m_state(state)
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
@@ -47,7 +50,7 @@ bool CatalogueDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!Fncts::DrapMenu || packageOf(drag->mimeData()).isEmpty())
+        if (!m_state.idle() || packageOf(drag->mimeData()).isEmpty())
             return false;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -56,13 +59,13 @@ bool CatalogueDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QString package = packageOf(drop->mimeData());
-        if (!Fncts::DrapMenu || package.isEmpty())
+        if (!m_state.idle() || package.isEmpty())
             return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         // The drag's source waits for the drop to end: the reading starts once it has.
         QMetaObject::invokeMethod(
-            &m_window, [window = &m_window, package] { window->OpenCatalogue(FileItem(package)); },
+            &m_window, [window = &m_window, package] { window->openCatalogue(FileItem(package)); },
             Qt::QueuedConnection);
         return true;
     }

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 
+class ProgramState;
 class QMimeData;
+
 class WinMain;
 
 // Reading a catalogue dropped onto the window: a package "Filmstash.fsdb", or the "DVD.plist"
@@ -16,8 +18,8 @@ class CatalogueDrop : public QObject
     Q_OBJECT
 
 public:
-    // Watches the window and every control of it that takes drops.
-    explicit CatalogueDrop(WinMain& window);
+    // Watches the window and every control of it that takes drops, while the program is idle.
+    CatalogueDrop(WinMain& window, const ProgramState& state);
 
     // The package a drag carries, or an empty text when it carries none (or more than one file).
     static QString packageOf(const QMimeData* data);
@@ -27,4 +29,5 @@ protected:
 
 private:
     WinMain& m_window;
+    const ProgramState& m_state;
 };

@@ -5,7 +5,7 @@
 
 #include "core/common/Localisation.h"
 #include "core/common/Mnemonics.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/WindowControls.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,8 +18,8 @@ namespace KeyboardAccess
 Captions captions()
 {
     const QStringList menus =
-        Mnemonics::assign({Localisation::Menu_Fichier(), QCoreApplication::translate("MenuBar1", "Édition"),
-                           QCoreApplication::translate("MenuBar1", "Aide")});
+        Mnemonics::assign({Localisation::Menu_Fichier(), QCoreApplication::translate("MenuBar", "Édition"),
+                           QCoreApplication::translate("MenuBar", "Aide")});
     QString taken;
     for (const QString& menu : menus)
         taken += Mnemonics::markedLetter(menu);
@@ -43,18 +43,18 @@ QString openButtonCaption(bool idle)
     return idle ? c.open : c.stop;
 }
 
-void apply(WinMain& window)
+void apply(const WindowControls& controls)
 {
     const Captions c = captions();
-    window.PushBtnOuvFich->setText(c.open);
-    window.PushBtnSauv->setText(c.save);
-    window.PushBtnPressPap->setText(c.copy);
-    window.LabelTitre->setText(c.title);
-    window.LabelRech->setText(c.search);
-    window.LabelTitre->setBuddy(window.TextFieldTitre);
-    window.LabelRech->setBuddy(window.TextFieldRech);
+    controls.openButton->setText(c.open);
+    controls.saveButton->setText(c.save);
+    controls.copyButton->setText(c.copy);
+    controls.titleLabel->setText(c.title);
+    controls.searchLabel->setText(c.search);
+    controls.titleLabel->setBuddy(controls.titleField);
+    controls.searchLabel->setBuddy(controls.searchField);
     if (!c.refreshKey.isNull())
-        window.PushBtnRafraich->setShortcut(QKeySequence(QStringLiteral("Alt+") + c.refreshKey.toUpper()));
+        controls.refreshButton->setShortcut(QKeySequence(QStringLiteral("Alt+") + c.refreshKey.toUpper()));
 }
 
 } // namespace KeyboardAccess

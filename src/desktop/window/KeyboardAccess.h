@@ -4,7 +4,7 @@
 #include <QChar>
 #include <QString>
 
-class WinMain;
+struct WindowControls;
 
 // Reaching the window from the keyboard: the underlined letters of the menus, buttons and
 // labels (all different, in the user's language), the labels' fields, and the refresh button's
@@ -27,6 +27,6 @@ QString openButtonCaption(bool idle);
 
 // Gives the window's buttons and labels their underlined letters, the labels their fields and
 // the refresh button its key.
-void apply(WinMain& window);
+void apply(const WindowControls& controls);
 
 } // namespace KeyboardAccess

@@ -45,4 +45,9 @@ QString TypeCompil()
            compilerVersion() + QLatin1Char(')');
 }
 
+QString ShortVersion()
+{
+    return QStringLiteral("v." FILMSTASH_VERSION);
+}
+
 } // namespace Fncts

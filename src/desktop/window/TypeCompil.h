@@ -10,4 +10,7 @@ namespace Fncts
 // operating system, the processor, the toolkit and, in parentheses, the compiler.
 QString TypeCompil();
 
+// The short version text the window shows, "v.1.0.0".
+QString ShortVersion();
+
 } // namespace Fncts

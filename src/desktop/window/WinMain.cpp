@@ -3,27 +3,40 @@
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
+#include "desktop/dialogs/ProgramState.h"
+#include "desktop/export/ExportFlow.h"
+
+#include "desktop/gallery/GalleryFlow.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/prefs/PreferencesStore.h"
+#include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/result/ClipboardCopy.h"
+#include "desktop/result/ResultView.h"
+#include "desktop/update/FooterLinks.h"
+#include "desktop/update/UpdateCheck.h"
 #include "desktop/window/AccessibleNames.h"
 #include "desktop/window/AnchorPane.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/CatalogueDrop.h"
+#include "desktop/window/ControlSetup.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
+#include "desktop/window/WindowControls.h"
+#include "desktop/window/WindowLook.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
+#include <QScopedValueRollback>
+#include <functional>
+#include <utility>
 
 namespace
 {
-
-WinMain* theWindow = nullptr;
 
 constexpr Qt::Edges L = Qt::LeftEdge;
 constexpr Qt::Edges T = Qt::TopEdge;
@@ -39,100 +52,151 @@ Control* put(AnchorPane* pane, Control* control, const char* name, const QRect& 
     return control;
 }
 
-// An invisible control: owned by the window, found by its name.
-template <class Object> Object* own(QObject* window, Object* object, const char* name)
-{
-    object->setParent(window);
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
 } // namespace
 
 // The controls are created in the order of their declaration; the compiler checks the order.
-WinMain::WinMain(QMenuBar* menuBar, QWidget* parent)
-    : QMainWindow(parent), Pane(new AnchorPane(DesignSize, this)),
-      PushBtnOuvFich(put(Pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
-                         {20, 85, 111, 20}, L | T)),
-      TextFieldFich(put(Pane, new QLineEdit(Localisation::Txt_Attente()), "TextFieldFich", {143, 84, 234, 22},
-                        L | T | R)),
-      TextAreaResult(put(Pane, new QPlainTextEdit, "TextAreaResult", {20, 212, 560, 468}, L | T | R | B)),
-      LabelInfo(put(Pane, new QLabel(Localisation::StTxtInfos()), "LabelInfo", {20, 14, 516, 60}, L | T | R)),
-      PushBtnPressPap(put(Pane, new QPushButton(Localisation::Btn_PressPap()), "PushBtnPressPap",
-                          {460, 182, 120, 20}, T | R)),
-      ThreadMouline(own(this, new QThread, "ThreadMouline")),
-      ProgWheelMoul(put(Pane, new BusyWheel, "ProgWheelMoul", {389, 87, 16, 16}, T | R)),
-      TimerFinProcess(own(this, new QTimer, "TimerFinProcess")),
-      PushBtnSauv(
-          put(Pane, new QPushButton(Localisation::Btn_EnregSs()), "PushBtnSauv", {417, 85, 163, 20}, T | R)),
-      TextFieldTitre(
-          put(Pane, new QLineEdit(DefaultPageTitle), "TextFieldTitre", {109, 118, 471, 22}, L | T | R)),
-      PopupMenuTextTL(put(Pane, new QComboBox, "PopupMenuTextTL", {64, 182, 139, 20}, L | T)),
-      PushBtnRafraich(
-          put(Pane, new QPushButton(QStringLiteral("✎")), "PushBtnRafraich", {20, 182, 32, 20}, L | T)),
-      StaticTextVersion(
-          put(Pane, new QLabel(QStringLiteral("v.0.0.0")), "StaticTextVersion", {523, 682, 57, 16}, R | B)),
-      SocketVerMaJ(own(this, new QNetworkAccessManager, "SocketVerMaJ")),
-      StaticTextBuild(
-          put(Pane, new QLabel(Localisation::Txt_Attente()), "StaticTextBuild", {20, 682, 222, 16}, L | B)),
-      StaticTextNomProg(put(Pane, new QLabel(QStringLiteral("FilmstashHTML")), "StaticTextNomProg",
-                            {250, 682, 100, 16}, L | R | B)),
-      CanCinetrove(put(Pane, new LogoCanvas, "CanCinetrove", {548, 12, 32, 32}, T | R)),
-      LabelTitre(
-          put(Pane, new QLabel(Localisation::StTextTitrePg()), "LabelTitre", {20, 119, 80, 20}, L | T)),
-      TextFieldRech(
-          put(Pane, new QLineEdit(DefaultSearchPrefix), "TextFieldRech", {169, 148, 379, 22}, L | T | R)),
-      LabelRech(
-          put(Pane, new QLabel(Localisation::StTextLienRech()), "LabelRech", {20, 149, 140, 20}, L | T)),
-      TextFieldRempl(
-          put(Pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R)),
-      TimerVerMaJ(own(this, new QTimer, "TimerVerMaJ"))
+WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(state), m_pane(new AnchorPane(DesignSize, this)),
+      m_openButton(put(m_pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
+                       {20, 85, 111, 20}, L | T)),
+      m_catalogueField(put(m_pane, new QLineEdit(Localisation::Txt_Attente()), "TextFieldFich",
+                           {143, 84, 234, 22}, L | T | R)),
+      m_resultArea(put(m_pane, new QPlainTextEdit, "TextAreaResult", {20, 212, 560, 468}, L | T | R | B)),
+      m_infoLabel(
+          put(m_pane, new QLabel(Localisation::StTxtInfos()), "LabelInfo", {20, 14, 516, 60}, L | T | R)),
+      m_copyButton(put(m_pane, new QPushButton(Localisation::Btn_PressPap()), "PushBtnPressPap",
+                       {460, 182, 120, 20}, T | R)),
+      m_busyWheel(put(m_pane, new BusyWheel, "ProgWheelMoul", {389, 87, 16, 16}, T | R)),
+      m_saveButton(put(m_pane, new QPushButton(Localisation::Btn_EnregSs()), "PushBtnSauv",
+                       {417, 85, 163, 20}, T | R)),
+      m_titleField(
+          put(m_pane, new QLineEdit(DefaultPageTitle), "TextFieldTitre", {109, 118, 471, 22}, L | T | R)),
+      m_pagePopup(put(m_pane, new QComboBox, "PopupMenuTextTL", {64, 182, 139, 20}, L | T)),
+      m_refreshButton(
+          put(m_pane, new QPushButton(QStringLiteral("✎")), "PushBtnRafraich", {20, 182, 32, 20}, L | T)),
+      m_versionLabel(
+          put(m_pane, new QLabel(QStringLiteral("v.0.0.0")), "StaticTextVersion", {523, 682, 57, 16}, R | B)),
+      m_buildLabel(
+          put(m_pane, new QLabel(Localisation::Txt_Attente()), "StaticTextBuild", {20, 682, 222, 16}, L | B)),
+      m_programNameLabel(put(m_pane, new QLabel(QStringLiteral("FilmstashHTML")), "StaticTextNomProg",
+                             {250, 682, 100, 16}, L | R | B)),
+      m_logo(put(m_pane, new LogoCanvas, "CanCinetrove", {548, 12, 32, 32}, T | R)),
+      m_titleLabel(
+          put(m_pane, new QLabel(Localisation::StTextTitrePg()), "LabelTitre", {20, 119, 80, 20}, L | T)),
+      m_searchField(
+          put(m_pane, new QLineEdit(DefaultSearchPrefix), "TextFieldRech", {169, 148, 379, 22}, L | T | R)),
+      m_searchLabel(
+          put(m_pane, new QLabel(Localisation::StTextLienRech()), "LabelRech", {20, 149, 140, 20}, L | T)),
+      m_replacementField(
+          put(m_pane, new QLineEdit(DefaultReplacement), "TextFieldRempl", {560, 148, 20, 22}, T | R))
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("FilmstashHTML"));
-    setCentralWidget(Pane);
+    setCentralWidget(m_pane);
     if (menuBar)
         setMenuBar(menuBar);
-    configureControls();
-    configureFooterLabels();
-    KeyboardAccess::apply(*this);
-    describeForScreenReaders(*this);
-    new CatalogueDrop(*this);
-    applyTextColours();
-    fitFonts();
-    attachInfoLabels();
-    setFocusOrder();
+    ControlSetup::configure(controls());
+    ControlSetup::configureFooterLabels(controls());
+    KeyboardAccess::apply(controls());
+    describeForScreenReaders(controls());
+    new CatalogueDrop(*this, state);
+    WindowLook::applyTextColours(controls());
+    WindowLook::fitFonts(controls(), *m_pane);
+    createParts();
+    ControlSetup::setFocusOrder(controls());
     fitToDesignSize();
-    connectHandlers();
-    if (!theWindow)
-        theWindow = this;
+    connectMenuCommands();
+    connect(&state, &ProgramState::busyChanged, this, &WinMain::followBusyState);
 }
 
 WinMain::~WinMain()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
-    // After "stop and quit" the import's worker may still be running: it is asked to stop and
-    // awaited, since a thread object must not go away under its running thread.
-    StopMouline = true;
-    ThreadMouline->requestInterruption();
-    ThreadMouline->quit();
-    ThreadMouline->wait();
+
+    // After "stop and quit" the import's worker may still be running on the film list: it is
+    // stopped and awaited before the list goes.
+    delete m_import;
 }
 
-WinMain* WinMain::existing()
+WindowControls WinMain::controls() const
 {
-    return theWindow;
+    return {m_openButton,   m_catalogueField, m_resultArea,       m_infoLabel, m_copyButton,
+            m_busyWheel,    m_saveButton,     m_titleField,       m_pagePopup, m_refreshButton,
+            m_versionLabel, m_buildLabel,     m_programNameLabel, m_logo,      m_titleLabel,
+            m_searchField,  m_searchLabel,    m_replacementField};
 }
 
-void WinMain::connectHandlers()
+// The parts, each owning its concern; what they share is the catalogue session.
+void WinMain::createParts()
 {
-    connectImportRun();
-    connectResultView();
-    connectExport();
+    const PageFields fields{m_titleField, m_searchField, m_replacementField, m_pagePopup};
+    m_import = new ImportRun({m_openButton, m_catalogueField, m_busyWheel}, m_session, m_dialogs, this);
+    m_result = new ResultView(m_resultArea, m_refreshButton, fields, m_session, m_dialogs, this);
+    // The end of a run shows the chosen page before its message.
+    connect(m_import, &ImportRun::ended, m_result, &ResultView::showChosenPage);
+    m_copy = new ClipboardCopy(m_copyButton, *m_result, *m_import, m_session, m_dialogs, this);
+    m_export = new ExportFlow(m_saveButton, *m_result, *m_import, m_session, m_dialogs, this);
+    m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
+    m_preview = new PreviewInBrowser(*m_result, m_session, m_dialogs, this);
+    m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
+    m_updateCheck = new UpdateCheck(m_versionLabel, m_dialogs, this);
+    m_footer = new FooterLinks(m_versionLabel, m_buildLabel, m_programNameLabel, m_logo, this);
+    connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
 }
 
-QAction* WinMain::MenuItem(const QString& name) const
+// The File menu's window commands; a shortcut may come while a dialog of the window is up, and
+// the command then waits for idle.
+void WinMain::connectMenuCommands()
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"FichierOuvrir", [this] { m_openButton->click(); }},
+        {"FichierEnregSs", [this] { m_saveButton->click(); }},
+        {"FichierCopier", [this] { m_copyButton->click(); }},
+        {"FichierApercu", [this] { showPreview(); }},
+        {"FichierRafraich", [this] { m_refreshButton->click(); }},
+        {"FichierGalerie", [this] { publishGallery(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        if (QAction* item = menuItem(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, [this, run = run] {
+                if (m_dialogs.state().idle())
+                    run();
+            });
+    }
+}
+
+bool WinMain::openCatalogue(const FileItem& package)
+{
+    return m_import->openCatalogue(package);
+}
+
+void WinMain::showPreview()
+{
+    m_preview->show();
+}
+
+void WinMain::publishGallery()
+{
+    m_gallery->publish();
+}
+
+bool WinMain::galleryAvailable() const
+{
+    return m_gallery->available();
+}
+
+void WinMain::followBusyState(bool idle)
+{
+    // While an import runs the open button stays enabled: it is the stop button then.
+    m_openButton->setText(KeyboardAccess::openButtonCaption(idle));
+    QWidget* const followers[] = {
+        m_saveButton,       m_copyButton, m_refreshButton, m_titleField,       m_searchField,
+        m_replacementField, m_pagePopup,  m_buildLabel,    m_programNameLabel, m_versionLabel,
+    };
+    for (QWidget* control : followers)
+        control->setEnabled(idle);
+}
+
+QAction* WinMain::menuItem(const QString& name) const
 {
     return menuBar()->findChild<QAction*>(name);
 }
@@ -144,4 +208,17 @@ void WinMain::fitToDesignSize()
     setMinimumSize(MinimumContentSize + bar);
     setMaximumSize(MaximumSize);
     resize(DesignSize + bar);
+}
+
+// The desktop may change its colours or its font while the program runs.
+void WinMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (m_restyling)
+        return;
+    const QScopedValueRollback<bool> restyling(m_restyling, true);
+    if (event->type() == QEvent::PaletteChange)
+        WindowLook::applyTextColours(controls());
+    else if (event->type() == QEvent::FontChange)
+        WindowLook::fitFonts(controls(), *m_pane);
 }

@@ -1,50 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/catalogue/FilmList.h"
-#include "core/common/FileItem.h"
-#include "core/export/ExportError.h"
+#include "desktop/dialogs/Dialogs.h"
+#include "desktop/import/CatalogueSession.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QMainWindow>
-#include <QPair>
-#include <QPointer>
-#include <QString>
-#include <atomic>
-#include <functional>
-#include <optional>
 
 class AnchorPane;
 class BusyWheel;
+class ClipboardCopy;
+class ExportFlow;
+class FooterLinks;
+class GalleryFlow;
+class ImportRun;
 class LogoCanvas;
+class PreferencesStore;
+class ProgramState;
+
+class PreviewInBrowser;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
-class QThread;
-class QTimer;
+class ResultView;
+class UpdateCheck;
+struct WindowControls;
 
-// The program's one window. It owns the state of a run (the film list, the catalogue and the
-// preferences folder) and every control; its handlers live beside the subsystem they belong
-// to. The controls are public so that the application object and the handlers reach them by
-// name; they are created in the order they are declared here.
+// The program's one window, a view: it builds and lays out the controls, creates the parts
+// that own each concern (the import run, the result view, the copy, the export, the gallery,
+// the preview, the update check, the footer links, the preferences) and connects them. The
+// controls are created in the order they are declared here; from outside they are found by
+// their object names.
 class WinMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // The application builds the menu bar and hands it over; without one the window has an
-    // empty bar of its own.
-    explicit WinMain(QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
+    // The application hands over its state and the menu bar it built, whose window commands the
+    // window runs; without a bar the window has an empty one of its own.
+    explicit WinMain(ProgramState& state, QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
     ~WinMain() override;
-
-    // The window alive now, or none; never creates one.
-    static WinMain* existing();
 
     // The content area's size as designed; the controls keep their distances to its edges.
     static constexpr QSize DesignSize{600, 700};
@@ -56,158 +53,71 @@ public:
 
     // Reads the catalogue of that package as the open button would once it is chosen; false,
     // and nothing done, while the window is busy.
-    bool OpenCatalogue(const FileItem& package);
+    bool openCatalogue(const FileItem& package);
+
+    // The File menu's commands that have no button.
+    void showPreview();
+    void publishGallery();
+    // Whether the gallery can be published: a catalogue has been read.
+    bool galleryAvailable() const;
 
     // A menu item of the window's menu bar, looked up by its name ("FichierFermer").
-    QAction* MenuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const;
+
+    // The catalogue read, its films and the places the user chose.
+    const CatalogueSession& catalogue() const { return m_session; }
+    CatalogueSession& catalogue() { return m_session; }
 
 private:
-    AnchorPane* const Pane;
-
-public:
-    QPushButton* const PushBtnOuvFich;
-    QLineEdit* const TextFieldFich;
-    QPlainTextEdit* const TextAreaResult;
-    QLabel* const LabelInfo;
-    QPushButton* const PushBtnPressPap;
-    QThread* const ThreadMouline;
-    BusyWheel* const ProgWheelMoul;
-    QTimer* const TimerFinProcess;
-    QPushButton* const PushBtnSauv;
-    QLineEdit* const TextFieldTitre;
-    QComboBox* const PopupMenuTextTL;
-    QPushButton* const PushBtnRafraich;
-    QLabel* const StaticTextVersion;
-    QNetworkAccessManager* const SocketVerMaJ;
-    QLabel* const StaticTextBuild;
-    QLabel* const StaticTextNomProg;
-    LogoCanvas* const CanCinetrove;
-    QLabel* const LabelTitre;
-    QLineEdit* const TextFieldRech;
-    QLabel* const LabelRech;
-    QLineEdit* const TextFieldRempl;
-    QTimer* const TimerVerMaJ;
+    const Dialogs m_dialogs;
+    AnchorPane* const m_pane;
+    QPushButton* const m_openButton;
+    QLineEdit* const m_catalogueField;
+    QPlainTextEdit* const m_resultArea;
+    QLabel* const m_infoLabel;
+    QPushButton* const m_copyButton;
+    BusyWheel* const m_busyWheel;
+    QPushButton* const m_saveButton;
+    QLineEdit* const m_titleField;
+    QComboBox* const m_pagePopup;
+    QPushButton* const m_refreshButton;
+    QLabel* const m_versionLabel;
+    QLabel* const m_buildLabel;
+    QLabel* const m_programNameLabel;
+    LogoCanvas* const m_logo;
+    QLabel* const m_titleLabel;
+    QLineEdit* const m_searchField;
+    QLabel* const m_searchLabel;
+    QLineEdit* const m_replacementField;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void configureControls();
-    void configureFooterLabels();
-    void setFocusOrder();
-    // Colours from the desktop's palette; fonts that fit the designed rectangles.
-    void applyTextColours();
-    void fitFonts();
     void fitToDesignSize();
+    void createParts();
+    WindowControls controls() const;
+    void connectMenuCommands();
+    // The controls that follow the busy state: off while the program is busy, the open button
+    // then being the stop button.
+    void followBusyState(bool idle);
 
-    bool CancelClose(bool appQuitting);
-    void Close();
-    // Chooses the folder of the preferences file and creates it when needed.
-    void choosePreferencesFolder();
+    // Whether the window must stay open: the user chose not to stop an import.
+    bool keepOpen();
+    // Saves the preferences once and quits.
+    void closeAndQuit();
     void showFirstRunNotes();
 
-    bool PrefsCharger();
-    void PrefsSauver();
-    void reportSaveFailure(const QString& path, const ExportError& error);
-
-    // Each subsystem wires its own controls, beside its handlers.
-    void connectHandlers();
-    void connectImportRun();
-    void connectResultView();
-    void connectExport();
-
-    // Import run (catalogue/ImportRunWindow.cpp).
-    void PushBtnOuvFich_Action();
-    void ThreadMouline_Run();
-    void TimerFinProcess_Action();
-    void readCatalogue();
-    void readCatalogueAt(const FileItem& package);
-    // Runs a reading step and tells its failure the way the open button does.
-    void tellReadFailure(const std::function<void()>& reading);
-    // Whether a catalogue was read in this run; if not, offers to read it first and waits for
-    // the end of that import (catalogue/ReadBeforeUse.cpp).
-    bool catalogueReadFirst();
-    void stopImport();
-    void armEndTimer(quint64 run);
-
-    // Result view (pages/ResultViewWindow.cpp).
-    QString RetTextResultTL(qint16 selector);
-    void PopupMenuTextTL_Change(int index);
-    void PushBtnRafraich_Action();
-    void PushBtnPressPap_Action();
-    void setResultText(const QString& text);
-    QString resultText() const;
-
-    // Export (export/ExportWindow.cpp).
-    void PushBtnSauv_Action();
-    bool SauvFichier(const std::optional<FileItem>& target, qint16 kind);
-    bool RemoveFileOrFolder(const std::optional<FileItem>& item);
-    bool writeExportFiles(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
-    bool holdsCatalogue(const FileItem& folder) const;
-    void copyCovers(const FileItem& dest);
-
-    // The update check and the footer links.
-    void attachInfoLabels();
-    void requestVersionFile();
-    void versionReplyFinished(QNetworkReply* reply, const QString& requested, const QByteArray& content);
-    void SocketVerMaJ_PageReceived(const QString& url, int httpStatus,
-                                   const QList<QPair<QByteArray, QByteArray>>& headers,
-                                   const QString& content);
-    void SocketVerMaJ_Error(int code);
-    void TimerVerMaJ_Action();
-    bool StaticTextVersion_MouseDown(int x, int y);
-    void StaticTextVersion_MouseUp(int x, int y);
-    void StaticTextVersion_MouseEnter();
-    void StaticTextVersion_MouseExit();
-    bool StaticTextBuild_MouseDown(int x, int y);
-    void StaticTextBuild_MouseUp(int x, int y);
-    void StaticTextBuild_MouseEnter();
-    void StaticTextBuild_MouseExit();
-    bool StaticTextNomProg_MouseDown(int x, int y);
-    void StaticTextNomProg_MouseUp(int x, int y);
-    void StaticTextNomProg_MouseEnter();
-    void StaticTextNomProg_MouseExit();
-    bool CanCinetrove_MouseDown(int x, int y);
-    void CanCinetrove_MouseUp(int x, int y);
-    void CanCinetrove_MouseEnter();
-    void CanCinetrove_MouseExit();
-
-    // The state of a run.
-    QString CeTexte;
-    FilmList Films;
-    std::optional<FileItem> FichFilmstash;
-    QByteArray TexteFichSrc;
-    bool OnStxtVersion = false;
-    bool OnStxtBuild = false;
-    bool OnStxtNomProg = false;
-    std::optional<FileItem> DossierPref;
-    // Where the last export went; the save dialogs start there.
-    std::optional<FileItem> DossierExport;
-    // The settings could not be saved, and the user has been told.
-    bool PrefsEchecDit = false;
-    bool OnCanCinetrove = false;
+    CatalogueSession m_session;
+    ImportRun* m_import = nullptr;
+    ResultView* m_result = nullptr;
+    ClipboardCopy* m_copy = nullptr;
+    ExportFlow* m_export = nullptr;
+    GalleryFlow* m_gallery = nullptr;
+    PreviewInBrowser* m_preview = nullptr;
+    PreferencesStore* m_prefs = nullptr;
+    UpdateCheck* m_updateCheck = nullptr;
+    FooterLinks* m_footer = nullptr;
     bool m_restyling = false;
-    // The version file's request while it is under way.
-    QPointer<QNetworkReply> ReplyVerMaJ;
-
-    // The worker's side of an import: told to stop, or done with the catalogue. The run number
-    // tells a late "done" from the worker of a run that has already ended.
-    std::atomic<bool> StopMouline{false};
-    std::atomic<bool> MoulineFinie{false};
-    quint64 RunMouline = 0;
-    bool FinMoulineFaite = true;
-    // Why the last write of the export failed: path and reason.
-    ExportError ErreurEcritExport;
-
-    friend class TestWindow;
-    friend class TestPrefs;
-    friend class TestApp;
-    friend class TestImportRun;
-    friend class TestResultView;
-    friend class TestExportWindow;
-    friend class TestUpdate;
-    friend class TestDesktop;
-    friend class PreviewInBrowser;
-    friend class GalleryWindow; // reads the film list and the catalogue it came from
 };

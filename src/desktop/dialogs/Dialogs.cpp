@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/Dialogs.h"
 
+#include "core/common/FileHelpers.h"
 #include "desktop/dialogs/DialogHost.h"
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
-
-namespace Fncts
-{
-
-bool DrapMenu = false; // the window's Open makes the program idle
-bool DrapDiagBox = false;
-QStringConverter::Encoding DefAppEncod = QStringConverter::Utf8;
-QString TexteVerMaJ;
 
 namespace
 {
@@ -26,24 +21,26 @@ namespace
 class DialogScope
 {
 public:
-    DialogScope() : m_drapMenu(DrapMenu), m_drapDiagBox(DrapDiagBox)
+    explicit DialogScope(ProgramState& state)
+        : m_state(state), m_idleBefore(state.idle()), m_dialogUpBefore(state.dialogUp())
     {
-        DrapDiagBox = true;
+        state.setDialogUp(true);
         QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-        DrapMenu = false;
+        state.holdIdle(false);
     }
     ~DialogScope()
     {
-        DrapMenu = m_drapMenu;
+        m_state.holdIdle(m_idleBefore);
         QGuiApplication::restoreOverrideCursor();
-        DrapDiagBox = m_drapDiagBox;
+        m_state.setDialogUp(m_dialogUpBefore);
     }
     DialogScope(const DialogScope&) = delete;
     DialogScope& operator=(const DialogScope&) = delete;
 
 private:
-    const bool m_drapMenu;
-    const bool m_drapDiagBox;
+    ProgramState& m_state;
+    const bool m_idleBefore;
+    const bool m_dialogUpBefore;
 };
 
 // The user's documents folder. A Linux account may have no "Documents" folder; its documents
@@ -66,7 +63,7 @@ FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QStr
 {
     FileDialogRequest request{title, filter, QString(), suggestedName};
     const std::optional<FileItem> parent = initial ? initial->parent() : std::nullopt;
-    if (initial && DossPasPack_f(*initial)) {
+    if (initial && Fncts::DossPasPack_f(*initial)) {
         request.startFolder = initial->path();
     } else if (parent) {
         request.startFolder = parent->path();
@@ -79,34 +76,27 @@ FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QStr
 
 } // namespace
 
-qint16 MyDialogBox(const QString& message, const QString& explanation, const QString& btnAct,
-                   const QString& btnCancel, const QString& btnAlt, qint16 icon)
+qint16 Dialogs::showMessage(const QString& message, const QString& explanation, const QString& btnAct,
+                            const QString& btnCancel, const QString& btnAlt, qint16 icon) const
 {
-    DialogScope scope;
+    DialogScope scope(m_state);
     if (btnAct.isEmpty())
-        Alert(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+        Fncts::Alert(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     const MessageBoxRequest request{
         message.isEmpty() ? QStringLiteral(" ") : message, explanation, btnAct, btnCancel, btnAlt, icon};
-    return qint16(dialogHost().messageBox(request));
+    return qint16(Fncts::dialogHost().messageBox(request));
 }
 
-void Alert(const QString& message)
+std::optional<FileItem> Dialogs::openDialog(const std::optional<FileItem>& initial, const QString& title,
+                                            const QString& filter) const
 {
-    dialogHost().alert(message);
+    DialogScope scope(m_state);
+    return Fncts::dialogHost().openFile(fileRequest(initial, title, filter, QString()));
 }
 
-std::optional<FileItem> MyDialogLoad(const std::optional<FileItem>& initial, const QString& title,
-                                     const QString& filter)
+std::optional<FileItem> Dialogs::saveDialog(const std::optional<FileItem>& initial, const QString& title,
+                                            const QString& filter, const QString& suggestedName) const
 {
-    DialogScope scope;
-    return dialogHost().openFile(fileRequest(initial, title, filter, QString()));
+    DialogScope scope(m_state);
+    return Fncts::dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));
 }
-
-std::optional<FileItem> MyDialogSave(const std::optional<FileItem>& initial, const QString& title,
-                                     const QString& filter, const QString& suggestedName)
-{
-    DialogScope scope;
-    return dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));
-}
-
-} // namespace Fncts

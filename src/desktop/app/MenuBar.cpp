@@ -1,56 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: its menus, their items and shortcuts, and the window commands of the File menu.
 
-#include "desktop/app/MenuBar1.h"
+#include "desktop/app/MenuBar.h"
 
 #include "core/common/Localisation.h"
 #include "core/common/Mnemonics.h"
-#include "desktop/app/AboutBoxes.h"
-#include "desktop/app/App.h"
 #include "desktop/app/EditCommands.h"
-#include "desktop/dialogs/Fncts.h"
-#include "desktop/gallery/GalleryWindow.h"
-#include "desktop/preview/PreviewInBrowser.h"
+#include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/KeyboardAccess.h"
-#include "desktop/window/WinMain.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
-#include <functional>
 
 namespace
 {
 
-QPointer<QMenuBar> theBar;
-
-// A command of the File menu that acts on the window; it runs only while the program is idle.
+// A command of the File menu that acts on the window: the window runs it while the program
+// is idle.
 struct FileCommand {
     const char* name;
     QString caption;
     QKeySequence shortcut;
-    std::function<void(WinMain&)> run;
 };
 
 // The File menu's window commands, in their order; a new command is one more row.
 QList<FileCommand> fileCommands()
 {
     return {
-        {"FichierOuvrir", QCoreApplication::translate("MenuBar1", "Ouvrir…"), QKeySequence::Open,
-         [](WinMain& w) { w.PushBtnOuvFich->click(); }},
-        {"FichierEnregSs", QCoreApplication::translate("MenuBar1", "Enregistrer sous…"),
-         QKeySequence(Qt::CTRL | Qt::Key_S), [](WinMain& w) { w.PushBtnSauv->click(); }},
-        {"FichierCopier", QCoreApplication::translate("MenuBar1", "Copier la page"),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [](WinMain& w) { w.PushBtnPressPap->click(); }},
-        {"FichierApercu", QCoreApplication::translate("MenuBar1", "Aperçu dans le navigateur"),
-         QKeySequence(), [](WinMain& w) { PreviewInBrowser::of(w)->show(); }},
-        {"FichierRafraich", QCoreApplication::translate("MenuBar1", "Rafraîchir"), QKeySequence(Qt::Key_F5),
-         [](WinMain& w) { w.PushBtnRafraich->click(); }},
-        {"FichierGalerie", GalleryWindow::itemText(), QKeySequence(),
-         [](WinMain& w) { GalleryWindow(&w).publish(); }},
+        {"FichierOuvrir", QCoreApplication::translate("MenuBar", "Ouvrir…"), QKeySequence::Open},
+        {"FichierEnregSs", QCoreApplication::translate("MenuBar", "Enregistrer sous…"),
+         QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"FichierCopier", QCoreApplication::translate("MenuBar", "Copier la page"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {"FichierApercu", QCoreApplication::translate("MenuBar", "Aperçu dans le navigateur"),
+         QKeySequence()},
+        {"FichierRafraich", QCoreApplication::translate("MenuBar", "Rafraîchir"), QKeySequence(Qt::Key_F5)},
+        {"FichierGalerie", GalleryFlow::itemText(), QKeySequence()},
     };
 }
 
@@ -103,11 +90,6 @@ void buildFileMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
     for (const FileCommand& command : fileCommands()) {
         QAction* item = addItem(menu, command.name, command.caption, command.shortcut);
         item->setProperty("windowCommand", true);
-        // A shortcut may come while a dialog of the window is up; the command waits for idle.
-        QObject::connect(item, &QAction::triggered, item, [run = command.run] {
-            if (WinMain* window = WinMain::existing(); window && Fncts::DrapMenu)
-                run(*window);
-        });
     }
     addSeparator(menu, "UntitledSeparator1", QAction::NoRole);
     QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),
@@ -115,7 +97,7 @@ void buildFileMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
     // Offered only while the program is idle; the application enables it when it is.
     close->setEnabled(false);
     addSeparator(menu, "UntitledSeparator0", QAction::NoRole);
-    addItem(menu, "FichierQuitter", QCoreApplication::translate("MenuBar1", "Quitter"),
+    addItem(menu, "FichierQuitter", QCoreApplication::translate("MenuBar", "Quitter"),
             QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole);
     markItems(menu);
 }
@@ -149,51 +131,22 @@ void buildEditMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
 void buildHelpMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
 {
     QMenu* menu = addMenu(bar, "AideMenu", captions.menuHelp);
-    QAction* about =
-        addItem(menu, "AideAPropos", QCoreApplication::translate("MenuBar1", "À propos de FilmstashHTML"),
-                QKeySequence(), QAction::AboutRole);
-    QObject::connect(about, &QAction::triggered, about, [] { AboutBoxes::showAbout(WinMain::existing()); });
-    QAction* aboutQt =
-        addItem(menu, "AideAProposQt", QCoreApplication::translate("MenuBar1", "À propos de Qt"),
-                QKeySequence(), QAction::AboutQtRole);
-    QObject::connect(aboutQt, &QAction::triggered, aboutQt,
-                     [] { AboutBoxes::showAboutQt(WinMain::existing()); });
+    addItem(menu, "AideAPropos", QCoreApplication::translate("MenuBar", "À propos de FilmstashHTML"),
+            QKeySequence(), QAction::AboutRole);
+    addItem(menu, "AideAProposQt", QCoreApplication::translate("MenuBar", "À propos de Qt"), QKeySequence(),
+            QAction::AboutQtRole);
     markItems(menu);
 }
 
 } // namespace
 
-QMenuBar* MenuBar1()
+QMenuBar* buildMenuBar()
 {
-    if (!theBar) {
-        theBar = new QMenuBar;
-        theBar->setObjectName(QStringLiteral("MenuBar1"));
-        const KeyboardAccess::Captions captions = KeyboardAccess::captions();
-        buildFileMenu(theBar, captions);
-        buildEditMenu(theBar, captions);
-        buildHelpMenu(theBar, captions);
-        if (App* app = App::instance())
-            app->attachMenuHandlers(theBar);
-    }
-    return theBar;
-}
-
-QAction* FichierFermer()
-{
-    return theBar ? theBar->findChild<QAction*>(QStringLiteral("FichierFermer")) : nullptr;
-}
-
-void EnableFileCommands(bool idle)
-{
-    if (!theBar)
-        return;
-    for (QAction* item : theBar->findChildren<QAction*>()) {
-        if (item->property("windowCommand").toBool())
-            item->setEnabled(idle && WinMain::existing());
-    }
-    // The gallery needs a catalogue that has been read.
-    if (QAction* gallery = theBar->findChild<QAction*>(QStringLiteral("FichierGalerie")))
-        gallery->setEnabled(idle && GalleryWindow::available(WinMain::existing()));
-    if (QAction* close = FichierFermer())
-        close->setEnabled(idle);
+    auto* bar = new QMenuBar;
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    const KeyboardAccess::Captions captions = KeyboardAccess::captions();
+    buildFileMenu(bar, captions);
+    buildEditMenu(bar, captions);
+    buildHelpMenu(bar, captions);
+    return bar;
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/window/WinMain.h"
+#include "desktop/prefs/PreferencesStore.h"
 
 #include "core/common/FileHelpers.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "core/prefs/PrefsFormat.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+
+#include "desktop/import/CatalogueSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStyle>
@@ -73,18 +77,43 @@ bool readText(const FileItem& file, QString& text)
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         return false;
-    QStringDecoder decoder(Fncts::DefAppEncod);
+    QStringDecoder decoder(Fncts::TextEncoding);
     text = decoder.decode(bytes);
     return true;
 }
 
 } // namespace
 
-// Loads the preferences file into the window. True on a first run (no file yet) and when the
-// file could not be read, so that the start-up notes follow.
-bool WinMain::PrefsCharger()
+PreferencesStore::PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
+                                   const Dialogs& dialogs)
+    : QObject(window), m_window(window), m_fields(fields), m_session(session), m_dialogs(dialogs)
 {
-    const std::optional<FileItem> file = DossierPref ? DossierPref->child(Prefs::FileName) : std::nullopt;
+    setObjectName(QStringLiteral("PreferencesStore"));
+}
+
+// The user's configuration folder, made when missing as Linux programs do (a new account may
+// have none yet). Only when it cannot be had, a folder of our own beside the program.
+bool PreferencesStore::openFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty())
+        QDir().mkpath(config);
+    const std::optional<FileItem> userFolder =
+        config.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(config));
+    if (Fncts::PasNil_Existe_Alias(userFolder, true) && userFolder->isFolder())
+        m_folder = userFolder;
+    else
+        m_folder =
+            FileItem(QCoreApplication::applicationDirPath()).child(QStringLiteral("FilmstashHTMLPrefs"));
+    // A failed creation shows when the folder is checked next.
+    if (m_folder && !m_folder->exists())
+        QDir().mkdir(m_folder->path());
+    return Fncts::PasNil_Existe_Alias(m_folder, true);
+}
+
+bool PreferencesStore::load()
+{
+    const std::optional<FileItem> file = m_folder ? m_folder->child(Prefs::FileName) : std::nullopt;
     const QString failure = QStringLiteral("PrefsCharger, problem while reading file!");
     if (!file) {
         reportFailure(failure);
@@ -100,51 +129,52 @@ bool WinMain::PrefsCharger()
         }
         const Prefs::Values values = Prefs::parse(Prefs::splitLines(text));
         if (values.catalogue)
-            FichFilmstash = Fncts::ItemFromSavedPath(*values.catalogue, false);
+            m_session.package = Fncts::ItemFromSavedPath(*values.catalogue, false);
         if (values.exportFolder)
-            DossierExport = Fncts::ItemFromSavedPath(*values.exportFolder, false);
+            m_session.exportFolder = Fncts::ItemFromSavedPath(*values.exportFolder, false);
         if (values.title)
-            TextFieldTitre->setText(*values.title);
+            m_fields.title->setText(*values.title);
         if (values.searchPrefix)
-            TextFieldRech->setText(*values.searchPrefix);
+            m_fields.searchPrefix->setText(*values.searchPrefix);
         if (values.replacement)
-            TextFieldRempl->setText(*values.replacement);
+            m_fields.replacement->setText(*values.replacement);
         geometry = values.geometry;
         firstRun = false;
     }
     // A saved place off today's screens is moved onto one; only a file without a usable size
     // leaves the window at the platform's placement and its design size.
     if (const std::optional<QRect> place =
-            Prefs::placeOnScreens(geometry, minimumSize(), screenAreas(), expectedFrame(this)))
-        setGeometry(*place);
+            Prefs::placeOnScreens(geometry, m_window->minimumSize(), screenAreas(), expectedFrame(m_window)))
+        m_window->setGeometry(*place);
     return firstRun;
 }
 
-// Writes the preferences file.
-void WinMain::PrefsSauver()
+void PreferencesStore::save()
 {
-    if (!Fncts::PasNil_Existe_Alias(DossierPref, true))
+    if (!Fncts::PasNil_Existe_Alias(m_folder, true))
         return;
-    const std::optional<FileItem> file = DossierPref->child(Prefs::FileName);
+    const std::optional<FileItem> file = m_folder->child(Prefs::FileName);
     if (!file) {
-        reportSaveFailure(DossierPref->path(), ExportError());
+        reportSaveFailure(m_folder->path(), ExportError());
         return;
     }
 
     Prefs::Values values;
     // A maximised or full-screen window is remembered at its normal place and size.
-    const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    const QRect g = (m_window->isMaximized() || m_window->isFullScreen()) ? m_window->normalGeometry()
+                                                                          : m_window->geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
     // Ordinary paths, which keep every name as it is, ":" included.
-    values.catalogue =
-        Fncts::PasNil_Existe_Alias(FichFilmstash, false) ? Fncts::SavedPath_f(*FichFilmstash) : QString();
-    if (DossierExport && DossierExport->isFolder())
-        values.exportFolder = Fncts::SavedPath_f(*DossierExport);
-    values.title = TextFieldTitre->text();
-    values.searchPrefix = TextFieldRech->text();
-    values.replacement = TextFieldRempl->text();
+    values.catalogue = Fncts::PasNil_Existe_Alias(m_session.package, false)
+                           ? Fncts::SavedPath_f(*m_session.package)
+                           : QString();
+    if (m_session.exportFolder && m_session.exportFolder->isFolder())
+        values.exportFolder = Fncts::SavedPath_f(*m_session.exportFolder);
+    values.title = m_fields.title->text();
+    values.searchPrefix = m_fields.searchPrefix->text();
+    values.replacement = m_fields.replacement->text();
 
-    QStringEncoder encoder(Fncts::DefAppEncod);
+    QStringEncoder encoder(Fncts::TextEncoding);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
     // Written beside the file and put in its place only once whole and on the disk, so a failed
     // write leaves the previous preferences as they were.
@@ -156,11 +186,11 @@ void WinMain::PrefsSauver()
 // A configuration folder the user cannot write to is the user's to mend, not a fault of the
 // program: it is told in the user's language, with the place and the system's reason, and only
 // once in a run.
-void WinMain::reportSaveFailure(const QString& path, const ExportError& error)
+void PreferencesStore::reportSaveFailure(const QString& path, const ExportError& error)
 {
-    if (PrefsEchecDit)
+    if (m_saveFailureTold)
         return;
-    PrefsEchecDit = true;
+    m_saveFailureTold = true;
     QString reason;
     if (error.kind == ExportError::System)
         reason = error.reason;
@@ -177,5 +207,6 @@ void WinMain::reportSaveFailure(const QString& path, const ExportError& error)
                                           "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
                   .arg(shown, reason);
     Fncts::BeepNbT(3);
-    Fncts::MyDialogBox(message, QString(), Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+    m_dialogs.showMessage(message, QString(), Localisation::Btn_Ok(), QString(), QString(),
+                          Fncts::IconCaution);
 }

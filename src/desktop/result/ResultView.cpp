@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's side of the pages: the result area, rebuilt when the popup changes or the
-// refresh button is pressed, and the copy of its text to the clipboard.
+#include "desktop/result/ResultView.h"
 
-#include "desktop/window/WinMain.h"
-
-#include "core/catalogue/CatalogueText.h"
-#include "core/common/FileHelpers.h"
-#include "core/common/Localisation.h"
 #include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
+#include "desktop/import/CatalogueSession.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -61,42 +58,31 @@ QString gatherLines(QStringView piece, qint64& lines)
     return gathered;
 }
 
-// The message without its last paragraph, the one that says the covers folder will open: the
-// paragraphs are lines, and blank lines between them go too.
-QString withoutLastParagraph(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\r'));
-    if (lines.size() < 2)
-        return text;
-    lines.removeLast();
-    while (lines.size() > 1 && lines.constLast().trimmed().isEmpty())
-        lines.removeLast();
-    return lines.join(QLatin1Char('\r'));
-}
-
 } // namespace
 
-void WinMain::connectResultView()
+ResultView::ResultView(QPlainTextEdit* area, QPushButton* refreshButton, const PageFields& fields,
+                       const CatalogueSession& session, const Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_area(area), m_fields(fields), m_session(session), m_dialogs(dialogs)
 {
-    connect(PopupMenuTextTL, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuTextTL_Change);
-    connect(PushBtnRafraich, &QPushButton::clicked, this, &WinMain::PushBtnRafraich_Action);
-    connect(PushBtnPressPap, &QPushButton::clicked, this, &WinMain::PushBtnPressPap_Action);
+    setObjectName(QStringLiteral("ResultView"));
+    connect(m_fields.popup, &QComboBox::currentIndexChanged, this,
+            [this](int index) { show(page(qint16(index))); });
+    connect(refreshButton, &QPushButton::clicked, this, &ResultView::showChosenPage);
 }
 
-// The page of the selector, built from the film list and the fields as they read now. It is
-// built beside the window's thread, since a page of tens of thousands of films takes tens of
+// Built beside the window's thread, since a page of tens of thousands of films takes tens of
 // milliseconds: meanwhile the window keeps drawing, and user input waits for the page.
-QString WinMain::RetTextResultTL(qint16 selector)
+QString ResultView::page(qint16 selector)
 {
-    const PageSettings settings{TextFieldTitre->text(), TextFieldRech->text(), TextFieldRempl->text(),
-                                PopupMenuTextTL->itemText(0), PopupMenuTextTL->itemText(1)};
+    const PageSettings settings = m_fields.settings();
+    const FilmList& films = m_session.films;
     QString page;
     QStringList alerts; // shown from here: alerts belong to the window's thread
     const std::unique_ptr<QThread> builder(QThread::create([&] {
         page =
-            ::RetTextResultTL(Films, settings, selector, [&alerts](const QString& text) { alerts << text; });
+            ::RetTextResultTL(films, settings, selector, [&alerts](const QString& text) { alerts << text; });
     }));
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     QEventLoop waiting;
     connect(builder.get(), &QThread::finished, &waiting, &QEventLoop::quit);
     builder->start();
@@ -107,19 +93,29 @@ QString WinMain::RetTextResultTL(qint16 selector)
     return page;
 }
 
+void ResultView::showChosenPage()
+{
+    show(page(chosenPage()));
+}
+
+qint16 ResultView::chosenPage() const
+{
+    return qint16(m_fields.popup->currentIndex());
+}
+
 // Replaces the whole text of the result area, as setPlainText would, without holding up the
 // window for a large page: user input waits until the text is whole.
-void WinMain::setResultText(const QString& text)
+void ResultView::show(const QString& text)
 {
     if (text.size() <= FillPiece) {
-        TextAreaResult->setPlainText(text);
+        m_area->setPlainText(text);
         return;
     }
-    TextAreaResult->setPlainText(QString());
-    QTextDocument* document = TextAreaResult->document();
+    m_area->setPlainText(QString());
+    QTextDocument* document = m_area->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     qint64 lines = 0;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype to = pieceEnd(text, from);
@@ -130,45 +126,16 @@ void WinMain::setResultText(const QString& text)
     }
     document->setUndoRedoEnabled(true);
     document->setModified(false);
-    TextAreaResult->moveCursor(QTextCursor::Start);
+    m_area->moveCursor(QTextCursor::Start);
 }
 
-void WinMain::PopupMenuTextTL_Change(int index)
+// The area's own plain text would give line feeds and plain spaces instead.
+QString ResultView::shownText() const
 {
-    setResultText(RetTextResultTL(qint16(index)));
-}
-
-void WinMain::PushBtnRafraich_Action()
-{
-    setResultText(RetTextResultTL(qint16(PopupMenuTextTL->currentIndex())));
-}
-
-// The area's text as the page has it: its lines end as the shown text's do (CR in the pages,
-// LF in the style sheet), and no-break spaces stay what they are. The area's own plain text
-// would give line feeds and plain spaces instead.
-QString WinMain::resultText() const
-{
-    const QChar lineEnd =
-        PopupMenuTextTL->currentIndex() == PageStyleSheet ? QLatin1Char('\n') : QLatin1Char('\r');
-    QString text = TextAreaResult->document()->toRawText();
+    const QChar lineEnd = chosenPage() == PageStyleSheet ? QLatin1Char('\n') : QLatin1Char('\r');
+    QString text = m_area->document()->toRawText();
     for (QChar& c : text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = lineEnd;
     return text;
-}
-
-void WinMain::PushBtnPressPap_Action()
-{
-    if (!catalogueReadFirst())
-        return;
-    Fncts::PressPapTxt(resultText());
-    Fncts::BeepNbT(1);
-    const std::optional<FileItem> covers =
-        FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
-    const bool opensCovers = covers && covers->exists();
-    const QString message = Localisation::Txt_PressPapCopie();
-    Fncts::MyDialogBox(opensCovers ? message : withoutLastParagraph(message), QString(),
-                       Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
-    if (opensCovers)
-        Fncts::ShowInFileManager(*covers);
 }

@@ -2,21 +2,20 @@
 // How the window's controls look on the user's desktop: colours from the desktop's palette,
 // fonts that fit the designed rectangles.
 
-#include "desktop/window/WinMain.h"
+#include "desktop/window/WindowLook.h"
 
 #include "core/common/Mnemonics.h"
 #include "desktop/window/AnchorPane.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/TextFit.h"
+#include "desktop/window/WindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 namespace
 {
@@ -60,24 +59,24 @@ QStringList itemsOf(const QComboBox* popup)
 
 } // namespace
 
-void WinMain::applyTextColours()
+void WindowLook::applyTextColours(const WindowControls& c)
 {
-    for (QWidget* field : {static_cast<QWidget*>(TextFieldFich), static_cast<QWidget*>(TextFieldTitre),
-                           static_cast<QWidget*>(TextFieldRech), static_cast<QWidget*>(TextFieldRempl)})
+    for (QWidget* field : {static_cast<QWidget*>(c.catalogueField), static_cast<QWidget*>(c.titleField),
+                           static_cast<QWidget*>(c.searchField), static_cast<QWidget*>(c.replacementField)})
         field->setPalette(desktopPalette(field, QPalette::Text, QPalette::Base));
     for (QLabel* label :
-         {LabelInfo, LabelTitre, LabelRech, StaticTextVersion, StaticTextBuild, StaticTextNomProg})
+         {c.infoLabel, c.titleLabel, c.searchLabel, c.versionLabel, c.buildLabel, c.programNameLabel})
         label->setPalette(desktopPalette(label, QPalette::WindowText, QPalette::Window));
 
     // The selection shows only while the area has the focus.
-    QPalette area = desktopPalette(TextAreaResult, QPalette::Text, QPalette::Base);
+    QPalette area = desktopPalette(c.resultArea, QPalette::Text, QPalette::Base);
     area.setColor(QPalette::Inactive, QPalette::Highlight, area.color(QPalette::Active, QPalette::Base));
     area.setColor(QPalette::Inactive, QPalette::HighlightedText,
                   area.color(QPalette::Active, QPalette::Text));
-    TextAreaResult->setPalette(area);
+    c.resultArea->setPalette(area);
 }
 
-void WinMain::fitFonts()
+void WindowLook::fitFonts(const WindowControls& c, const AnchorPane& pane)
 {
     const struct {
         QWidget* control;
@@ -85,39 +84,26 @@ void WinMain::fitFonts()
         int pixels; // 0: the desktop's size
         bool bold;
     } controls[] = {
-        {LabelInfo, {LabelInfo->text()}, 0, false},
-        {LabelTitre, {Mnemonics::plain(LabelTitre->text())}, 0, false},
-        {LabelRech, {Mnemonics::plain(LabelRech->text())}, 0, false},
-        {PushBtnOuvFich,
+        {c.infoLabel, {c.infoLabel->text()}, 0, false},
+        {c.titleLabel, {Mnemonics::plain(c.titleLabel->text())}, 0, false},
+        {c.searchLabel, {Mnemonics::plain(c.searchLabel->text())}, 0, false},
+        {c.openButton,
          {Mnemonics::plain(KeyboardAccess::openButtonCaption(true)),
           Mnemonics::plain(KeyboardAccess::openButtonCaption(false))},
          0,
          false},
-        {PushBtnSauv, {Mnemonics::plain(PushBtnSauv->text())}, 0, false},
-        {PushBtnPressPap, {Mnemonics::plain(PushBtnPressPap->text())}, 0, false},
-        {PopupMenuTextTL, itemsOf(PopupMenuTextTL), 0, false},
-        {StaticTextVersion, {StaticTextVersion->text()}, 10, true},
-        {StaticTextBuild, {StaticTextBuild->text()}, 10, true},
-        {StaticTextNomProg, {StaticTextNomProg->text()}, 10, true},
+        {c.saveButton, {Mnemonics::plain(c.saveButton->text())}, 0, false},
+        {c.copyButton, {Mnemonics::plain(c.copyButton->text())}, 0, false},
+        {c.pagePopup, itemsOf(c.pagePopup), 0, false},
+        {c.versionLabel, {c.versionLabel->text()}, 10, true},
+        {c.buildLabel, {c.buildLabel->text()}, 10, true},
+        {c.programNameLabel, {c.programNameLabel->text()}, 10, true},
     };
     // The refresh button's pencil is a symbol of the design's size, whatever the desktop's font.
-    PushBtnRafraich->setFont(designFont(PushBtnRafraich, 16, false));
-    for (const auto& c : controls) {
-        const QSize room = textRoom(c.control, Pane->designRect(c.control).size());
-        c.control->setFont(
-            fittedFont(designFont(c.control, c.pixels, c.bold), c.texts, room, c.control == LabelInfo));
+    c.refreshButton->setFont(designFont(c.refreshButton, 16, false));
+    for (const auto& fit : controls) {
+        const QSize room = textRoom(fit.control, pane.designRect(fit.control).size());
+        fit.control->setFont(fittedFont(designFont(fit.control, fit.pixels, fit.bold), fit.texts, room,
+                                        fit.control == c.infoLabel));
     }
-}
-
-// The desktop may change its colours or its font while the program runs.
-void WinMain::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (m_restyling)
-        return;
-    const QScopedValueRollback<bool> restyling(m_restyling, true);
-    if (event->type() == QEvent::PaletteChange)
-        applyTextColours();
-    else if (event->type() == QEvent::FontChange)
-        fitFonts();
 }

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's side of the gallery: the folder dialog, the publication on a worker thread with
-// its French progress dialog, the messages, and opening the page.
-
-#include "desktop/gallery/GalleryWindow.h"
+#include "desktop/gallery/GalleryFlow.h"
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
-#include "desktop/app/App.h"
+
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/import/CatalogueSession.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QLineEdit>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QThread>
@@ -42,43 +41,45 @@ QString pageLanguage()
 
 } // namespace
 
-GalleryWindow::GalleryWindow(WinMain* window) : m_window(window) {}
+GalleryFlow::GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
+                         QWidget* window)
+    : QObject(window), m_fields(fields), m_session(session), m_dialogs(dialogs), m_window(window)
+{
+    setObjectName(QStringLiteral("GalleryFlow"));
+}
 
-QString GalleryWindow::itemText()
+QString GalleryFlow::itemText()
 {
     return tr("Publier la galerie…");
 }
 
-bool GalleryWindow::available(const WinMain* window)
+bool GalleryFlow::available() const
 {
-    return window && Fncts::DrapMenu && window->FichFilmstash && window->Films.NbFilms > 0;
+    return m_dialogs.state().idle() && m_session.package && m_session.films.NbFilms > 0;
 }
 
-void GalleryWindow::publish()
+void GalleryFlow::publish()
 {
     // A catalogue that is not one, or was cut short, is published only when the user says so.
-    if (!available(m_window) || !ConfirmExportOfFlaggedCatalogue(m_window->Films.findings))
+    if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
     const std::optional<FileItem> chosen =
-        Fncts::MyDialogSave(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
+        m_dialogs.saveDialog(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
     if (!chosen)
         return;
     const QString folder = chosen->path();
     GallerySettings settings;
-    settings.page = PageSettings{m_window->TextFieldTitre->text(), m_window->TextFieldRech->text(),
-                                 m_window->TextFieldRempl->text(), m_window->PopupMenuTextTL->itemText(0),
-                                 m_window->PopupMenuTextTL->itemText(1)};
+    settings.page = m_fields.settings();
     settings.language = pageLanguage();
-    const GalleryPublishResult result =
-        run(m_window->Films, m_window->FichFilmstash->path(), folder, settings);
+    const GalleryPublishResult result = run(m_session.films, m_session.package->path(), folder, settings);
     tellOutcome(result, folder);
 }
 
 // The publication runs beside the window's thread, which keeps drawing. Once it has lasted a
 // moment a dialog shows how far it has got, with a button to cancel it; until then user input
 // waits, and while the dialog shows, its modality keeps the input away from the window.
-GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& package, const QString& folder,
-                                        const GallerySettings& settings)
+GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& package, const QString& folder,
+                                      const GallerySettings& settings)
 {
     QProgressDialog dialog(tr("Publication de la galerie…"), Localisation::Btn_Annuler(), 0, Steps, m_window);
     dialog.setObjectName(QStringLiteral("GalleryProgress"));
@@ -128,7 +129,7 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
     dialog.setValue(0); // starts the clock of the minimum duration
     if (ShowAfterMs <= 0)
         dialog.show();
-    const Fncts::BusyScope busy;
+    const BusyScope busy(m_dialogs.state());
     worker->start();
     follow.start();
     while (!worker->isFinished()) {
@@ -136,23 +137,24 @@ GalleryPublishResult GalleryWindow::run(const FilmList& films, const QString& pa
             QEventLoop::WaitForMoreEvents |
             (dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
         // Closing the window ("Stopper et quitter") stops the publication as its cancel does.
-        if (dialog.wasCanceled() || App::DrapOkQuit)
+        if (dialog.wasCanceled() || m_dialogs.state().quitting())
             cancelled = true;
     }
     worker->wait();
     return result;
 }
 
-void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QString& folder)
+void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString& folder)
 {
     if (result.cancelled)
         return; // the user's choice: the older gallery is as it was
     if (!result.ok) {
         Fncts::BeepNbT(1);
-        Fncts::MyDialogBox(tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
-                              "quelle."),
-                           result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+        m_dialogs.showMessage(
+            tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
+               "quelle."),
+            result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
+            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
         return;
     }
     if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
@@ -161,8 +163,8 @@ void GalleryWindow::tellOutcome(const GalleryPublishResult& result, const QStrin
                 ? tr("Une jaquette n'est pas une image lisible : son film est montré sans image.")
                 : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
                       .arg(unreadable);
-        Fncts::MyDialogBox(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
-                           Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+        m_dialogs.showMessage(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
+                              Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
 }

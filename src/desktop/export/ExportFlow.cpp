@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's side of the export: the three save dialogs, the check that the set will link,
-// writing the style sheet and the two pages, the covers copy and showing the folder.
-
-#include "desktop/window/WinMain.h"
+#include "desktop/export/ExportFlow.h"
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/app/App.h"
+
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/ProgramState.h"
+
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/export/ExportLockPrompt.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
+#include "desktop/import/CatalogueSession.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/result/ResultView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,86 +97,83 @@ bool isNamedIn(const FileItem& file, const FileItem& folder, const QString& name
     return parent && sameText(parent->url(), folder.url()) && sameText(file.name(), name);
 }
 
-qint16 tellCaution(const QString& message, const QString& explanation)
-{
-    Fncts::BeepNbT(1);
-    return Fncts::MyDialogBox(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
-                              Fncts::IconCaution);
-}
-
 } // namespace
 
-void WinMain::connectExport()
+ExportFlow::ExportFlow(QPushButton* saveButton, ResultView& view, ImportRun& import,
+                       CatalogueSession& session, const Dialogs& dialogs, QWidget* window)
+    : QObject(window), m_view(view), m_import(import), m_session(session), m_dialogs(dialogs),
+      m_window(window)
 {
-    connect(PushBtnSauv, &QPushButton::clicked, this, &WinMain::PushBtnSauv_Action);
+    setObjectName(QStringLiteral("ExportFlow"));
+    connect(saveButton, &QPushButton::clicked, this, &ExportFlow::exportPages);
 }
 
-void WinMain::PushBtnSauv_Action()
+void ExportFlow::exportPages()
 {
-    if (!catalogueReadFirst() || !ConfirmExportOfFlaggedCatalogue(Films.findings))
+    if (!m_import.readFirst() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
     const QString title = Localisation::Txt_SelectDossier();
     const QString any = QStringLiteral("any");
     // The first dialog starts where the last export went; the next two where the first file
     // goes, even when that is the catalogue package.
-    const std::optional<FileItem> table =
-        Fncts::MyDialogSave(fileIn(DossierExport, TablePageFileName), title, any, TablePageFileName);
+    const std::optional<FileItem> table = m_dialogs.saveDialog(
+        fileIn(m_session.exportFolder, TablePageFileName), title, any, TablePageFileName);
     if (!table)
         return;
     const std::optional<FileItem> dest = table->parent();
     if (!dest)
         return;
     const std::optional<FileItem> list =
-        Fncts::MyDialogSave(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
+        m_dialogs.saveDialog(fileIn(dest, ListPageFileName), title, any, ListPageFileName);
     if (!list)
         return;
     bool linksWork = isNamedIn(*table, *dest, TablePageFileName) && isNamedIn(*list, *dest, ListPageFileName);
     const std::optional<FileItem> css =
-        Fncts::MyDialogSave(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
+        m_dialogs.saveDialog(fileIn(dest, StyleSheetFileName), title, any, StyleSheetFileName);
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
         Fncts::BeepNbT(1);
-        if (Fncts::MyDialogBox(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
-                               Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+        if (m_dialogs.showMessage(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
+                                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
             return;
     }
 
     // Another export into the same folder (a script's, say) finishes first.
     ExportFolderLock folderLock;
     if (!ExportLockPrompt::acquire(folderLock, dest->path(),
-                                   FichFilmstash ? FichFilmstash->path() : QString()))
+                                   m_session.package ? m_session.package->path() : QString(), m_dialogs))
         return;
     if (!writeExportFiles(css, *table, *list)) {
-        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(ErreurEcritExport));
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(m_writeError));
         return;
     }
-    DossierExport = dest;
-    if (Fncts::MyDialogBox(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
-                           Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+    m_session.exportFolder = dest;
+    if (m_dialogs.showMessage(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
+                              Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
         copyCovers(*dest);
     // Once the window has been closed meanwhile, no file manager opens after it.
-    if (!App::DrapOkQuit)
+    if (!m_dialogs.state().quitting())
         Fncts::ShowInFileManager(*dest);
 }
 
 // The style sheet, the table page and the list page, in this order; the first failure stops
 // the writing, and what was written before it stays.
-bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
-                               const FileItem& list)
+bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
+                                  const FileItem& list)
 {
-    ErreurEcritExport = ExportError();
+    m_writeError = ExportError();
+    const std::optional<FileItem>& package = m_session.package;
     // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
     // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
          {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
-        if (!file || !FichFilmstash)
+        if (!file || !package)
             continue;
-        if (!CheckExportDestination(file->parent()->path(), FichFilmstash->path(), false, &ErreurEcritExport))
+        if (!CheckExportDestination(file->parent()->path(), package->path(), false, &m_writeError))
             return false;
-        if (TouchesCatalogue(file->path(), FichFilmstash->path())) {
-            ErreurEcritExport =
-                ExportError::of(ExportError::ReplacesCatalogue, file->path(), FichFilmstash->path());
+        if (TouchesCatalogue(file->path(), package->path())) {
+            m_writeError = ExportError::of(ExportError::ReplacesCatalogue, file->path(), package->path());
             return false;
         }
     }
@@ -184,53 +184,52 @@ bool WinMain::writeExportFiles(const std::optional<FileItem>& css, const FileIte
         // write itself, so that a failed write leaves the older style sheet in place.
         const bool folderInTheWay = css->isFolder() && !css->isLink();
         if (folderInTheWay && holdsCatalogue(*css)) {
-            ErreurEcritExport =
-                ExportError::of(ExportError::ReplacesCatalogue, css->path(), FichFilmstash->path());
+            m_writeError = ExportError::of(ExportError::ReplacesCatalogue, css->path(), package->path());
             return false;
         }
-        if (folderInTheWay && RemoveFileOrFolder(css)) {
+        if (folderInTheWay && removeFileOrFolder(css)) {
             // The folder that stands where the style sheet goes could not be removed.
-            ErreurEcritExport = ExportError::of(ExportError::IsFolder, css->path());
+            m_writeError = ExportError::of(ExportError::IsFolder, css->path());
             return false;
         }
-        if (SauvFichier(css, PageStyleSheet))
+        if (writePage(css, PageStyleSheet))
             return false;
     }
-    return !SauvFichier(table, PageTable) && !SauvFichier(list, PageList);
+    return !writePage(table, PageTable) && !writePage(list, PageList);
 }
 
 // Whether removing the folder would remove the catalogue package or its covers.
-bool WinMain::holdsCatalogue(const FileItem& folder) const
+bool ExportFlow::holdsCatalogue(const FileItem& folder) const
 {
-    return FichFilmstash && LiesWithin(FichFilmstash->path(), folder.path());
+    return m_session.package && LiesWithin(m_session.package->path(), folder.path());
 }
 
 // A fresh copy of the catalogue's covers replaces the one in the destination once it is whole;
 // the catalogue's own covers are never removed nor copied onto themselves.
-void WinMain::copyCovers(const FileItem& dest)
+void ExportFlow::copyCovers(const FileItem& dest)
 {
-    const std::optional<FileItem> source =
-        FichFilmstash ? FichFilmstash->child(CoversFolderName) : std::nullopt;
+    const std::optional<FileItem>& package = m_session.package;
+    const std::optional<FileItem> source = package ? package->child(CoversFolderName) : std::nullopt;
     if (!source || !source->isFolder()) {
-        if (FichFilmstash)
-            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(FichFilmstash->path()));
+        if (package)
+            tellCaution(catalogueWithoutCovers(), QDir::toNativeSeparators(package->path()));
         else
             tellCaution(noCatalogueChosen(), QString());
         return;
     }
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
-        Fncts::MyDialogBox(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                           Fncts::IconNote);
+        m_dialogs.showMessage(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                              Fncts::IconNote);
         return;
     }
     ExportError held;
     if (LiesWithin(source->path(), destCovers) ||
-        !CheckExportDestination(dest.path(), FichFilmstash->path(), true, &held)) {
+        !CheckExportDestination(dest.path(), package->path(), true, &held)) {
         tellCaution(coversHoldCatalogue(), held.failed() ? ExportErrorSentence(held) : destCovers);
         return;
     }
-    CoversCopyProgress progress(this);
+    CoversCopyProgress progress(m_window, m_dialogs.state());
     const QString from = source->path();
     const QString to = dest.path();
     const CoversCopyResult result =
@@ -240,28 +239,24 @@ void WinMain::copyCovers(const FileItem& dest)
     if (!result.ok)
         tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
-        Fncts::MyDialogBox(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
-                           QString(), QString(), Fncts::IconNote);
+        m_dialogs.showMessage(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
+                              QString(), QString(), Fncts::IconNote);
 }
 
-// Writes the text of the kind, built afresh from the film list, as a whole: a failed write
-// leaves the older file as it was. True on failure, with the reason kept for the message.
-bool WinMain::SauvFichier(const std::optional<FileItem>& target, qint16 kind)
+bool ExportFlow::writePage(const std::optional<FileItem>& target, qint16 kind)
 {
     if (!target) {
-        ErreurEcritExport = ExportError::system(QString(), ENOENT);
+        m_writeError = ExportError::system(QString(), ENOENT);
         return true;
     }
     ExportError error;
-    if (WriteTextFile(target->path(), RetTextResultTL(kind), &error))
+    if (WriteTextFile(target->path(), m_view.page(kind), &error))
         return false;
-    ErreurEcritExport = error;
+    m_writeError = error;
     return true;
 }
 
-// Removes a file, a link or a whole folder tree. A link is removed as a link, never followed,
-// whether it is the item or lies inside the tree. True when something could not be removed.
-bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
+bool ExportFlow::removeFileOrFolder(const std::optional<FileItem>& item)
 {
     if (!item)
         return true;
@@ -275,7 +270,7 @@ bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
             const FileItem child(entry->absoluteFilePath());
             if (child.isFolder() && !child.isLink()) {
                 if (!failed)
-                    failed = RemoveFileOrFolder(child);
+                    failed = removeFileOrFolder(child);
             } else if (!QFile::remove(child.path()) || child.exists()) {
                 failed = true;
             }
@@ -285,4 +280,11 @@ bool WinMain::RemoveFileOrFolder(const std::optional<FileItem>& item)
     const bool removed =
         item->isFolder() && !item->isLink() ? QDir().rmdir(item->path()) : QFile::remove(item->path());
     return failed || !removed || item->exists();
+}
+
+qint16 ExportFlow::tellCaution(const QString& message, const QString& explanation) const
+{
+    Fncts::BeepNbT(1);
+    return m_dialogs.showMessage(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
+                                 Fncts::IconCaution);
 }

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/common/FileItem.h"
+#include "desktop/result/PageFields.h"
+
+#include <QObject>
+#include <optional>
+
+class QWidget;
+class Dialogs;
+struct CatalogueSession;
+
+struct ExportError;
+
+// The preferences file "FilmstashHTML Prefs.txt" in the user's configuration folder: the
+// window's place and size, the last catalogue and export folder, and the three page fields.
+class PreferencesStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
+                     const Dialogs& dialogs);
+
+    // Chooses the folder of the file and makes it when it is missing; false when there is
+    // none the program can use.
+    bool openFolder();
+    // Loads the file into the window, the fields and the session. True on a first run (no file
+    // yet) and when the file could not be read, so that the start-up notes follow.
+    bool load();
+    // Writes the file; a failure is told once in a run.
+    void save();
+
+    // The folder of the file, as openFolder chose it; a test points the store at one of its own.
+    std::optional<FileItem> folder() const { return m_folder; }
+    void useFolder(const FileItem& folder) { m_folder = folder; }
+
+private:
+    void reportSaveFailure(const QString& path, const ExportError& error);
+
+    QWidget* const m_window;
+    const PageFields m_fields;
+    CatalogueSession& m_session;
+    const Dialogs& m_dialogs;
+
+    std::optional<FileItem> m_folder;
+    // The settings could not be saved, and the user has been told.
+    bool m_saveFailureTold = false;
+};

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/window/WinMain.h"
+
+#include "core/common/Localisation.h"
+#include "core/pages/PageSettings.h"
+#include "core/update/InfoLinks.h"
+#include "desktop/dialogs/ProgramState.h"
+
+#include "desktop/dialogs/Fncts.h"
+#include "desktop/import/ImportRun.h"
+#include "desktop/prefs/PreferencesStore.h"
+#include "desktop/update/UpdateCheck.h"
+#include "desktop/window/DecPosCtrl.h"
+#include "desktop/window/TypeCompil.h"
+#include "desktop/window/WindowControls.h"
+#include "desktop/window/WindowLook.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+// Runs once, after the controls exist: lays the window out, finds the preferences, loads them
+// and shows the window. Without a usable preferences folder the program cannot keep its
+// settings and ends at once.
+void WinMain::Open()
+{
+    Fncts::DecPosCtrl(this);
+    m_versionLabel->setText(Fncts::ShortVersion());
+    m_buildLabel->setText(Fncts::TypeCompil());
+    WindowLook::fitFonts(controls(), *m_pane);
+    m_dialogs.state().setQuitting(false);
+
+    if (m_prefs->openFolder()) {
+        m_searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
+                                  QLatin1Char('\n') + FilmDatabaseSearchPrefix);
+        const bool firstRun = m_prefs->load();
+        m_dialogs.state().setIdle(true);
+        // Typing at once goes to the page title, the first field the Tab key visits.
+        m_titleField->setFocus();
+        show();
+        if (firstRun)
+            showFirstRunNotes();
+    } else {
+        Fncts::BeepNbT(1);
+        Fncts::Alert(QStringLiteral(
+            "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
+        m_dialogs.state().setIdle(true);
+        close();
+    }
+}
+
+void WinMain::showFirstRunNotes()
+{
+    const qint16 answer =
+        m_dialogs.showMessage(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
+                              Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
+    if (answer == 2)
+        QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
+}
+
+// Whether the window must stay open. While an import runs the user is asked first; choosing
+// to stop marks the program idle, and the window may close.
+bool WinMain::keepOpen()
+{
+    ProgramState& state = m_dialogs.state();
+    if (!state.quitting() && !state.idle()) {
+        Fncts::BeepNbT(1);
+        const qint16 answer = m_dialogs.showMessage(
+            Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
+            Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
+        if (answer == 1)
+            state.holdIdle(true);
+    }
+    return !state.idle();
+}
+
+// Closing the one window ends the program: the preferences are saved once, then the
+// application quits. The quit waits for the event loop, which may not run yet when the window
+// closes during the start.
+void WinMain::closeAndQuit()
+{
+    if (m_dialogs.state().quitting())
+        return;
+    m_dialogs.state().setQuitting(true);
+    // A run still under way stops now, while the settings are saved, so that nothing of it
+    // holds the program up once the window is gone.
+    m_import->stopForQuit();
+    m_prefs->save();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void WinMain::closeEvent(QCloseEvent* event)
+{
+    if (keepOpen()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closeAndQuit();
+}
