@@ -8,7 +8,7 @@
 set -euo pipefail
 
 # The build: the compiler, CMake, Qt's libraries with their CMake files, and lupdate/lrelease.
-packages=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools)
+packages=(cmake g++ make ccache qt6-base-dev libcanberra-dev qt6-tools-dev qt6-l10n-tools)
 # The tests: Qt's own French texts, the desktop's checkers of the menu entry and the
 # AppStream description, and strace, which kills the export tool at each step of its commit.
 packages+=(qt6-translations-l10n desktop-file-utils appstream strace)
