@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test.
 #   scripts/test.sh             the suite, built into ./build
 #   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
