@@ -25,6 +25,7 @@ private slots:
     void toolWaitsForTheFolder();
     void pageSpeaksTheUsersLanguage_data();
     void pageSpeaksTheUsersLanguage();
+    void drawnCoverGetsAThumbnail();
 };
 
 void TestGalleryTool::tool_data()
@@ -219,6 +220,39 @@ void TestGalleryTool::pageSpeaksTheUsersLanguage()
     QCOMPARE(tool.exitCode(), 0);
     const QByteArray page = readFile(gallery + QStringLiteral("/index.html"));
     QVERIFY2(page.contains("<html lang=\"" + lang.toLatin1() + "\""), page.left(300).constData());
+}
+
+// A cover drawn as SVG (text included, which needs the desktop's fonts) becomes a thumbnail of
+// its drawn size, as the window makes it, wherever Qt's SVG plugin is installed.
+void TestGalleryTool::drawnCoverGetsAThumbnail()
+{
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        QSKIP("Qt's SVG image plugin (libqt6svg6) is not installed");
+    QTemporaryDir dir;
+    const QList<FixtureFilm> films = {{QStringLiteral("Le Samouraï"), QStringLiteral("A0007.svg"),
+                                       QStringLiteral("DVD"), QStringLiteral("105")}};
+    const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(films));
+    QVERIFY(!package.isEmpty());
+    QVERIFY(
+        writeFile(package + QStringLiteral("/Jaquettes/0007.svg"),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"425\">"
+                  "<rect width=\"300\" height=\"425\" fill=\"#203040\"/>"
+                  "<text x=\"20\" y=\"60\" font-size=\"32\" fill=\"white\">Le Samoura\xc3\xaf</text></svg>"));
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    QProcess tool;
+    tool.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {QStringLiteral("--gallery"), gallery, package});
+    QVERIFY(tool.waitForFinished(20000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(tool.exitCode() == 0, qPrintable(err));
+    // The tool turns drawings away when it has no graphical application to draw their text with;
+    // lifting that needs the tool to run one (offscreen), which its own code does not do yet.
+    QEXPECT_FAIL("", "the export tool does not make thumbnails of drawings yet", Abort);
+    QVERIFY2(!err.contains(QStringLiteral("no usable cover")), qPrintable(err));
+    QImageReader thumbnail(gallery + QStringLiteral("/thumbs/") +
+                           GalleryThumbName(QStringLiteral("0007.svg")));
+    QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
+    QCOMPARE(thumbnail.size(), QSize(300, 425));
 }
 
 QTEST_GUILESS_MAIN(TestGalleryTool)
