@@ -3,6 +3,7 @@
 # (scripts/package.sh): filmstashhtml-export, the tool alone (Qt Core and Gui), for servers; and
 # filmstashhtml, the window, which depends on it. The libraries each program links become its
 # package's dependencies through dpkg-shlibdeps (package dpkg-dev).
+include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/Placeholders.cmake)
 
 # A build meant for others should carry the maker's real addresses: say which are still
@@ -68,4 +69,13 @@ comes with the package filmstashhtml-export.")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "filmstashhtml-export (= ${PROJECT_VERSION}), qt6-qpa-plugins")
 # Qt's own texts (file dialogs, standard buttons, context menus) in French come from there.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "qt6-translations-l10n, libqt6svg6, qt6-image-formats-plugins")
+# A stripped program keeps the compilers' version notes (.comment), which nothing reads.
+foreach(component_program "tool;filmstashhtml-export" "window;filmstashhtml")
+  list(GET component_program 0 component)
+  list(GET component_program 1 program)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT ${component})
+endforeach()
 include(CPack)
