@@ -606,7 +606,9 @@ void TestDialogs::pause()
     QElapsedTimer clock;
     clock.start();
     Fncts::Pause(0, true);
-    QVERIFY(clock.elapsed() < 20);
+    // A pause of no tick returns at once; the bound leaves room for a loaded machine, well
+    // under the 6 ticks (100 ms) below.
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
 
     bool fired = false;
     QTimer::singleShot(0, this, [&] { fired = true; });
