@@ -59,10 +59,12 @@ QString DesktopSound::fileFor(const Sound& sound)
         return {};
     if (!path.startsWith(QLatin1Char(':')))
         return QFileInfo(path).isFile() ? path : QString();
-    if (!m_extracted.isValid())
+    if (!m_extracted)
+        m_extracted = std::make_unique<QTemporaryDir>();
+    if (!m_extracted->isValid())
         return {};
     // The file is named after the sound, which the service may show to the user.
-    const QString copy = m_extracted.filePath(QFileInfo(sound.name).fileName());
+    const QString copy = m_extracted->filePath(QFileInfo(sound.name).fileName());
     QFile::remove(copy);
     if (!QFile::copy(path, copy))
         return {};

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <memory>
 
 struct Sound;
 struct ca_context;
@@ -37,7 +38,7 @@ private:
     // The last playback started without overlap, by the sound's source.
     QHash<QString, std::uint32_t> m_lastIds;
     // The sound service reads files only: sounds compiled into the program are written here
-    // once, and removed with the player.
-    QTemporaryDir m_extracted;
+    // once, at their first playback, and removed with the player.
+    std::unique_ptr<QTemporaryDir> m_extracted;
     QHash<QString, QString> m_files;
 };
