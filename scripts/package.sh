@@ -31,7 +31,11 @@ bash scripts/deps.sh
 # The distribution's flags rule (build type None adds none of CMake's own), with Debian's
 # hardening; warnings do not fail this build.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# The build folder's path leaves no trace in the programs (dpkg-buildflags maps the sources'
+# one; the debugging data, though stripped, decides the programs' build ids).
+mkdir -p "$build_dir"
+build_path="$(cd "$build_dir" && pwd)"
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$build_path=build"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 # Two builds of the same commit give the same bytes: every time stamp is the last commit's.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
