@@ -8,13 +8,16 @@
 set -euo pipefail
 
 # The build: the compiler, CMake, Qt's libraries with their CMake files, and lupdate/lrelease.
-packages=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools)
+packages=(cmake g++ make ccache qt6-base-dev libcanberra-dev qt6-tools-dev qt6-l10n-tools)
 # The gallery's precompressed twins: zlib for gzip, and Brotli (its library is already one of
 # Qt Gui's through FreeType), found by pkg-config.
 packages+=(zlib1g-dev libbrotli-dev pkg-config)
 # The tests: Qt's own French texts, the desktop's checkers of the menu entry and the
-# AppStream description, and strace, which kills the export tool at each step of its commit.
-packages+=(qt6-translations-l10n desktop-file-utils appstream strace)
+# AppStream description, strace, which kills the export tool at each step of its commit,
+# systemd's checker of the nightly units, and reuse, which checks every file's licence.
+packages+=(qt6-translations-l10n desktop-file-utils appstream strace systemd reuse)
+# Covers drawn as SVG, and TIFF or WebP covers: Qt reads them through these plugins.
+packages+=(libqt6svg6 qt6-image-formats-plugins)
 # The gallery's browser test: Debian's chromium, and node and npm only when neither command is
 # there yet, as a node installed another way conflicts with Debian's npm.
 packages+=(chromium)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test.
 #   scripts/test.sh             the suite, built into ./build
 #   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
@@ -15,8 +16,9 @@ case "${1:-}" in
 esac
 
 bash scripts/deps.sh
+# Here, unlike in a distribution's build of the package, a compiler warning fails the build.
 if ! $sanitize; then
-  bash scripts/build.sh
+  bash scripts/build.sh -DFILMSTASH_WERROR=ON
   QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 300
   exit 0
 fi
@@ -29,7 +31,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD"
 fi
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILMSTASH_BUILD_BENCH=OFF "${launcher[@]}" \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILMSTASH_BUILD_BENCH=OFF -DFILMSTASH_WERROR=ON "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"

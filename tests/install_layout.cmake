@@ -18,7 +18,12 @@ set(expected
     share/man/man1/filmstashhtml.1.gz
     share/man/man1/filmstashhtml-export.1.gz
     share/doc/filmstashhtml/changelog.gz
-    share/doc/filmstashhtml/copyright)
+    share/doc/filmstashhtml/copyright
+    share/doc/filmstashhtml-export/changelog.gz
+    share/doc/filmstashhtml-export/copyright
+    share/doc/filmstashhtml-export/examples/NAME.conf
+    lib/systemd/system/filmstashhtml-publish@.service
+    lib/systemd/system/filmstashhtml-publish@.timer)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/filmstashhtml.png)
 endforeach()
@@ -32,6 +37,29 @@ foreach(program filmstashhtml filmstashhtml-export)
     message(FATAL_ERROR "not a program: bin/${program}")
   endif()
 endforeach()
+
+# The tool's package, which servers install, holds the tool's files and none of the window's:
+# the two packages are made of these two components.
+set(tool_files
+    bin/filmstashhtml-export
+    lib/systemd/system/filmstashhtml-publish@.service
+    lib/systemd/system/filmstashhtml-publish@.timer
+    share/doc/filmstashhtml-export/changelog.gz
+    share/doc/filmstashhtml-export/copyright
+    share/doc/filmstashhtml-export/examples/NAME.conf
+    share/man/man1/filmstashhtml-export.1.gz)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --component tool --prefix ${WORK_DIR}/tool/usr
+                RESULT_VARIABLE result OUTPUT_QUIET)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${WORK_DIR}/tool/usr ${WORK_DIR}/tool/usr/*)
+list(SORT installed)
+if(NOT result EQUAL 0 OR NOT installed STREQUAL tool_files)
+  message(FATAL_ERROR "the tool's component holds: ${installed}")
+endif()
+# The service starts the tool where it is installed.
+file(STRINGS ${WORK_DIR}/usr/lib/systemd/system/filmstashhtml-publish@.service exec_start REGEX "^ExecStart=")
+if(NOT exec_start MATCHES "^ExecStart=${WORK_DIR}/usr/bin/filmstashhtml-export |^ExecStart=/[^ ]*/bin/filmstashhtml-export ")
+  message(FATAL_ERROR "service: ${exec_start}")
+endif()
 
 # The menu entry starts the installed program with the file it is given, and names the installed
 # icon.

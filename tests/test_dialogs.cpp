@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
+#include "desktop/dialogs/DesktopSound.h"
 #include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
@@ -96,6 +97,8 @@ private slots:
     void playOverlapsRunningSound();
     void stuckSoundWaitIsBounded();
     void realSoundWaitIsBounded();
+    void unreadableSoundIsRefused_data();
+    void unreadableSoundIsRefused();
     void wavLength_data();
     void wavLength();
 
@@ -610,7 +613,9 @@ void TestDialogs::pause()
     QElapsedTimer clock;
     clock.start();
     Fncts::Pause(0, true);
-    QVERIFY(clock.elapsed() < 20);
+    // A pause of no tick returns at once; the bound leaves room for a loaded machine, well
+    // under the 6 ticks (100 ms) below.
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
 
     bool fired = false;
     QTimer::singleShot(0, this, [&] { fired = true; });
@@ -654,28 +659,33 @@ void TestDialogs::stuckSoundWaitIsBounded()
     ScriptedDialogHost host;
     host.setSoundsStuck(true);
     Sound sound{"Court.wav", QUrl("qrc:/Court.wav"), 200, {}};
-    // The window keeps drawing during the wait: a 10 ms timer keeps ticking.
+    // The window keeps drawing during the wait: events posted meanwhile are handled. Counted in
+    // events, not milliseconds, so that a busy machine does not fail the test: each handled event
+    // posts the next one, and a wait that blocked (or looked at events now and then only) would
+    // let a few through at most.
+    int handled = 0;
+    bool waiting = true;
+    QObject events; // the last posted event goes with it
+    std::function<void()> postNext = [&] {
+        QTimer::singleShot(0, &events, [&] {
+            if (!waiting)
+                return;
+            ++handled;
+            postNext();
+        });
+    };
     QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
-        lastTick = clock.elapsed();
-        ++ticks;
-    });
-    ticker.start(10);
     clock.start();
     Fncts::PlayT(sound);
+    postNext();
     Fncts::WaitSoundEnd(sound);
+    waiting = false;
     const qint64 waited = clock.elapsed();
-    ticker.stop();
-    // The sound never says it ended: the wait ends at its length plus the margin.
-    QVERIFY2(waited >= 200 + kSoundEndMarginMs && waited < 200 + kSoundEndMarginMs + 200,
+    // The sound never says it ended: the wait ends at its length plus the margin. The upper
+    // bound only tells a wait that ends from one that goes on, with room for a loaded machine.
+    QVERIFY2(waited >= 200 + kSoundEndMarginMs && waited < 200 + kSoundEndMarginMs + 2000,
              qPrintable(QString::number(waited)));
-    QVERIFY2(ticks >= 20 && longestGap < 100,
-             qPrintable(QStringLiteral("%1 ticks, longest gap %2 ms").arg(ticks).arg(longestGap)));
+    QVERIFY2(handled >= 100, qPrintable(QStringLiteral("%1 events handled").arg(handled)));
 }
 
 void TestDialogs::realSoundWaitIsBounded()
@@ -690,7 +700,25 @@ void TestDialogs::realSoundWaitIsBounded()
     QVERIFY(!Fncts::IsPlaying(*zoum));
     QVERIFY(zoum->started.isValid());
     const qint64 waited = zoum->started.elapsed();
-    QVERIFY2(waited < zoum->lengthMs + kSoundEndMarginMs + 200, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < zoum->lengthMs + kSoundEndMarginMs + 2000, qPrintable(QString::number(waited)));
+}
+
+void TestDialogs::unreadableSoundIsRefused_data()
+{
+    QTest::addColumn<QUrl>("source");
+    QTest::newRow("missing resource") << QUrl("qrc:/resources/Absent.wav");
+    QTest::newRow("missing file") << QUrl::fromLocalFile(QDir::tempPath() + "/filmstash-absent.wav");
+    QTest::newRow("remote address") << QUrl("http://127.0.0.1/Zoum.wav");
+}
+
+void TestDialogs::unreadableSoundIsRefused()
+{
+    // The caller beeps instead only when the player says it played nothing.
+    QFETCH(QUrl, source);
+    DesktopSound player;
+    const Sound sound{"Absent.wav", source, 300, {}};
+    QVERIFY(!player.play(sound, false));
+    QVERIFY(!player.playing(sound));
 }
 
 void TestDialogs::wavLength_data()

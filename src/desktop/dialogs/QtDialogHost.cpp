@@ -13,8 +13,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSoundEffect>
-#include <QTimer>
 #include <QWindow>
 
 namespace
@@ -248,31 +246,15 @@ void QtDialogHost::beep()
     QApplication::beep();
 }
 
-QSoundEffect* QtDialogHost::effectFor(const Sound& sound)
-{
-    QPointer<QSoundEffect>& effect = m_effects[sound.source.toString()];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(sound.source);
-    }
-    return effect;
-}
-
 void QtDialogHost::playSound(const Sound& sound, bool overlap)
 {
-    if (!overlap) {
-        effectFor(sound)->play();
-        return;
-    }
-    // The copy goes away once its time is up, even where the platform never says it ended.
-    auto* copy = new QSoundEffect(QCoreApplication::instance());
-    copy->setSource(sound.source);
-    copy->play();
-    QTimer::singleShot(sound.lengthMs + kSoundEndMarginMs, copy, &QObject::deleteLater);
+    // Where no sound service answers (no audio device, no running service), the user still
+    // hears that something happened.
+    if (!m_sound.play(sound, overlap))
+        beep();
 }
 
 bool QtDialogHost::soundPlaying(const Sound& sound)
 {
-    const QPointer<QSoundEffect> effect = m_effects.value(sound.source.toString());
-    return effect && effect->isPlaying();
+    return m_sound.playing(sound);
 }

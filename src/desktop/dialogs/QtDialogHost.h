@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/dialogs/DesktopSound.h"
 #include "desktop/dialogs/DialogHost.h"
 
-#include <QHash>
-#include <QPointer>
-
-class QSoundEffect;
-
-// The real dialogs: QMessageBox and Qt's widgets-based QFileDialog, the system beep and
-// QSoundEffect.
+// The real dialogs: QMessageBox and Qt's widgets-based QFileDialog, the system beep and the
+// desktop's sound service.
 class QtDialogHost : public DialogHost
 {
 public:
@@ -23,8 +19,5 @@ public:
     bool soundPlaying(const Sound& sound) override;
 
 private:
-    QSoundEffect* effectFor(const Sound& sound);
-
-    // One effect per sound, by its source. The application owns them, so none outlives it.
-    QHash<QString, QPointer<QSoundEffect>> m_effects;
+    DesktopSound m_sound;
 };
