@@ -456,7 +456,7 @@ void TestCli::missingCoversAreTold()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray("filmstashhtml-export: warning: 1 film has no cover file in " +
                                  QFile::encodeName(QDir(f.package).filePath("Jaquettes")) +
-                                 ": \"Tom \"&amp;\" Jerry\"\n"));
+                                 ": \"Tom \"&\" Jerry\"\n"));
     const Run page = runTool({"--page", "list", f.package});
     QCOMPARE(page.exitCode, 0);
     QCOMPARE(page.err, run.err);

@@ -65,6 +65,8 @@ private slots:
     void killedExportIsMendedByTheNext_data();
     void killedExportIsMendedByTheNext();
     void failedExportRemovesTheFolderItMade();
+    void destinationIsMadeAsWritten_data();
+    void destinationIsMadeAsWritten();
     void packageWithoutCovers();
     void catalogueLinkedIntoTheCoversIsKept();
     void otherKindOfSiteIsKept_data();
@@ -104,9 +106,9 @@ void TestCliFolder::heldFolderIsWaitedFor()
     ExportFolderLock held;
     ExportError error;
     QVERIFY(held.tryAcquire(out, &error));
-    // Held for longer than the wait: status 3 naming the folder, nothing written.
+    // Held for longer than the wait: status 75 (worth retrying) naming the folder, nothing written.
     const Run run = runTool({"--output", out, "--wait", "0.3", f.package});
-    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.exitCode, 75);
     const QByteArray waiting =
         "filmstashhtml-export: waiting for another export into " + QFile::encodeName(out) + " to end\n";
     QCOMPARE(run.err.count(waiting), 1);
@@ -189,6 +191,64 @@ void TestCliFolder::failedExportRemovesTheFolderItMade()
     QVERIFY(QDir().mkpath(out));
     QCOMPARE(runTool({"--output", out, f.package}, withoutOverridingPermissions).exitCode, 3);
     QVERIFY(QFileInfo(out).isDir());
+    // The folders a ".." part steps out of go too.
+    const QString stepped = f.dir.filePath("fresh/inner/../../other");
+    QCOMPARE(runTool({"--output", stepped, f.package}, withoutOverridingPermissions).exitCode, 3);
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("fresh")));
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("other")));
+}
+
+void TestCliFolder::destinationIsMadeAsWritten_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("destination"); // as given, from the current folder
+    QTest::addColumn<QString>("published");   // the folder that holds the site
+    QTest::addColumn<QString>("stepped");     // a folder made only because ".." leaves it, or ""
+    QTest::addColumn<bool>("homeWarning");
+    QTest::newRow("pages through a missing folder") << "--output"
+                                                    << "new/../x"
+                                                    << "x"
+                                                    << "new" << false;
+    QTest::newRow("gallery through missing folders") << "--gallery"
+                                                     << "./a/b/../../g"
+                                                     << "g"
+                                                     << "a/b" << false;
+    QTest::newRow("pages under an unexpanded home") << "--output"
+                                                    << "~/site"
+                                                    << "~/site"
+                                                    << "" << true;
+    QTest::newRow("gallery under an unexpanded home") << "--gallery"
+                                                      << "~/g"
+                                                      << "~/g"
+                                                      << "" << true;
+    QTest::newRow("a folder named after the home") << "--output"
+                                                   << "x/~/site"
+                                                   << "x/~/site"
+                                                   << "" << false;
+}
+
+// Missing folders are made as mkdir -p makes them, the ones a ".." part steps out of included;
+// a "~" the shell did not expand is told, as the site then lands in a folder named "~".
+void TestCliFolder::destinationIsMadeAsWritten()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, destination);
+    QFETCH(QString, published);
+    QFETCH(QString, stepped);
+    QFETCH(bool, homeWarning);
+    Fixture f;
+    const QByteArray from = QFile::encodeName(f.dir.path());
+    const Run run = runTool({option, destination, f.package}, [from] {
+        if (::chdir(from.constData()) != 0)
+            ::_exit(99);
+    });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(QFileInfo::exists(f.dir.filePath(published + "/index.html")));
+    if (!stepped.isEmpty())
+        QVERIFY(QFileInfo(f.dir.filePath(stepped)).isDir());
+    const QByteArray warning = "filmstashhtml-export: warning: " + option.toUtf8() + " " +
+                               destination.toUtf8() + ": the shell did not expand \"~\"";
+    QCOMPARE(run.err.contains(warning), homeWarning);
 }
 
 void TestCliFolder::packageWithoutCovers()

@@ -10,7 +10,9 @@
 
 class QCommandLineParser;
 
-enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3 };
+// FolderBusy is EX_TEMPFAIL: another export held the folder for the whole wait, so that a
+// timer or a script retries later rather than treating it as a failure.
+enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3, FolderBusy = 75 };
 
 struct Options {
     QString catalogue;

@@ -5,6 +5,7 @@
 
 #include "cli/FolderExport.h"
 
+#include "cli/DestinationPath.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/ExportFiles.h"
@@ -176,6 +177,11 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         printError(error.text());
         return OutputUnwritable;
     }
+    DestinationParents parents;
+    if (!parents.make(folder, &error)) {
+        printError(error.text());
+        return OutputUnwritable;
+    }
     const StopSignals stopSignals;
     ExportFolderLock lock;
     QString createdFrom;
@@ -187,8 +193,10 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
             lock.removeFolderIfEmpty(createdFrom);
         return StopSignals::caught() ? StoppedBySignal : int(OutputUnwritable);
     };
-    if (!lockFolder(options, lock, createdFrom, error))
-        return failed(StopSignals::caught() ? QString() : error.text());
+    if (!lockFolder(options, lock, createdFrom, error)) {
+        const int code = failed(StopSignals::caught() ? QString() : error.text());
+        return code == OutputUnwritable && error.kind == ExportError::Locked ? int(FolderBusy) : code;
+    }
     if (!CheckExportDestination(folder, package, options.covers, &error))
         return failed(error.text());
     QStringList mended;
@@ -208,6 +216,7 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     case Published::Done:
         break;
     }
+    parents.keep();
     warnOfMissingCovers(films, package);
     return Success;
 }

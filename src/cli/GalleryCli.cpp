@@ -3,10 +3,12 @@
 
 #include "cli/GalleryCli.h"
 
+#include "cli/DestinationPath.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/DestinationRules.h"
+#include "core/export/MissingCovers.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 
@@ -23,6 +25,7 @@ namespace
 
 constexpr int OutputUnwritable = 3;
 constexpr int WrongUsage = 2;
+constexpr int FolderBusy = 75; // EX_TEMPFAIL: worth retrying later
 // How many unreadable covers are named one by one.
 constexpr int NamedUnreadable = 10;
 
@@ -53,7 +56,10 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
     if (result.unreadable.size() > named)
         printWarning(QStringLiteral("%1 more covers could not be made into thumbnails")
                          .arg(result.unreadable.size() - named));
-    printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
+    MissingCovers missing = result.missing;
+    for (QString& title : missing.firstTitles)
+        title = TitleAsRead(title);
+    printWarning(GalleryMissingCoversWarning(missing, QDir(package).filePath(CoversFolderName)));
 }
 
 // What the user can do about a folder the gallery refused.
@@ -130,6 +136,11 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         printLine(QStringLiteral("waiting for another publication into %1 to end")
                       .arg(QDir::toNativeSeparators(folder)));
     };
+    DestinationParents parents;
+    if (ExportError failure; !parents.make(folder, &failure)) {
+        printLine(failure.text());
+        return OutputUnwritable;
+    }
     StagedGallery gallery;
     // An interrupt or a termination while the gallery is staged removes what was staged, then
     // ends the tool by the signal; one that comes during the final renames (the classic pages'
@@ -142,7 +153,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     }
     if (!result.ok) {
         printLine(result.error + refusalHint(result.refusal));
-        return OutputUnwritable;
+        return result.failure.kind == ExportError::Locked ? FolderBusy : OutputUnwritable;
     }
     const int classic = classicExport ? classicExport() : 0;
     if (classic == StoppedBySignal) {
@@ -156,6 +167,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         printLine(error);
         return OutputUnwritable;
     }
+    parents.keep();
     printWarning(gallery.warning());
     warnOfUnusableCovers(result, package);
     return 0;

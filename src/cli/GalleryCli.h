@@ -21,9 +21,9 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder);
 // Publishes the gallery of the films into folder. The thumbnails and the page are staged first;
 // then classicExport runs (the pages of --output, or nothing) and only when it succeeds is the
 // gallery put in place, so that a failure of either leaves the older gallery as it was. Answers
-// the exit status: classicExport's, or 3 when the gallery cannot be written (another publication
-// or export into the folder that lasts over waitSeconds included; a "thumbs" folder that no
-// publication made, unless replaceForeign, or the classic pages in the folder). An interrupt or a termination
+// the exit status: classicExport's, 75 when another publication or export held the folder over
+// waitSeconds, or 3 when the gallery cannot be written (a "thumbs" folder that no publication
+// made, unless replaceForeign, or the classic pages in the folder included). An interrupt or a termination
 // while the gallery is staged removes what was staged and ends the tool by the signal.
 int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
                            const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,

@@ -3,6 +3,7 @@
 
 #include "cli/CatalogueFindingsCli.h"
 #include "cli/CliOptions.h"
+#include "cli/DestinationPath.h"
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
 #include "cli/StopSignals.h"
@@ -89,6 +90,8 @@ int run(QCoreApplication& app, int argc, char* argv[])
     if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
     fillPopupItemTexts(options.settings);
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--output"), options.outputDir));
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--gallery"), gallery));
 
     const QString package = CataloguePackageOf(options.catalogue);
     // The catalogue is mapped, not copied, and what the parser has passed is given back at once.
