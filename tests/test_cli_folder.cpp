@@ -323,6 +323,8 @@ void TestCliFolder::argumentsAreRefused_data()
         << "--output \"$OUT$(printf '\\377')\" \"$PACKAGE\"" << 2 << "not valid UTF-8";
     QTest::newRow("standard output closed")
         << "--page list \"$PACKAGE\" >&-" << 3 << "standard output is closed";
+    QTest::newRow("help to a closed output") << "--help >&-" << 3 << "standard output is closed";
+    QTest::newRow("version to a closed output") << "-V >&-" << 3 << "standard output is closed";
 }
 
 void TestCliFolder::argumentsAreRefused()

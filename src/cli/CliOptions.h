@@ -5,6 +5,8 @@
 
 #include "core/pages/PageSettings.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ struct Options {
     bool refresh = false;        // copy every cover and make every thumbnail again
     bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
     double waitSeconds = 60;     // how long an export waits for another one into the same folder
+    bool verbose = false;        // reserved: accepted, tells nothing more yet
+    QString information;         // the help or the version, when asked for: the only thing done
     PageSettings settings;
 };
 
@@ -30,11 +34,14 @@ struct Options {
 void printError(const QString& text);
 // "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty.
 void printWarning(const QString& text);
-// Tells a wrong use and how to get help; answers WrongUsage.
+// Tells a wrong use, the usage line and how to get help; answers WrongUsage.
 int usageError(const QString& text);
 
+// Every option of the tool, in the order the help lists them.
+QList<QCommandLineOption> ToolOptions();
 void addOptions(QCommandLineParser& parser);
 // Reads the command line into options; returns -1 to go on, or the exit code to end with.
+// For --help and --version it fills options.information and returns -1.
 int readOptions(QCommandLineParser& parser, const QStringList& arguments, Options& options);
 
 // Refuses an argument whose bytes are not valid UTF-8: as a text it would name another file.

@@ -3,6 +3,7 @@
 
 #include "cli/GalleryCli.h"
 
+#include "cli/CliOptions.h"
 #include "cli/DestinationPath.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
@@ -23,22 +24,8 @@
 namespace
 {
 
-constexpr int OutputUnwritable = 3;
-constexpr int WrongUsage = 2;
-constexpr int FolderBusy = 75; // EX_TEMPFAIL: worth retrying later
 // How many unreadable covers are named one by one.
 constexpr int NamedUnreadable = 10;
-
-void printLine(const QString& text)
-{
-    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
-}
-
-void printWarning(const QString& text)
-{
-    if (!text.isEmpty())
-        printLine(QStringLiteral("warning: ") + text);
-}
 
 // The page speaks the language of the pages' own texts: English for English-speaking users.
 QString pageLanguage()
@@ -78,14 +65,13 @@ QString refusalHint(GalleryRefusal refusal)
 
 } // namespace
 
-void addGalleryOption(QCommandLineParser& parser)
+QCommandLineOption GalleryOption()
 {
-    parser.addOption(
-        {QStringLiteral("gallery"),
-         QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
-                        "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
-                        "again only for covers that changed. Goes with --output."),
-         QStringLiteral("DIR")});
+    return {QStringLiteral("gallery"),
+            QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
+                           "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
+                           "again only for covers that changed. Goes with --output."),
+            QStringLiteral("DIR")};
 }
 
 int readGalleryOption(const QCommandLineParser& parser, QString* folder)
@@ -93,30 +79,26 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
     folder->clear();
     if (!parser.isSet(QStringLiteral("gallery")))
         return -1;
-    const auto usage = [](const QString& text) {
-        printLine(text);
-        std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
-        return WrongUsage;
-    };
     *folder = parser.value(QStringLiteral("gallery"));
     if (folder->isEmpty())
-        return usage(QStringLiteral("--gallery needs a folder"));
+        return usageError(QStringLiteral("--gallery needs a folder"));
     if (parser.isSet(QStringLiteral("page")))
-        return usage(QStringLiteral("--page and --gallery do not go together"));
+        return usageError(QStringLiteral("--page and --gallery do not go together"));
     const QString output = parser.value(QStringLiteral("output"));
     // Both have an index.html: one folder cannot hold the two, whatever links or mounts lead
     // to it (the second export would also wait for the first one's lock in vain).
     if (!output.isEmpty() && (QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
                                   QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()) ||
                               (LiesWithin(output, *folder) && LiesWithin(*folder, output))))
-        return usage(QStringLiteral("--gallery and --output need two different folders"));
+        return usageError(QStringLiteral("--gallery and --output need two different folders"));
     // Each export replaces its own folder of pictures whole: the other's files must not lie in it.
     if (!output.isEmpty() && (LiesWithin(output, QDir(*folder).filePath(GalleryThumbsFolderName)) ||
                               (!parser.isSet(QStringLiteral("no-covers")) &&
                                LiesWithin(*folder, QDir(output).filePath(CoversFolderName)))))
-        return usage(QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
-                                    "pages' %2 folder")
-                         .arg(GalleryThumbsFolderName, CoversFolderName));
+        return usageError(
+            QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
+                           "pages' %2 folder")
+                .arg(GalleryThumbsFolderName, CoversFolderName));
     return -1;
 }
 
@@ -133,12 +115,12 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     options.replaceForeign = replaceForeign;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
     options.onWait = [&folder] {
-        printLine(QStringLiteral("waiting for another publication into %1 to end")
-                      .arg(QDir::toNativeSeparators(folder)));
+        printError(QStringLiteral("waiting for another publication into %1 to end")
+                       .arg(QDir::toNativeSeparators(folder)));
     };
     DestinationParents parents;
     if (ExportError failure; !parents.make(folder, &failure)) {
-        printLine(failure.text());
+        printError(failure.text());
         return OutputUnwritable;
     }
     StagedGallery gallery;
@@ -152,8 +134,8 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         StopSignals::endBySignal();
     }
     if (!result.ok) {
-        printLine(result.error + refusalHint(result.refusal));
-        return result.failure.kind == ExportError::Locked ? FolderBusy : OutputUnwritable;
+        printError(result.error + refusalHint(result.refusal));
+        return result.failure.kind == ExportError::Locked ? int(FolderBusy) : int(OutputUnwritable);
     }
     const int classic = classicExport ? classicExport() : 0;
     if (classic == StoppedBySignal) {
@@ -164,7 +146,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         return classic; // the staged gallery goes with the object
     QString error;
     if (!gallery.commit(&error)) {
-        printLine(error);
+        printError(error);
         return OutputUnwritable;
     }
     parents.keep();

@@ -10,9 +10,11 @@
 #include <QString>
 #include <functional>
 
+#include <QCommandLineOption>
+
 class QCommandLineParser;
 
-void addGalleryOption(QCommandLineParser& parser);
+QCommandLineOption GalleryOption();
 
 // The gallery folder asked for, "" when none. Returns -1 to go on, or the exit status once a wrong
 // use has been told (an empty folder, with --page, or the same folder as --output).

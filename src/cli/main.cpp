@@ -6,6 +6,7 @@
 #include "cli/DestinationPath.h"
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
+#include "cli/HelpText.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueParser.h"
 #include "core/catalogue/CatalogueText.h"
@@ -82,10 +83,11 @@ int run(QCoreApplication& app, int argc, char* argv[])
         return code;
     QCommandLineParser parser;
     addOptions(parser);
-    addGalleryOption(parser);
     Options options;
     if (const int code = readOptions(parser, QCoreApplication::arguments(), options); code >= 0)
         return code;
+    if (!options.information.isEmpty())
+        return WriteInformation(options.information, standardOutputClosed);
     QString gallery;
     if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
