@@ -67,6 +67,9 @@ private slots:
     void failedExportRemovesTheFolderItMade();
     void destinationIsMadeAsWritten_data();
     void destinationIsMadeAsWritten();
+    void quietTellsErrorsOnly_data();
+    void quietTellsErrorsOnly();
+    void warningsOfOneKindAreCounted();
     void packageWithoutCovers();
     void catalogueLinkedIntoTheCoversIsKept();
     void otherKindOfSiteIsKept_data();
@@ -309,6 +312,71 @@ void TestCliFolder::otherKindOfSiteIsKept()
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains((out + message).toUtf8()), run.err.constData());
     QCOMPARE(contentsOf(out), published);
+}
+
+void TestCliFolder::quietTellsErrorsOnly_data()
+{
+    // OUT is the destination, PACKAGE the catalogue; the second cover is missing, the first is
+    // no picture.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // the whole of standard error
+    QTest::newRow("pages") << "-q --output OUT PACKAGE" << 0 << "";
+    QTest::newRow("page on standard output") << "--quiet --page list PACKAGE" << 0 << "";
+    QTest::newRow("gallery") << "-q --gallery OUT PACKAGE" << 0 << "";
+    QTest::newRow("unexpanded home") << "-q --output ~/site PACKAGE" << 0 << "";
+    QTest::newRow("folder held")
+        << "-q --wait 0.2 --output OUT PACKAGE" << 75
+        << "filmstashhtml-export: OUT: another export into this folder is still running (waited 0 s)\n";
+    QTest::newRow("gallery's folder held")
+        << "-q --wait 0.2 --gallery OUT PACKAGE" << 75
+        << "filmstashhtml-export: OUT: another export into this folder is still running (waited 0 s)\n";
+}
+
+// --quiet leaves the errors alone: no warning and no notice of waiting, whatever is published.
+void TestCliFolder::quietTellsErrorsOnly()
+{
+    QFETCH(QString, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    Fixture f;
+    QVERIFY(QFile::remove(f.cover("0002.jpg")));
+    const QString out = f.dir.filePath("out");
+    ExportFolderLock held;
+    if (exitCode == 75) {
+        QVERIFY(QDir().mkpath(out));
+        ExportError lockError;
+        QVERIFY(held.tryAcquire(out, &lockError));
+    }
+    QStringList list = arguments.split(' ');
+    for (QString& argument : list)
+        argument = argument == "OUT" ? out : argument == "PACKAGE" ? f.package : argument;
+    const QByteArray from = QFile::encodeName(f.dir.path());
+    const Run run = runTool(list, [from] {
+        if (::chdir(from.constData()) != 0)
+            ::_exit(99);
+    });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), QString(error).replace("OUT", out));
+}
+
+// Covers that cannot be made into thumbnails are named five at most; the others are counted.
+void TestCliFolder::warningsOfOneKindAreCounted()
+{
+    Fixture f;
+    QByteArray plist = "<plist><array>\n";
+    for (int i = 1; i <= 8; ++i) {
+        plist += "<dict><key>Titre</key><string>Film " + QByteArray::number(i) +
+                 "</string><key>Jaquette</key><string>A" + QByteArray::number(i) + ".jpg</string></dict>\n";
+        QVERIFY(writeFile(f.package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), "no picture"));
+    }
+    QVERIFY(writeFile(f.package + "/DVD.plist", plist + "</array></plist>\n"));
+    const Run run = runTool({"--gallery", f.dir.filePath("gallery"), f.package});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count("; its film is shown without a cover\n"), 5);
+    QVERIFY2(run.err.contains("filmstashhtml-export: warning: and 3 more covers could not be made into "
+                              "thumbnails\n"),
+             run.err.constData());
 }
 
 void TestCliFolder::argumentsAreRefused_data()

@@ -18,9 +18,9 @@ void printError(const QString& text)
     std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
 }
 
-void printWarning(const QString& text)
+void printWarning(const QString& text, bool quiet)
 {
-    if (!text.isEmpty())
+    if (!text.isEmpty() && !quiet)
         printError(QStringLiteral("warning: ") + text);
 }
 
@@ -65,6 +65,8 @@ QList<QCommandLineOption> ToolOptions()
              .arg(DefaultReplacement),
          QStringLiteral("TEXT")},
         ForceOption(),
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QStringLiteral("Tell errors only: no warning, and no notice of waiting for another export.")},
         {{QStringLiteral("v"), QStringLiteral("verbose")},
          QStringLiteral("Reserved for a summary of the publication: accepted, and tells nothing more yet.")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
@@ -106,6 +108,7 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
         return -1;
     }
     options.verbose = parser.isSet(QStringLiteral("verbose"));
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no catalogue given")

@@ -26,14 +26,16 @@ struct Options {
     bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
     double waitSeconds = 60;     // how long an export waits for another one into the same folder
     bool verbose = false;        // reserved: accepted, tells nothing more yet
+    bool quiet = false;          // errors only: no warning, no notice of waiting
     QString information;         // the help or the version, when asked for: the only thing done
     PageSettings settings;
 };
 
 // "filmstashhtml-export: TEXT" on standard error.
 void printError(const QString& text);
-// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty.
-void printWarning(const QString& text);
+// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty or the run is
+// quiet (--quiet: errors only).
+void printWarning(const QString& text, bool quiet);
 // Tells a wrong use, the usage line and how to get help; answers WrongUsage.
 int usageError(const QString& text);
 

@@ -28,7 +28,7 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
     const QString& folder = options.outputDir;
     bool told = false;
     const auto tellWaiting = [&] {
-        if (!told)
+        if (!told && !options.quiet)
             printError(QStringLiteral("waiting for another export into %1 to end")
                            .arg(QDir::toNativeSeparators(folder)));
         told = true;
@@ -96,10 +96,12 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
 
 } // namespace
 
-void warnOfMissingCovers(const FilmList& films, const QString& package)
+void warnOfMissingCovers(const FilmList& films, const QString& package, bool quiet)
 {
+    if (quiet)
+        return; // the count reads every cover's entry: not worth it for nothing told
     const QString covers = QDir(package).filePath(CoversFolderName);
-    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers));
+    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers), false);
 }
 
 namespace
@@ -121,7 +123,8 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     const bool withCovers = options.covers && QFileInfo(covers).isDir();
     if (options.covers && !withCovers)
         printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
-                         .arg(QDir::toNativeSeparators(covers)));
+                         .arg(QDir::toNativeSeparators(covers)),
+                     options.quiet);
     if (withCovers && !StopSignals::caught()) {
         copy = stagedCovers.prepare(
             covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag, options.refresh);
@@ -139,9 +142,9 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
         printError(error.text());
         return Published::Failed;
     }
-    printWarning(commit.warning());
-    printWarning(SkippedEntriesWarning(copy.skipped, covers));
-    printWarning(RefusedDrawingsWarning(copy.refused, covers));
+    printWarning(commit.warning(), options.quiet);
+    printWarning(SkippedEntriesWarning(copy.skipped, covers), options.quiet);
+    printWarning(RefusedDrawingsWarning(copy.refused, covers), options.quiet);
     return Published::Done;
 }
 
@@ -202,7 +205,7 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     QStringList mended;
     const bool recovered = RecoverExportFolder(lock.folderFd(), folder, &mended, &error);
     for (const QString& line : mended)
-        printWarning(line);
+        printWarning(line, options.quiet);
     if (!recovered)
         return failed(error.text());
     if (const QString refused = refusal(options, package, lock.folderFd()); !refused.isEmpty())
@@ -217,6 +220,6 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         break;
     }
     parents.keep();
-    warnOfMissingCovers(films, package);
+    warnOfMissingCovers(films, package, options.quiet);
     return Success;
 }

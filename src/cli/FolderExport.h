@@ -8,7 +8,7 @@
 #include "core/catalogue/FilmList.h"
 
 // Films whose cover file is missing from the package's covers folder, told in one line.
-void warnOfMissingCovers(const FilmList& films, const QString& package);
+void warnOfMissingCovers(const FilmList& films, const QString& package, bool quiet);
 
 // Writes the three files and the covers copy into options.outputDir; answers the exit status,
 // or StoppedBySignal.

@@ -24,8 +24,9 @@
 namespace
 {
 
-// How many unreadable covers are named one by one.
-constexpr int NamedUnreadable = 10;
+// How many unreadable covers are named one by one; the others are counted in one line, so
+// that a run every night does not mail a page of warnings of one kind.
+constexpr int NamedUnreadable = 5;
 
 // The page speaks the language of the pages' own texts: English for English-speaking users.
 QString pageLanguage()
@@ -39,14 +40,15 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
 {
     const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
     for (qsizetype i = 0; i < named; ++i)
-        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"));
+        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"), false);
     if (result.unreadable.size() > named)
-        printWarning(QStringLiteral("%1 more covers could not be made into thumbnails")
-                         .arg(result.unreadable.size() - named));
+        printWarning(QStringLiteral("and %1 more covers could not be made into thumbnails")
+                         .arg(result.unreadable.size() - named),
+                     false);
     MissingCovers missing = result.missing;
     for (QString& title : missing.firstTitles)
         title = TitleAsRead(title);
-    printWarning(GalleryMissingCoversWarning(missing, QDir(package).filePath(CoversFolderName)));
+    printWarning(GalleryMissingCoversWarning(missing, QDir(package).filePath(CoversFolderName)), false);
 }
 
 // What the user can do about a folder the gallery refused.
@@ -102,21 +104,21 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
     return -1;
 }
 
-int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,
-                           const std::function<int()>& classicExport)
+int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
+                           const Options& toolOptions, const std::function<int()>& classicExport)
 {
     GallerySettings gallerySettings;
-    gallerySettings.page = settings;
+    gallerySettings.page = toolOptions.settings;
     gallerySettings.language = pageLanguage();
     GalleryPublishOptions options;
-    options.waitSeconds = waitSeconds;
-    options.refresh = refresh;
-    options.replaceForeign = replaceForeign;
+    options.waitSeconds = toolOptions.waitSeconds;
+    options.refresh = toolOptions.refresh;
+    options.replaceForeign = toolOptions.replaceForeign;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
-    options.onWait = [&folder] {
-        printError(QStringLiteral("waiting for another publication into %1 to end")
-                       .arg(QDir::toNativeSeparators(folder)));
+    options.onWait = [&folder, quiet = toolOptions.quiet] {
+        if (!quiet)
+            printError(QStringLiteral("waiting for another publication into %1 to end")
+                           .arg(QDir::toNativeSeparators(folder)));
     };
     DestinationParents parents;
     if (ExportError failure; !parents.make(folder, &failure)) {
@@ -150,7 +152,8 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         return OutputUnwritable;
     }
     parents.keep();
-    printWarning(gallery.warning());
-    warnOfUnusableCovers(result, package);
+    printWarning(gallery.warning(), toolOptions.quiet);
+    if (!toolOptions.quiet)
+        warnOfUnusableCovers(result, package);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QCommandLineOption>
 
 class QCommandLineParser;
+struct Options;
 
 QCommandLineOption GalleryOption();
 
@@ -27,6 +28,5 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder);
 // waitSeconds, or 3 when the gallery cannot be written (a "thumbs" folder that no publication
 // made, unless replaceForeign, or the classic pages in the folder included). An interrupt or a termination
 // while the gallery is staged removes what was staged and ends the tool by the signal.
-int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,
-                           const std::function<int()>& classicExport);
+int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
+                           const Options& toolOptions, const std::function<int()>& classicExport);

@@ -61,7 +61,7 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
         return OutputUnwritable;
     }
     if (selector != PageStyleSheet)
-        warnOfMissingCovers(films, package);
+        warnOfMissingCovers(films, package, options.quiet);
     return Success;
 }
 
@@ -92,8 +92,8 @@ int run(QCoreApplication& app, int argc, char* argv[])
     if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
     fillPopupItemTexts(options.settings);
-    printWarning(UnexpandedHomeWarning(QStringLiteral("--output"), options.outputDir));
-    printWarning(UnexpandedHomeWarning(QStringLiteral("--gallery"), gallery));
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--output"), options.outputDir), options.quiet);
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--gallery"), gallery), options.quiet);
 
     const QString package = CataloguePackageOf(options.catalogue);
     // The catalogue is mapped, not copied, and what the parser has passed is given back at once.
@@ -111,16 +111,14 @@ int run(QCoreApplication& app, int argc, char* argv[])
     }
     // A catalogue that is not one, or was cut short, is not published into a folder unless forced.
     const bool publishesToFolder = !options.outputDir.isEmpty() || !gallery.isEmpty();
-    if (const int code = CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force);
+    if (const int code =
+            CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force, options.quiet);
         code >= 0)
         return code;
     if (!gallery.isEmpty())
-        return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds,
-                                      options.refresh, options.replaceForeign, [&] {
-                                          return options.outputDir.isEmpty()
-                                                     ? int(Success)
-                                                     : writeToFolder(films, options, package);
-                                      });
+        return publishGalleryFromTool(films, package, gallery, options, [&] {
+            return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
+        });
     return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
                                        : writeToFolder(films, options, package);
 }
