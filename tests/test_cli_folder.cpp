@@ -70,6 +70,8 @@ private slots:
     void quietTellsErrorsOnly_data();
     void quietTellsErrorsOnly();
     void warningsOfOneKindAreCounted();
+    void verboseEndsWithASummary_data();
+    void verboseEndsWithASummary();
     void packageWithoutCovers();
     void catalogueLinkedIntoTheCoversIsKept();
     void otherKindOfSiteIsKept_data();
@@ -377,6 +379,51 @@ void TestCliFolder::warningsOfOneKindAreCounted()
     QVERIFY2(run.err.contains("filmstashhtml-export: warning: and 3 more covers could not be made into "
                               "thumbnails\n"),
              run.err.constData());
+}
+
+void TestCliFolder::verboseEndsWithASummary_data()
+{
+    // The second cover is missing, the first is no picture; each line is the summary of one of
+    // two runs one after the other, up to its time.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("page") << "-v --page list PACKAGE"
+                          << "2 films, 1 cover missing"
+                          << "2 films, 1 cover missing";
+    QTest::newRow("pages") << "--verbose --output OUT PACKAGE"
+                           << "2 films, 1 cover copied, 0 reused, 1 cover missing"
+                           << "2 films, 1 cover copied, 1 reused, 1 cover missing";
+    QTest::newRow("gallery") << "-v --gallery OUT PACKAGE"
+                             << "2 films, 0 thumbnails made, 0 reused, 2 covers missing"
+                             << "2 films, 0 thumbnails made, 0 reused, 2 covers missing";
+    QTest::newRow("quiet wins") << "-v -q --output OUT PACKAGE"
+                                << ""
+                                << "";
+}
+
+void TestCliFolder::verboseEndsWithASummary()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Fixture f;
+    QVERIFY(QFile::remove(f.cover("0002.jpg")));
+    QStringList list = arguments.split(' ');
+    for (QString& argument : list)
+        argument = argument == "OUT" ? f.dir.filePath("out") : argument == "PACKAGE" ? f.package : argument;
+    for (const QString& expected : {first, second}) {
+        const Run run = runTool(list);
+        QCOMPARE(run.exitCode, 0);
+        const QString last = QString::fromUtf8(run.err).section('\n', -2, -2);
+        if (expected.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            continue;
+        }
+        const QRegularExpression summary("^filmstashhtml-export: " + QRegularExpression::escape(expected) +
+                                         ", in [0-9]+\\.[0-9] s$");
+        QVERIFY2(summary.match(last).hasMatch(), qPrintable(last));
+    }
 }
 
 void TestCliFolder::argumentsAreRefused_data()

@@ -68,7 +68,8 @@ QList<QCommandLineOption> ToolOptions()
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("Tell errors only: no warning, and no notice of waiting for another export.")},
         {{QStringLiteral("v"), QStringLiteral("verbose")},
-         QStringLiteral("Reserved for a summary of the publication: accepted, and tells nothing more yet.")},
+         QStringLiteral("End with a one-line summary on standard error: the films, the covers copied and "
+                        "reused, the thumbnails made and reused, the covers missing and the time taken.")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
         helpAll,
         {{QStringLiteral("V"), QStringLiteral("version")},

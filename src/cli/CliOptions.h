@@ -25,7 +25,7 @@ struct Options {
     bool refresh = false;        // copy every cover and make every thumbnail again
     bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
     double waitSeconds = 60;     // how long an export waits for another one into the same folder
-    bool verbose = false;        // reserved: accepted, tells nothing more yet
+    bool verbose = false;        // a one-line summary at the end
     bool quiet = false;          // errors only: no warning, no notice of waiting
     QString information;         // the help or the version, when asked for: the only thing done
     PageSettings settings;

@@ -96,12 +96,15 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
 
 } // namespace
 
-void warnOfMissingCovers(const FilmList& films, const QString& package, bool quiet)
+qint64 warnOfMissingCovers(const FilmList& films, const QString& package, const Options& options)
 {
-    if (quiet)
-        return; // the count reads every cover's entry: not worth it for nothing told
+    // The count reads every cover's entry: not worth it when nothing is told.
+    if (options.quiet)
+        return 0;
     const QString covers = QDir(package).filePath(CoversFolderName);
-    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers), false);
+    const MissingCovers missing = CountMissingCovers(films, covers);
+    printWarning(MissingCoversWarning(missing, covers), false);
+    return missing.count;
 }
 
 namespace
@@ -110,7 +113,8 @@ namespace
 enum class Published { Done, Failed, Interrupted };
 
 // Stages the pages and the covers, then commits them. What was staged is gone when it returns.
-Published stageAndCommit(const FilmList& films, const Options& options, const QString& package, int folderFd)
+Published stageAndCommit(const FilmList& films, const Options& options, const QString& package, int folderFd,
+                         RunSummary& summary)
 {
     const QString& folder = options.outputDir;
     const QString covers = QDir(package).filePath(CoversFolderName);
@@ -142,6 +146,9 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
         printError(error.text());
         return Published::Failed;
     }
+    summary.coversCopied = withCovers;
+    summary.covers = copy.files;
+    summary.coversReused = copy.reused;
     printWarning(commit.warning(), options.quiet);
     printWarning(SkippedEntriesWarning(copy.skipped, covers), options.quiet);
     printWarning(RefusedDrawingsWarning(copy.refused, covers), options.quiet);
@@ -171,7 +178,7 @@ QString refusal(const Options& options, const QString& package, int folderFd)
 
 } // namespace
 
-int writeToFolder(const FilmList& films, const Options& options, const QString& package)
+int writeToFolder(const FilmList& films, const Options& options, const QString& package, RunSummary& summary)
 {
     const QString& folder = options.outputDir;
     ExportError error;
@@ -210,7 +217,7 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         return failed(error.text());
     if (const QString refused = refusal(options, package, lock.folderFd()); !refused.isEmpty())
         return failed(refused);
-    switch (stageAndCommit(films, options, package, lock.folderFd())) {
+    switch (stageAndCommit(films, options, package, lock.folderFd(), summary)) {
     case Published::Failed:
         return failed(QString());
     case Published::Interrupted:
@@ -220,6 +227,6 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
         break;
     }
     parents.keep();
-    warnOfMissingCovers(films, package, options.quiet);
+    summary.coversMissing = warnOfMissingCovers(films, package, options);
     return Success;
 }

@@ -105,7 +105,8 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
 }
 
 int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
-                           const Options& toolOptions, const std::function<int()>& classicExport)
+                           const Options& toolOptions, const std::function<int()>& classicExport,
+                           RunSummary& summary)
 {
     GallerySettings gallerySettings;
     gallerySettings.page = toolOptions.settings;
@@ -152,6 +153,10 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         return OutputUnwritable;
     }
     parents.keep();
+    summary.gallery = true;
+    summary.thumbnailsMade = result.made;
+    summary.thumbnailsReused = result.reused;
+    summary.coversMissing = std::max(summary.coversMissing, result.missing.count);
     printWarning(gallery.warning(), toolOptions.quiet);
     if (!toolOptions.quiet)
         warnOfUnusableCovers(result, package);

@@ -4,6 +4,7 @@
 // The export tool's gallery: the --gallery option and the publication into its folder, around
 // the classic export when both are asked for, from the one reading of the catalogue.
 
+#include "cli/RunSummary.h"
 #include "core/catalogue/FilmList.h"
 #include "core/pages/PageSettings.h"
 
@@ -29,4 +30,5 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder);
 // made, unless replaceForeign, or the classic pages in the folder included). An interrupt or a termination
 // while the gallery is staged removes what was staged and ends the tool by the signal.
 int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
-                           const Options& toolOptions, const std::function<int()>& classicExport);
+                           const Options& toolOptions, const std::function<int()>& classicExport,
+                           RunSummary& summary);

@@ -15,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTranslator>
 #include <cerrno>
@@ -35,7 +36,8 @@ void fillPopupItemTexts(PageSettings& settings)
     settings.listItemText = items.value(1);
 }
 
-int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package)
+int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package,
+                          RunSummary& summary)
 {
     if (standardOutputClosed) {
         printError(QStringLiteral("cannot write to standard output: standard output is closed"));
@@ -61,7 +63,7 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
         return OutputUnwritable;
     }
     if (selector != PageStyleSheet)
-        warnOfMissingCovers(films, package, options.quiet);
+        summary.coversMissing = warnOfMissingCovers(films, package, options);
     return Success;
 }
 
@@ -73,9 +75,27 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     Localisation::installQtTranslation(app, QLocale());
 }
 
+// The publication asked for, once the catalogue is read and checked.
+int publish(const FilmList& films, const Options& options, const QString& package, const QString& gallery,
+            RunSummary& summary)
+{
+    if (!gallery.isEmpty())
+        return publishGalleryFromTool(
+            films, package, gallery, options,
+            [&] {
+                return options.outputDir.isEmpty() ? int(Success)
+                                                   : writeToFolder(films, options, package, summary);
+            },
+            summary);
+    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package, summary)
+                                       : writeToFolder(films, options, package, summary);
+}
+
 // The tool's work, from the command line to the exit status (StoppedBySignal included).
 int run(QCoreApplication& app, int argc, char* argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
     QTranslator translator;
     installTranslation(app, translator);
 
@@ -115,12 +135,12 @@ int run(QCoreApplication& app, int argc, char* argv[])
             CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force, options.quiet);
         code >= 0)
         return code;
-    if (!gallery.isEmpty())
-        return publishGalleryFromTool(films, package, gallery, options, [&] {
-            return options.outputDir.isEmpty() ? int(Success) : writeToFolder(films, options, package);
-        });
-    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
-                                       : writeToFolder(films, options, package);
+    RunSummary summary;
+    summary.films = films.NomFilm.size();
+    const int code = publish(films, options, package, gallery, summary);
+    if (code == Success && options.verbose && !options.quiet)
+        printError(RunSummaryLine(summary, clock.elapsed()));
+    return code;
 }
 
 } // namespace
