@@ -39,6 +39,7 @@ private slots:
     void exportNeverRemovesTheCatalogue();
     void exitCodes_data();
     void exitCodes();
+    void helpAndVersion();
     void failedWriteKeepsOlderFiles_data();
     void failedWriteKeepsOlderFiles();
     void unreadableCoversKeepOlderCopy_data();
@@ -210,10 +211,19 @@ void TestCli::exitCodes_data()
     QTest::addColumn<QString>("inMessage");
     QTest::newRow("help") << QStringList{"--help"} << 0 << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "";
+    QTest::newRow("short version") << QStringList{"-V"} << 0 << "";
+    QTest::newRow("verbose") << QStringList{"-v", "--page", "css", "PACKAGE"} << 0 << "";
+    QTest::newRow("help to a full output") << QStringList{"--help", ">/dev/full"} << 3
+                                           << "cannot write to standard output: No space left on device";
+    QTest::newRow("version to a full output")
+        << QStringList{"-V", ">/dev/full"} << 3 << "cannot write to standard output: No space left on device";
     QTest::newRow("no catalogue") << QStringList{} << 2 << "no catalogue";
     QTest::newRow("two catalogues") << QStringList{"PACKAGE", "PACKAGE"} << 2 << "one catalogue";
     QTest::newRow("unknown page") << QStringList{"--page", "pdf", "PACKAGE"} << 2 << "pdf";
     QTest::newRow("unknown option") << QStringList{"--colour", "PACKAGE"} << 2 << "colour";
+    QTest::newRow("unknown short option")
+        << QStringList{"-x", "PACKAGE"} << 2
+        << "\nUsage: filmstashhtml-export [options] CATALOGUE\nTry 'filmstashhtml-export --help'.\n";
     QTest::newRow("page and output") << QStringList{"--page", "css", "--output", "OUT", "PACKAGE"} << 2
                                      << "--page";
     QTest::newRow("missing catalogue") << QStringList{"NOWHERE"} << 1 << "NOWHERE";
@@ -256,6 +266,38 @@ void TestCli::exitCodes()
         QVERIFY(!run.out.isEmpty());
     else
         QVERIFY2(QString::fromUtf8(run.err).contains(inMessage), run.err.constData());
+}
+
+// The help fits a terminal of 80 columns, tells the statuses a script meets and where the
+// manual page is; the version carries the copyright and the licence.
+void TestCli::helpAndVersion()
+{
+    const Run help = runTool({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(help.out).split('\n');
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= 79, qPrintable(line));
+    QCOMPARE(lines.first(), "Usage: filmstashhtml-export [options] CATALOGUE");
+    QVERIFY(lines.contains("Exit status:"));
+    for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  75 "})
+        QVERIFY2(
+            std::any_of(lines.cbegin(), lines.cend(),
+                        [status](const QString& line) { return line.startsWith(QLatin1String(status)); }),
+            status);
+    for (const char* option : {"  -V, --version", "  -v, --verbose", "  -h, --help", "      --gallery=DIR"})
+        QVERIFY2(help.out.contains(option), option);
+    QVERIFY(help.out.contains("man filmstashhtml-export"));
+    QVERIFY(!help.out.contains("Qt"));
+    QCOMPARE(runTool({"--help-all"}).out, help.out);
+
+    const Run version = runTool({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    const QStringList versionLines = QString::fromUtf8(version.out).split('\n');
+    QCOMPARE(versionLines.value(0), "filmstashhtml-export " FILMSTASH_VERSION);
+    QVERIFY(versionLines.value(1).startsWith("Copyright (C) "));
+    QVERIFY(version.out.contains("GNU GPL version 3 or later"));
+    QVERIFY(version.out.contains("NO WARRANTY"));
+    QCOMPARE(runTool({"-V"}).out, version.out);
 }
 
 void TestCli::failedWriteKeepsOlderFiles_data()
@@ -456,7 +498,7 @@ void TestCli::missingCoversAreTold()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray("filmstashhtml-export: warning: 1 film has no cover file in " +
                                  QFile::encodeName(QDir(f.package).filePath("Jaquettes")) +
-                                 ": \"Tom \"&amp;\" Jerry\"\n"));
+                                 ": \"Tom \"&\" Jerry\"\n"));
     const Run page = runTool({"--page", "list", f.package});
     QCOMPARE(page.exitCode, 0);
     QCOMPARE(page.err, run.err);

@@ -65,6 +65,13 @@ private slots:
     void killedExportIsMendedByTheNext_data();
     void killedExportIsMendedByTheNext();
     void failedExportRemovesTheFolderItMade();
+    void destinationIsMadeAsWritten_data();
+    void destinationIsMadeAsWritten();
+    void quietTellsErrorsOnly_data();
+    void quietTellsErrorsOnly();
+    void warningsOfOneKindAreCounted();
+    void verboseEndsWithASummary_data();
+    void verboseEndsWithASummary();
     void packageWithoutCovers();
     void catalogueLinkedIntoTheCoversIsKept();
     void otherKindOfSiteIsKept_data();
@@ -104,9 +111,9 @@ void TestCliFolder::heldFolderIsWaitedFor()
     ExportFolderLock held;
     ExportError error;
     QVERIFY(held.tryAcquire(out, &error));
-    // Held for longer than the wait: status 3 naming the folder, nothing written.
+    // Held for longer than the wait: status 75 (worth retrying) naming the folder, nothing written.
     const Run run = runTool({"--output", out, "--wait", "0.3", f.package});
-    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.exitCode, 75);
     const QByteArray waiting =
         "filmstashhtml-export: waiting for another export into " + QFile::encodeName(out) + " to end\n";
     QCOMPARE(run.err.count(waiting), 1);
@@ -189,6 +196,64 @@ void TestCliFolder::failedExportRemovesTheFolderItMade()
     QVERIFY(QDir().mkpath(out));
     QCOMPARE(runTool({"--output", out, f.package}, withoutOverridingPermissions).exitCode, 3);
     QVERIFY(QFileInfo(out).isDir());
+    // The folders a ".." part steps out of go too.
+    const QString stepped = f.dir.filePath("fresh/inner/../../other");
+    QCOMPARE(runTool({"--output", stepped, f.package}, withoutOverridingPermissions).exitCode, 3);
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("fresh")));
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("other")));
+}
+
+void TestCliFolder::destinationIsMadeAsWritten_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("destination"); // as given, from the current folder
+    QTest::addColumn<QString>("published");   // the folder that holds the site
+    QTest::addColumn<QString>("stepped");     // a folder made only because ".." leaves it, or ""
+    QTest::addColumn<bool>("homeWarning");
+    QTest::newRow("pages through a missing folder") << "--output"
+                                                    << "new/../x"
+                                                    << "x"
+                                                    << "new" << false;
+    QTest::newRow("gallery through missing folders") << "--gallery"
+                                                     << "./a/b/../../g"
+                                                     << "g"
+                                                     << "a/b" << false;
+    QTest::newRow("pages under an unexpanded home") << "--output"
+                                                    << "~/site"
+                                                    << "~/site"
+                                                    << "" << true;
+    QTest::newRow("gallery under an unexpanded home") << "--gallery"
+                                                      << "~/g"
+                                                      << "~/g"
+                                                      << "" << true;
+    QTest::newRow("a folder named after the home") << "--output"
+                                                   << "x/~/site"
+                                                   << "x/~/site"
+                                                   << "" << false;
+}
+
+// Missing folders are made as mkdir -p makes them, the ones a ".." part steps out of included;
+// a "~" the shell did not expand is told, as the site then lands in a folder named "~".
+void TestCliFolder::destinationIsMadeAsWritten()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, destination);
+    QFETCH(QString, published);
+    QFETCH(QString, stepped);
+    QFETCH(bool, homeWarning);
+    Fixture f;
+    const QByteArray from = QFile::encodeName(f.dir.path());
+    const Run run = runTool({option, destination, f.package}, [from] {
+        if (::chdir(from.constData()) != 0)
+            ::_exit(99);
+    });
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(QFileInfo::exists(f.dir.filePath(published + "/index.html")));
+    if (!stepped.isEmpty())
+        QVERIFY(QFileInfo(f.dir.filePath(stepped)).isDir());
+    const QByteArray warning = "filmstashhtml-export: warning: " + option.toUtf8() + " " +
+                               destination.toUtf8() + ": the shell did not expand \"~\"";
+    QCOMPARE(run.err.contains(warning), homeWarning);
 }
 
 void TestCliFolder::packageWithoutCovers()
@@ -251,6 +316,116 @@ void TestCliFolder::otherKindOfSiteIsKept()
     QCOMPARE(contentsOf(out), published);
 }
 
+void TestCliFolder::quietTellsErrorsOnly_data()
+{
+    // OUT is the destination, PACKAGE the catalogue; the second cover is missing, the first is
+    // no picture.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // the whole of standard error
+    QTest::newRow("pages") << "-q --output OUT PACKAGE" << 0 << "";
+    QTest::newRow("page on standard output") << "--quiet --page list PACKAGE" << 0 << "";
+    QTest::newRow("gallery") << "-q --gallery OUT PACKAGE" << 0 << "";
+    QTest::newRow("unexpanded home") << "-q --output ~/site PACKAGE" << 0 << "";
+    QTest::newRow("folder held")
+        << "-q --wait 0.2 --output OUT PACKAGE" << 75
+        << "filmstashhtml-export: OUT: another export into this folder is still running (waited 0 s)\n";
+    QTest::newRow("gallery's folder held")
+        << "-q --wait 0.2 --gallery OUT PACKAGE" << 75
+        << "filmstashhtml-export: OUT: another export into this folder is still running (waited 0 s)\n";
+}
+
+// --quiet leaves the errors alone: no warning and no notice of waiting, whatever is published.
+void TestCliFolder::quietTellsErrorsOnly()
+{
+    QFETCH(QString, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    Fixture f;
+    QVERIFY(QFile::remove(f.cover("0002.jpg")));
+    const QString out = f.dir.filePath("out");
+    ExportFolderLock held;
+    if (exitCode == 75) {
+        QVERIFY(QDir().mkpath(out));
+        ExportError lockError;
+        QVERIFY(held.tryAcquire(out, &lockError));
+    }
+    QStringList list = arguments.split(' ');
+    for (QString& argument : list)
+        argument = argument == "OUT" ? out : argument == "PACKAGE" ? f.package : argument;
+    const QByteArray from = QFile::encodeName(f.dir.path());
+    const Run run = runTool(list, [from] {
+        if (::chdir(from.constData()) != 0)
+            ::_exit(99);
+    });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), QString(error).replace("OUT", out));
+}
+
+// Covers that cannot be made into thumbnails are named five at most; the others are counted.
+void TestCliFolder::warningsOfOneKindAreCounted()
+{
+    Fixture f;
+    QByteArray plist = "<plist><array>\n";
+    for (int i = 1; i <= 8; ++i) {
+        plist += "<dict><key>Titre</key><string>Film " + QByteArray::number(i) +
+                 "</string><key>Jaquette</key><string>A" + QByteArray::number(i) + ".jpg</string></dict>\n";
+        QVERIFY(writeFile(f.package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), "no picture"));
+    }
+    QVERIFY(writeFile(f.package + "/DVD.plist", plist + "</array></plist>\n"));
+    const Run run = runTool({"--gallery", f.dir.filePath("gallery"), f.package});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count("; its film is shown without a cover\n"), 5);
+    QVERIFY2(run.err.contains("filmstashhtml-export: warning: and 3 more covers could not be made into "
+                              "thumbnails\n"),
+             run.err.constData());
+}
+
+void TestCliFolder::verboseEndsWithASummary_data()
+{
+    // The second cover is missing, the first is no picture; each line is the summary of one of
+    // two runs one after the other, up to its time.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("page") << "-v --page list PACKAGE"
+                          << "2 films, 1 cover missing"
+                          << "2 films, 1 cover missing";
+    QTest::newRow("pages") << "--verbose --output OUT PACKAGE"
+                           << "2 films, 1 cover copied, 0 reused, 1 cover missing"
+                           << "2 films, 1 cover copied, 1 reused, 1 cover missing";
+    QTest::newRow("gallery") << "-v --gallery OUT PACKAGE"
+                             << "2 films, 0 thumbnails made, 0 reused, 2 covers missing"
+                             << "2 films, 0 thumbnails made, 0 reused, 2 covers missing";
+    QTest::newRow("quiet wins") << "-v -q --output OUT PACKAGE"
+                                << ""
+                                << "";
+}
+
+void TestCliFolder::verboseEndsWithASummary()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Fixture f;
+    QVERIFY(QFile::remove(f.cover("0002.jpg")));
+    QStringList list = arguments.split(' ');
+    for (QString& argument : list)
+        argument = argument == "OUT" ? f.dir.filePath("out") : argument == "PACKAGE" ? f.package : argument;
+    for (const QString& expected : {first, second}) {
+        const Run run = runTool(list);
+        QCOMPARE(run.exitCode, 0);
+        const QString last = QString::fromUtf8(run.err).section('\n', -2, -2);
+        if (expected.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            continue;
+        }
+        const QRegularExpression summary("^filmstashhtml-export: " + QRegularExpression::escape(expected) +
+                                         ", in [0-9]+\\.[0-9] s$");
+        QVERIFY2(summary.match(last).hasMatch(), qPrintable(last));
+    }
+}
+
 void TestCliFolder::argumentsAreRefused_data()
 {
     QTest::addColumn<QString>("shellArguments");
@@ -263,6 +438,8 @@ void TestCliFolder::argumentsAreRefused_data()
         << "--output \"$OUT$(printf '\\377')\" \"$PACKAGE\"" << 2 << "not valid UTF-8";
     QTest::newRow("standard output closed")
         << "--page list \"$PACKAGE\" >&-" << 3 << "standard output is closed";
+    QTest::newRow("help to a closed output") << "--help >&-" << 3 << "standard output is closed";
+    QTest::newRow("version to a closed output") << "-V >&-" << 3 << "standard output is closed";
 }
 
 void TestCliFolder::argumentsAreRefused()

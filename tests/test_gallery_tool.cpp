@@ -47,9 +47,10 @@ void TestGalleryTool::tool_data()
     QTest::addColumn<QStringList>(
         "before"); // files of the user's in GAL before the run, kept unless replaced
     const auto args = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
-    QTest::newRow("gallery alone") << args("--gallery GAL CAT") << 0 << true << false
-                                   << QStringLiteral("1 film of the gallery has no usable cover")
-                                   << QStringList();
+    QTest::newRow("gallery alone")
+        << args("--gallery GAL CAT") << 0 << true << false
+        << QStringLiteral("1 film of the gallery has no usable cover in COVERS: \"Broken & co\"")
+        << QStringList();
     QTest::newRow("with the classic pages")
         << args("--output OUT --gallery GAL CAT") << 0 << true << true
         << QStringLiteral("Jaquettes/bad.jpg: Unsupported image format; its film is shown without a cover")
@@ -104,7 +105,8 @@ void TestGalleryTool::tool()
     const QList<FixtureFilm> films = {
         {QStringLiteral("Le Cercle rouge"), QStringLiteral("A0042.jpg"), QStringLiteral("DVD"),
          QStringLiteral("140")},
-        {QStringLiteral("Broken"), QStringLiteral("Abad.jpg"), QStringLiteral("DVD"), QStringLiteral("90")},
+        {QStringLiteral("Broken &amp; co"), QStringLiteral("Abad.jpg"), QStringLiteral("DVD"),
+         QStringLiteral("90")},
     };
     const QString package = writeFixturePackage(dir.path(), fixtureCatalogue(films));
     QVERIFY(!package.isEmpty());
@@ -120,6 +122,7 @@ void TestGalleryTool::tool()
         QVERIFY(writeFile(QDir(galleryFolder).filePath(file), "the user's"));
     }
     QVERIFY(QFile::link(galleryFolder, dir.filePath(QStringLiteral("link"))));
+    message.replace(QStringLiteral("COVERS"), package + QStringLiteral("/Jaquettes"));
     message.replace(QStringLiteral("GAL"), galleryFolder);
     for (QString& argument : arguments) {
         argument.replace(QStringLiteral("LINK"), dir.filePath(QStringLiteral("link")));
@@ -211,7 +214,7 @@ void TestGalleryTool::toolInterrupted()
 }
 
 // Publications and exports into one folder take turns: while another one holds the folder, the
-// tool says it waits, then gives up with status 3 and the older gallery as it was.
+// tool says it waits, then gives up with status 75 (worth retrying) and the older gallery as it was.
 void TestGalleryTool::toolWaitsForTheFolder()
 {
     QTemporaryDir dir;
@@ -229,7 +232,7 @@ void TestGalleryTool::toolWaitsForTheFolder()
                                                        QStringLiteral("--gallery"), gallery, package});
     QVERIFY(tool.waitForFinished(20000));
     const QString err = QString::fromUtf8(tool.readAllStandardError());
-    QCOMPARE(tool.exitCode(), 3);
+    QCOMPARE(tool.exitCode(), 75);
     QVERIFY2(err.contains(QStringLiteral("waiting for another publication into ")), qPrintable(err));
     QVERIFY2(err.contains(gallery + QStringLiteral(": another export")), qPrintable(err));
     QCOMPARE(readFile(gallery + QStringLiteral("/index.html")), QByteArray("older"));

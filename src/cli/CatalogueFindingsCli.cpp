@@ -24,11 +24,11 @@ QCommandLineOption ForceOption()
 }
 
 int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
-                           bool force)
+                           bool force, bool quiet)
 {
     const QString path = QDir::toNativeSeparators(QDir(package).filePath(CatalogueFileName));
     if (findings.noFilm()) {
-        printWarning(QStringLiteral("the catalogue %1 holds no film").arg(path));
+        printWarning(QStringLiteral("the catalogue %1 holds no film").arg(path), quiet);
         return -1;
     }
     if (!findings.flagged())
@@ -41,9 +41,9 @@ int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& pac
         return CatalogueUnreadable;
     }
     if (force && publishesToFolder)
-        printWarning(
-            QStringLiteral("the catalogue %1 %2; published all the same (--force)").arg(path, found));
+        printWarning(QStringLiteral("the catalogue %1 %2; published all the same (--force)").arg(path, found),
+                     quiet);
     else
-        printWarning(QStringLiteral("the catalogue %1 %2; %3").arg(path, found, Expected));
+        printWarning(QStringLiteral("the catalogue %1 %2; %3").arg(path, found, Expected), quiet);
     return -1;
 }

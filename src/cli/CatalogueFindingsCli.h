@@ -14,6 +14,7 @@ QCommandLineOption ForceOption();
 
 // Tells on standard error what was found in the catalogue file of the package. Returns the
 // exit code to end with (CatalogueUnreadable, nothing written) when the catalogue must not be
-// published, else -1 to go on. publishesToFolder: the pages replace those of a folder.
+// published, else -1 to go on. publishesToFolder: the pages replace those of a folder; quiet:
+// only a refusal is told.
 int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
-                           bool force);
+                           bool force, bool quiet);

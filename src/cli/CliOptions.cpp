@@ -4,6 +4,8 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CatalogueFindingsCli.h"
+#include "cli/GalleryCli.h"
+#include "cli/HelpText.h"
 
 #include "core/pages/PageGenerator.h"
 
@@ -16,38 +18,32 @@ void printError(const QString& text)
     std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
 }
 
-void printWarning(const QString& text)
+void printWarning(const QString& text, bool quiet)
 {
-    if (!text.isEmpty())
+    if (!text.isEmpty() && !quiet)
         printError(QStringLiteral("warning: ") + text);
 }
 
 int usageError(const QString& text)
 {
     printError(text);
-    std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
+    std::fprintf(stderr, "%s\nTry 'filmstashhtml-export --help'.\n", qUtf8Printable(UsageLine()));
     return WrongUsage;
 }
 
-void addOptions(QCommandLineParser& parser)
+QList<QCommandLineOption> ToolOptions()
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Publishes a Cinetrove catalogue as web pages: a table page of covers (index.html), "
-                       "a list page (indexL.html) and their style sheet (mef_films.css)."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("CATALOGUE"),
-        QStringLiteral("The catalogue package Filmstash.fsdb, or the DVD.plist inside it."));
-    parser.addOptions({
+    QCommandLineOption helpAll(QStringLiteral("help-all"), QStringLiteral("The same as --help."));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    return {
         {QStringLiteral("page"),
          QStringLiteral("Write this text to standard output: table, list or css (default: table)."),
          QStringLiteral("table|list|css")},
         {QStringLiteral("output"),
-         QStringLiteral(
-             "Write index.html, indexL.html and mef_films.css into DIR (created when missing) and copy "
-             "the covers folder Jaquettes beside them."),
+         QStringLiteral("Write index.html, indexL.html and mef_films.css into DIR (created when missing, "
+                        "as mkdir -p does) and copy the covers folder Jaquettes beside them."),
          QStringLiteral("DIR")},
+        GalleryOption(),
         {QStringLiteral("no-covers"), QStringLiteral("With --output, do not copy the covers folder.")},
         {QStringLiteral("refresh"),
          QStringLiteral("With --output or --gallery, copy every cover and make every thumbnail again, "
@@ -57,7 +53,7 @@ void addOptions(QCommandLineParser& parser)
                         "earlier publication made, deleting what it holds.")},
         {QStringLiteral("wait"),
          QStringLiteral("With --output or --gallery, wait up to SECONDS for another export into DIR to end "
-                        "(default: 60)."),
+                        "(default: 60), then end with status 75."),
          QStringLiteral("SECONDS")},
         {QStringLiteral("title"), QStringLiteral("The page title (default: \"%1\").").arg(DefaultPageTitle),
          QStringLiteral("TEXT")},
@@ -68,8 +64,22 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("Replaces each space of a title in the table page's links (default: \"%1\").")
              .arg(DefaultReplacement),
          QStringLiteral("TEXT")},
-    });
-    parser.addOption(ForceOption());
+        ForceOption(),
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QStringLiteral("Tell errors only: no warning, and no notice of waiting for another export.")},
+        {{QStringLiteral("v"), QStringLiteral("verbose")},
+         QStringLiteral("End with a one-line summary on standard error: the films, the covers copied and "
+                        "reused, the thumbnails made and reused, the covers missing and the time taken.")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
+        helpAll,
+        {{QStringLiteral("V"), QStringLiteral("version")},
+         QStringLiteral("Show the version, the copyright and the licence, and end.")},
+    };
+}
+
+void addOptions(QCommandLineParser& parser)
+{
+    parser.addOptions(ToolOptions());
 }
 
 namespace
@@ -91,13 +101,15 @@ int readOptions(QCommandLineParser& parser, const QStringList& arguments, Option
         return usageError(parser.errorText());
     // The tool has no options beyond its own, so the long help is the help.
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return Success;
+        options.information = HelpText(ToolOptions());
+        return -1;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("filmstashhtml-export %s\n", FILMSTASH_VERSION);
-        return Success;
+        options.information = VersionText();
+        return -1;
     }
+    options.verbose = parser.isSet(QStringLiteral("verbose"));
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no catalogue given")

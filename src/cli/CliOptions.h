@@ -5,12 +5,16 @@
 
 #include "core/pages/PageSettings.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QCommandLineParser;
 
-enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3 };
+// FolderBusy is EX_TEMPFAIL: another export held the folder for the whole wait, so that a
+// timer or a script retries later rather than treating it as a failure.
+enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3, FolderBusy = 75 };
 
 struct Options {
     QString catalogue;
@@ -21,18 +25,25 @@ struct Options {
     bool refresh = false;        // copy every cover and make every thumbnail again
     bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
     double waitSeconds = 60;     // how long an export waits for another one into the same folder
+    bool verbose = false;        // a one-line summary at the end
+    bool quiet = false;          // errors only: no warning, no notice of waiting
+    QString information;         // the help or the version, when asked for: the only thing done
     PageSettings settings;
 };
 
 // "filmstashhtml-export: TEXT" on standard error.
 void printError(const QString& text);
-// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty.
-void printWarning(const QString& text);
-// Tells a wrong use and how to get help; answers WrongUsage.
+// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty or the run is
+// quiet (--quiet: errors only).
+void printWarning(const QString& text, bool quiet);
+// Tells a wrong use, the usage line and how to get help; answers WrongUsage.
 int usageError(const QString& text);
 
+// Every option of the tool, in the order the help lists them.
+QList<QCommandLineOption> ToolOptions();
 void addOptions(QCommandLineParser& parser);
 // Reads the command line into options; returns -1 to go on, or the exit code to end with.
+// For --help and --version it fills options.information and returns -1.
 int readOptions(QCommandLineParser& parser, const QStringList& arguments, Options& options);
 
 // Refuses an argument whose bytes are not valid UTF-8: as a text it would name another file.

@@ -5,6 +5,7 @@
 
 #include "cli/FolderExport.h"
 
+#include "cli/DestinationPath.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/ExportFiles.h"
@@ -27,7 +28,7 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
     const QString& folder = options.outputDir;
     bool told = false;
     const auto tellWaiting = [&] {
-        if (!told)
+        if (!told && !options.quiet)
             printError(QStringLiteral("waiting for another export into %1 to end")
                            .arg(QDir::toNativeSeparators(folder)));
         told = true;
@@ -95,10 +96,15 @@ bool stagePages(const FilmList& films, const Options& options, const QString& ta
 
 } // namespace
 
-void warnOfMissingCovers(const FilmList& films, const QString& package)
+qint64 warnOfMissingCovers(const FilmList& films, const QString& package, const Options& options)
 {
+    // The count reads every cover's entry: not worth it when nothing is told.
+    if (options.quiet)
+        return 0;
     const QString covers = QDir(package).filePath(CoversFolderName);
-    printWarning(MissingCoversWarning(CountMissingCovers(films, covers), covers));
+    const MissingCovers missing = CountMissingCovers(films, covers);
+    printWarning(MissingCoversWarning(missing, covers), false);
+    return missing.count;
 }
 
 namespace
@@ -107,7 +113,8 @@ namespace
 enum class Published { Done, Failed, Interrupted };
 
 // Stages the pages and the covers, then commits them. What was staged is gone when it returns.
-Published stageAndCommit(const FilmList& films, const Options& options, const QString& package, int folderFd)
+Published stageAndCommit(const FilmList& films, const Options& options, const QString& package, int folderFd,
+                         RunSummary& summary)
 {
     const QString& folder = options.outputDir;
     const QString covers = QDir(package).filePath(CoversFolderName);
@@ -120,7 +127,8 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     const bool withCovers = options.covers && QFileInfo(covers).isDir();
     if (options.covers && !withCovers)
         printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
-                         .arg(QDir::toNativeSeparators(covers)));
+                         .arg(QDir::toNativeSeparators(covers)),
+                     options.quiet);
     if (withCovers && !StopSignals::caught()) {
         copy = stagedCovers.prepare(
             covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag, options.refresh);
@@ -138,9 +146,12 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
         printError(error.text());
         return Published::Failed;
     }
-    printWarning(commit.warning());
-    printWarning(SkippedEntriesWarning(copy.skipped, covers));
-    printWarning(RefusedDrawingsWarning(copy.refused, covers));
+    summary.coversCopied = withCovers;
+    summary.covers = copy.files;
+    summary.coversReused = copy.reused;
+    printWarning(commit.warning(), options.quiet);
+    printWarning(SkippedEntriesWarning(copy.skipped, covers), options.quiet);
+    printWarning(RefusedDrawingsWarning(copy.refused, covers), options.quiet);
     return Published::Done;
 }
 
@@ -167,12 +178,17 @@ QString refusal(const Options& options, const QString& package, int folderFd)
 
 } // namespace
 
-int writeToFolder(const FilmList& films, const Options& options, const QString& package)
+int writeToFolder(const FilmList& films, const Options& options, const QString& package, RunSummary& summary)
 {
     const QString& folder = options.outputDir;
     ExportError error;
     // Checked before the folder is made, and again once the folder is this run's alone.
     if (!CheckExportDestination(folder, package, options.covers, &error)) {
+        printError(error.text());
+        return OutputUnwritable;
+    }
+    DestinationParents parents;
+    if (!parents.make(folder, &error)) {
         printError(error.text());
         return OutputUnwritable;
     }
@@ -187,19 +203,21 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
             lock.removeFolderIfEmpty(createdFrom);
         return StopSignals::caught() ? StoppedBySignal : int(OutputUnwritable);
     };
-    if (!lockFolder(options, lock, createdFrom, error))
-        return failed(StopSignals::caught() ? QString() : error.text());
+    if (!lockFolder(options, lock, createdFrom, error)) {
+        const int code = failed(StopSignals::caught() ? QString() : error.text());
+        return code == OutputUnwritable && error.kind == ExportError::Locked ? int(FolderBusy) : code;
+    }
     if (!CheckExportDestination(folder, package, options.covers, &error))
         return failed(error.text());
     QStringList mended;
     const bool recovered = RecoverExportFolder(lock.folderFd(), folder, &mended, &error);
     for (const QString& line : mended)
-        printWarning(line);
+        printWarning(line, options.quiet);
     if (!recovered)
         return failed(error.text());
     if (const QString refused = refusal(options, package, lock.folderFd()); !refused.isEmpty())
         return failed(refused);
-    switch (stageAndCommit(films, options, package, lock.folderFd())) {
+    switch (stageAndCommit(films, options, package, lock.folderFd(), summary)) {
     case Published::Failed:
         return failed(QString());
     case Published::Interrupted:
@@ -208,6 +226,7 @@ int writeToFolder(const FilmList& films, const Options& options, const QString& 
     case Published::Done:
         break;
     }
-    warnOfMissingCovers(films, package);
+    parents.keep();
+    summary.coversMissing = warnOfMissingCovers(films, package, options);
     return Success;
 }

@@ -3,10 +3,13 @@
 
 #include "cli/GalleryCli.h"
 
+#include "cli/CliOptions.h"
+#include "cli/DestinationPath.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/DestinationRules.h"
+#include "core/export/MissingCovers.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 
@@ -21,21 +24,9 @@
 namespace
 {
 
-constexpr int OutputUnwritable = 3;
-constexpr int WrongUsage = 2;
-// How many unreadable covers are named one by one.
-constexpr int NamedUnreadable = 10;
-
-void printLine(const QString& text)
-{
-    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
-}
-
-void printWarning(const QString& text)
-{
-    if (!text.isEmpty())
-        printLine(QStringLiteral("warning: ") + text);
-}
+// How many unreadable covers are named one by one; the others are counted in one line, so
+// that a run every night does not mail a page of warnings of one kind.
+constexpr int NamedUnreadable = 5;
 
 // The page speaks the language of the pages' own texts: English for English-speaking users.
 QString pageLanguage()
@@ -49,11 +40,15 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
 {
     const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
     for (qsizetype i = 0; i < named; ++i)
-        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"));
+        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"), false);
     if (result.unreadable.size() > named)
-        printWarning(QStringLiteral("%1 more covers could not be made into thumbnails")
-                         .arg(result.unreadable.size() - named));
-    printWarning(GalleryMissingCoversWarning(result.missing, QDir(package).filePath(CoversFolderName)));
+        printWarning(QStringLiteral("and %1 more covers could not be made into thumbnails")
+                         .arg(result.unreadable.size() - named),
+                     false);
+    MissingCovers missing = result.missing;
+    for (QString& title : missing.firstTitles)
+        title = TitleAsRead(title);
+    printWarning(GalleryMissingCoversWarning(missing, QDir(package).filePath(CoversFolderName)), false);
 }
 
 // What the user can do about a folder the gallery refused.
@@ -72,14 +67,13 @@ QString refusalHint(GalleryRefusal refusal)
 
 } // namespace
 
-void addGalleryOption(QCommandLineParser& parser)
+QCommandLineOption GalleryOption()
 {
-    parser.addOption(
-        {QStringLiteral("gallery"),
-         QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
-                        "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
-                        "again only for covers that changed. Goes with --output."),
-         QStringLiteral("DIR")});
+    return {QStringLiteral("gallery"),
+            QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
+                           "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
+                           "again only for covers that changed. Goes with --output."),
+            QStringLiteral("DIR")};
 }
 
 int readGalleryOption(const QCommandLineParser& parser, QString* folder)
@@ -87,49 +81,51 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
     folder->clear();
     if (!parser.isSet(QStringLiteral("gallery")))
         return -1;
-    const auto usage = [](const QString& text) {
-        printLine(text);
-        std::fprintf(stderr, "Try 'filmstashhtml-export --help'.\n");
-        return WrongUsage;
-    };
     *folder = parser.value(QStringLiteral("gallery"));
     if (folder->isEmpty())
-        return usage(QStringLiteral("--gallery needs a folder"));
+        return usageError(QStringLiteral("--gallery needs a folder"));
     if (parser.isSet(QStringLiteral("page")))
-        return usage(QStringLiteral("--page and --gallery do not go together"));
+        return usageError(QStringLiteral("--page and --gallery do not go together"));
     const QString output = parser.value(QStringLiteral("output"));
     // Both have an index.html: one folder cannot hold the two, whatever links or mounts lead
     // to it (the second export would also wait for the first one's lock in vain).
     if (!output.isEmpty() && (QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
                                   QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()) ||
                               (LiesWithin(output, *folder) && LiesWithin(*folder, output))))
-        return usage(QStringLiteral("--gallery and --output need two different folders"));
+        return usageError(QStringLiteral("--gallery and --output need two different folders"));
     // Each export replaces its own folder of pictures whole: the other's files must not lie in it.
     if (!output.isEmpty() && (LiesWithin(output, QDir(*folder).filePath(GalleryThumbsFolderName)) ||
                               (!parser.isSet(QStringLiteral("no-covers")) &&
                                LiesWithin(*folder, QDir(output).filePath(CoversFolderName)))))
-        return usage(QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
-                                    "pages' %2 folder")
-                         .arg(GalleryThumbsFolderName, CoversFolderName));
+        return usageError(
+            QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
+                           "pages' %2 folder")
+                .arg(GalleryThumbsFolderName, CoversFolderName));
     return -1;
 }
 
-int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,
-                           const std::function<int()>& classicExport)
+int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
+                           const Options& toolOptions, const std::function<int()>& classicExport,
+                           RunSummary& summary)
 {
     GallerySettings gallerySettings;
-    gallerySettings.page = settings;
+    gallerySettings.page = toolOptions.settings;
     gallerySettings.language = pageLanguage();
     GalleryPublishOptions options;
-    options.waitSeconds = waitSeconds;
-    options.refresh = refresh;
-    options.replaceForeign = replaceForeign;
+    options.waitSeconds = toolOptions.waitSeconds;
+    options.refresh = toolOptions.refresh;
+    options.replaceForeign = toolOptions.replaceForeign;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
-    options.onWait = [&folder] {
-        printLine(QStringLiteral("waiting for another publication into %1 to end")
-                      .arg(QDir::toNativeSeparators(folder)));
+    options.onWait = [&folder, quiet = toolOptions.quiet] {
+        if (!quiet)
+            printError(QStringLiteral("waiting for another publication into %1 to end")
+                           .arg(QDir::toNativeSeparators(folder)));
     };
+    DestinationParents parents;
+    if (ExportError failure; !parents.make(folder, &failure)) {
+        printError(failure.text());
+        return OutputUnwritable;
+    }
     StagedGallery gallery;
     // An interrupt or a termination while the gallery is staged removes what was staged, then
     // ends the tool by the signal; one that comes during the final renames (the classic pages'
@@ -141,8 +137,8 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         StopSignals::endBySignal();
     }
     if (!result.ok) {
-        printLine(result.error + refusalHint(result.refusal));
-        return OutputUnwritable;
+        printError(result.error + refusalHint(result.refusal));
+        return result.failure.kind == ExportError::Locked ? int(FolderBusy) : int(OutputUnwritable);
     }
     const int classic = classicExport ? classicExport() : 0;
     if (classic == StoppedBySignal) {
@@ -153,10 +149,16 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
         return classic; // the staged gallery goes with the object
     QString error;
     if (!gallery.commit(&error)) {
-        printLine(error);
+        printError(error);
         return OutputUnwritable;
     }
-    printWarning(gallery.warning());
-    warnOfUnusableCovers(result, package);
+    parents.keep();
+    summary.gallery = true;
+    summary.thumbnailsMade = result.made;
+    summary.thumbnailsReused = result.reused;
+    summary.coversMissing = std::max(summary.coversMissing, result.missing.count);
+    printWarning(gallery.warning(), toolOptions.quiet);
+    if (!toolOptions.quiet)
+        warnOfUnusableCovers(result, package);
     return 0;
 }

@@ -4,15 +4,19 @@
 // The export tool's gallery: the --gallery option and the publication into its folder, around
 // the classic export when both are asked for, from the one reading of the catalogue.
 
+#include "cli/RunSummary.h"
 #include "core/catalogue/FilmList.h"
 #include "core/pages/PageSettings.h"
 
 #include <QString>
 #include <functional>
 
-class QCommandLineParser;
+#include <QCommandLineOption>
 
-void addGalleryOption(QCommandLineParser& parser);
+class QCommandLineParser;
+struct Options;
+
+QCommandLineOption GalleryOption();
 
 // The gallery folder asked for, "" when none. Returns -1 to go on, or the exit status once a wrong
 // use has been told (an empty folder, with --page, or the same folder as --output).
@@ -21,10 +25,10 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder);
 // Publishes the gallery of the films into folder. The thumbnails and the page are staged first;
 // then classicExport runs (the pages of --output, or nothing) and only when it succeeds is the
 // gallery put in place, so that a failure of either leaves the older gallery as it was. Answers
-// the exit status: classicExport's, or 3 when the gallery cannot be written (another publication
-// or export into the folder that lasts over waitSeconds included; a "thumbs" folder that no
-// publication made, unless replaceForeign, or the classic pages in the folder). An interrupt or a termination
+// the exit status: classicExport's, 75 when another publication or export held the folder over
+// waitSeconds, or 3 when the gallery cannot be written (a "thumbs" folder that no publication
+// made, unless replaceForeign, or the classic pages in the folder included). An interrupt or a termination
 // while the gallery is staged removes what was staged and ends the tool by the signal.
-int publishGalleryFromTool(const FilmList& films, const QString& package, const PageSettings& settings,
-                           const QString& folder, double waitSeconds, bool refresh, bool replaceForeign,
-                           const std::function<int()>& classicExport);
+int publishGalleryFromTool(const FilmList& films, const QString& package, const QString& folder,
+                           const Options& toolOptions, const std::function<int()>& classicExport,
+                           RunSummary& summary);

@@ -3,8 +3,10 @@
 
 #include "cli/CatalogueFindingsCli.h"
 #include "cli/CliOptions.h"
+#include "cli/DestinationPath.h"
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
+#include "cli/HelpText.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueParser.h"
 #include "core/catalogue/CatalogueText.h"
@@ -13,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTranslator>
 #include <cerrno>
@@ -33,7 +36,8 @@ void fillPopupItemTexts(PageSettings& settings)
     settings.listItemText = items.value(1);
 }
 
-int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package)
+int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package,
+                          RunSummary& summary)
 {
     if (standardOutputClosed) {
         printError(QStringLiteral("cannot write to standard output: standard output is closed"));
@@ -59,7 +63,7 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
         return OutputUnwritable;
     }
     if (selector != PageStyleSheet)
-        warnOfMissingCovers(films, package);
+        summary.coversMissing = warnOfMissingCovers(films, package, options);
     return Success;
 }
 
@@ -71,9 +75,27 @@ void installTranslation(QCoreApplication& app, QTranslator& translator)
     Localisation::installQtTranslation(app, QLocale());
 }
 
+// The publication asked for, once the catalogue is read and checked.
+int publish(const FilmList& films, const Options& options, const QString& package, const QString& gallery,
+            RunSummary& summary)
+{
+    if (!gallery.isEmpty())
+        return publishGalleryFromTool(
+            films, package, gallery, options,
+            [&] {
+                return options.outputDir.isEmpty() ? int(Success)
+                                                   : writeToFolder(films, options, package, summary);
+            },
+            summary);
+    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package, summary)
+                                       : writeToFolder(films, options, package, summary);
+}
+
 // The tool's work, from the command line to the exit status (StoppedBySignal included).
 int run(QCoreApplication& app, int argc, char* argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
     QTranslator translator;
     installTranslation(app, translator);
 
@@ -81,14 +103,17 @@ int run(QCoreApplication& app, int argc, char* argv[])
         return code;
     QCommandLineParser parser;
     addOptions(parser);
-    addGalleryOption(parser);
     Options options;
     if (const int code = readOptions(parser, QCoreApplication::arguments(), options); code >= 0)
         return code;
+    if (!options.information.isEmpty())
+        return WriteInformation(options.information, standardOutputClosed);
     QString gallery;
     if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
     fillPopupItemTexts(options.settings);
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--output"), options.outputDir), options.quiet);
+    printWarning(UnexpandedHomeWarning(QStringLiteral("--gallery"), gallery), options.quiet);
 
     const QString package = CataloguePackageOf(options.catalogue);
     // The catalogue is mapped, not copied, and what the parser has passed is given back at once.
@@ -106,18 +131,16 @@ int run(QCoreApplication& app, int argc, char* argv[])
     }
     // A catalogue that is not one, or was cut short, is not published into a folder unless forced.
     const bool publishesToFolder = !options.outputDir.isEmpty() || !gallery.isEmpty();
-    if (const int code = CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force);
+    if (const int code =
+            CheckCatalogueFindings(films.findings, package, publishesToFolder, options.force, options.quiet);
         code >= 0)
         return code;
-    if (!gallery.isEmpty())
-        return publishGalleryFromTool(films, package, options.settings, gallery, options.waitSeconds,
-                                      options.refresh, options.replaceForeign, [&] {
-                                          return options.outputDir.isEmpty()
-                                                     ? int(Success)
-                                                     : writeToFolder(films, options, package);
-                                      });
-    return options.outputDir.isEmpty() ? writeToStandardOutput(films, options, package)
-                                       : writeToFolder(films, options, package);
+    RunSummary summary;
+    summary.films = films.NomFilm.size();
+    const int code = publish(films, options, package, gallery, summary);
+    if (code == Success && options.verbose && !options.quiet)
+        printError(RunSummaryLine(summary, clock.elapsed()));
+    return code;
 }
 
 } // namespace

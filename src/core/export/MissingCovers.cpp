@@ -7,6 +7,7 @@
 #include "core/export/CoverPath.h"
 #include "core/export/ExportPosix.h"
 #include "core/export/SvgCover.h"
+#include "core/pages/LinkMend.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,26 @@ bool isInertDrawingFile(int folder, const QString& cover)
 }
 
 } // namespace
+
+QString TitleAsRead(const QString& title)
+{
+    // The catalogue keeps its titles as XML text: a reader of the warning knows the film by its
+    // characters, not by their references.
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size();) {
+        qsizetype length = 0;
+        const char32_t decoded = title.at(i) == u'&' ? DecodeCharacterReference(title, i, length) : 0;
+        if (decoded == 0) {
+            plain += title.at(i++);
+            continue;
+        }
+        const char32_t units[] = {decoded};
+        plain += QString::fromUcs4(units, 1);
+        i += length;
+    }
+    return plain;
+}
 
 MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFolder)
 {
@@ -67,7 +88,7 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
         if (present)
             continue;
         if (++missing.count <= 5)
-            missing.firstTitles << TitleForMessage(films.NomFilm.at(i));
+            missing.firstTitles << TitleForMessage(TitleAsRead(films.NomFilm.at(i)));
     }
     if (folder >= 0)
         ::close(folder);

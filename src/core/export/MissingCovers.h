@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+// A catalogue title with its character references decoded ("Film &amp; co" reads "Film & co"),
+// as a message names it.
+QString TitleAsRead(const QString& title);
+
 // The films whose cover is not a file in the covers folder (or have no cover name), or is a
 // drawing that is not copied as it is not inert.
 struct MissingCovers {
