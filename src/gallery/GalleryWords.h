@@ -31,6 +31,7 @@ struct GalleryWords {
     const char* durationLabel;
     const char* searchWeb; // the detail view's search link
     const char* close;     // the detail view's close button
+    const char* newTab;    // read after a link that opens in a new tab, not shown
 };
 
 // The words for "fr" or "en"; anything else gets the French ones.

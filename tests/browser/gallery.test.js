@@ -21,7 +21,7 @@ const { visits } = require("./visits.js");
 const makeGallery = process.env.MAKE_GALLERY;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
-const total = 14 + 250; // the fixture's hostile films and its ordinary ones
+const total = 15 + 250; // the fixture's hostile films and its ordinary ones
 const firstCards = 60; // the cards index.html holds itself
 const prefix = "https://www.example.org/search?q=";
 
@@ -190,7 +190,7 @@ async function main() {
 				assert.equal(await page.$eval("title", (t) => t.textContent),
 					"Mes films </title><script>window.__pwned = 9</script> & co");
 				assert.equal(await page.$eval("html", (h) => h.lang), "fr");
-				assert.equal(await page.$eval("#status", (s) => s.textContent), "264 films");
+				assert.equal(await page.$eval("#status", (s) => s.textContent), "265 films");
 			});
 			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
 				// Lazy images may start loading after the load event.
@@ -199,7 +199,8 @@ async function main() {
 				const covers = await page.$$eval("#films img", (images) => images.slice(0, 4).map((i) => ({
 					w: i.naturalWidth, alt: i.alt, lazy: i.loading, width: i.getAttribute("width") })));
 				for (const cover of covers) {
-					assert.ok(cover.w > 0, "thumbnail loaded: " + cover.alt);
+					assert.ok(cover.w > 0, "thumbnail loaded");
+					assert.equal(cover.alt, ""); // the title's link names the film
 					assert.equal(cover.lazy, "lazy");
 					assert.ok(Number(cover.width) > 0);
 				}
@@ -248,6 +249,8 @@ async function main() {
 				const reached = await filmsReachedByKeyboard(page);
 				assert.equal(reached.length, total);
 				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), total);
+				// The cards the script made have silent covers too.
+				assert.deepEqual(await page.$$eval("#films img", (all) => [...new Set(all.map((i) => i.getAttribute("alt")))]), [""]);
 				assert.equal(await page.$eval("#more", (b) => b.hidden), true);
 			});
 			await check(width + "px: the search ignores letter case and accents", async () => {
@@ -256,12 +259,25 @@ async function main() {
 					["TOM & jerry", ["<b onmouseover=\"window.__pwned = 3\">Tom & Jerry</b>", "Tom & Jerry &amp; Cie"]]]) {
 					const result = await typeSearch(page, typed);
 					assert.deepEqual(result.titles, expected, typed);
-					assert.match(result.status, expected.length === 1 ? /^1 film correspond, sur 264\.$/
-						: /^2 films correspondent, sur 264\.$/);
+					assert.match(result.status, expected.length === 1 ? /^1 film correspond, sur 265\.$/
+						: /^2 films correspondent, sur 265\.$/);
+				}
+				// Apostrophes, quotation marks and dashes of every kind, and the ligatures, typed
+				// either way round: the title has typographic ones, L'Été a the typewriter's.
+				const odyssey = "Zéro Æon \u2013 L\u2019Odyssée \u201cintégrale\u201d";
+				for (const [typed, expected] of [["l'odyssee", odyssey], ["l\u2019odyssee", odyssey],
+					["l\u02bcodyssee", odyssey], ["l`odyssee \"integrale\"", odyssey], ["L\u2019ODYSSÉE \u00abINTÉGRALE\u00bb", odyssey],
+					["aeon - l'odyssee \u201eintegrale", odyssey], ["\u00e6on \u2014 l\u2018", odyssey],
+					["\u00c6ON \u2212", odyssey],
+					["l\u2019ete", "L'Été meurtrier"], ["l\u00b4ete", "L'Été meurtrier"], ["l`ete", "L'Été meurtrier"],
+					["\u2018simples\u2019 \u201cguillemets\u201d", "\"Guillemets\" 'simples' \\ barre"],
+					["\u0153dipe", "Œdipe roi"]]) {
+					const titles = (await typeSearch(page, typed)).titles;
+					assert.deepEqual(titles, [expected], typed);
 				}
 				const none = await typeSearch(page, "zzz");
 				assert.deepEqual(none.titles, []);
-				assert.equal(none.status, "Aucun film ne correspond, sur 264.");
+				assert.equal(none.status, "Aucun film ne correspond, sur 265.");
 				const all = await typeSearch(page, "");
 				assert.equal(all.titles.length, firstCards); // a new search makes as many as the page did
 			});
@@ -284,7 +300,7 @@ async function main() {
 		await check("English page: its language, words and no axe-core violation", async () => {
 			assert.equal(await english.$eval("html", (h) => h.lang), "en");
 			assert.equal(await english.$eval("label[for=q]", (l) => l.textContent), "Search titles");
-			assert.equal(await english.$eval("#status", (s) => s.textContent), "264 films");
+			assert.equal(await english.$eval("#status", (s) => s.textContent), "265 films");
 			assert.deepEqual(await axeViolations(english), []);
 		});
 		await english.close();

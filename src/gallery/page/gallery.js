@@ -41,13 +41,21 @@
 	var openedHere = false; // the detail view added its own entry to the history
 	var closingByAddress = false;
 
-	// Lower case, accents and compatibility forms folded, as the page's order was made; a title
-	// of plain ASCII (most of them) needs the lower case only.
+	// Lower case, accents and compatibility forms folded, as the page's order was made; every
+	// kind of apostrophe or single quote becomes ', every double quote ", every dash -, as
+	// phones and word processors type them otherwise. A title of plain ASCII (most of them)
+	// needs the lower case only. The marks are folded before the compatibility forms, which
+	// would make an acute accent (´) a space and a mark that the accents' folding then drops.
+	var singleQuotes = /[`\u00b4\u02b9\u02bb\u02bc\u02bd\u02c8\u2018\u2019\u201a\u201b\u2032\u2035\u2039\u203a\uff07]/g;
+	var doubleQuotes = /[\u00ab\u00bb\u02ba\u201c\u201d\u201e\u201f\u2033\u2036\u275d\u275e\u2e42\u301d\u301e\u301f\uff02]/g;
+	var dashes = /[\u2010-\u2015\u2212\u2e3a\u2e3b\ufe58\ufe63\uff0d]/g;
 	function fold(text) {
 		if (!/[^\x00-\x7f]/.test(text)) {
-			return text.toLowerCase();
+			text = text.toLowerCase();
+			return text.indexOf("`") < 0 ? text : text.replace(/`/g, "'");
 		}
-		return text.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
+		return text.replace(singleQuotes, "'").replace(doubleQuotes, "\"").replace(dashes, "-")
+			.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
 			.replace(/œ/g, "oe").replace(/æ/g, "ae").replace(/ß/g, "ss")
 			.replace(/ø/g, "o").replace(/ł/g, "l").replace(/đ/g, "d");
 	}
@@ -128,7 +136,7 @@
 		if (films.thumb[p]) {
 			var image = document.createElement("img");
 			image.className = "cover";
-			image.alt = title;
+			image.alt = ""; // the title's link names the film
 			image.width = films.w[p];
 			image.height = films.h[p];
 			image.loading = "lazy";
@@ -393,6 +401,7 @@
 		var searchLink = element("a", "detail-search", searchLine, words.searchWeb);
 		searchLink.target = "_blank";
 		searchLink.rel = "noopener noreferrer";
+		element("span", "", searchLink, words.newTab).className = "hint";
 		dialog.setAttribute("aria-labelledby", title.id);
 		return { close: close, cover: cover, title: title, media: [mediaLabel, media],
 			duration: [durationLabel, duration], searchLine: searchLine, searchLink: searchLink };
