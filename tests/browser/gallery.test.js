@@ -192,6 +192,21 @@ async function main() {
 				assert.equal(await page.$eval("html", (h) => h.lang), "fr");
 				assert.equal(await page.$eval("#status", (s) => s.textContent), "265 films");
 			});
+			if (width === 1280) {
+				await check("printed: the cards only, none cut by a page break", async () => {
+					const looks = () => page.evaluate(() => ({
+						tools: document.querySelector(".tools").getClientRects().length > 0,
+						more: document.getElementById("more").getClientRects().length > 0,
+						breaks: [...new Set([...document.querySelectorAll("#films .card")]
+							.map((c) => getComputedStyle(c).breakInside))],
+					}));
+					const onScreen = await looks();
+					assert.deepEqual([onScreen.tools, onScreen.more], [true, true]); // more films than the first cards
+					await page.emulateMediaType("print");
+					assert.deepEqual(await looks(), { tools: false, more: false, breaks: ["avoid"] });
+					await page.emulateMediaType(null);
+				});
+			}
 			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
 				// Lazy images may start loading after the load event.
 				await page.waitForFunction(() => [...document.querySelectorAll("#films img")].slice(0, 4)

@@ -90,6 +90,8 @@ async function visits(h) {
 				+ "JavaScript. Sans lui, la galerie ne montre que ses 60 premiers films. Tous les films sont dans la liste des films.");
 			assert.equal(await page.$eval("noscript p a", (a) => a.getAttribute("href")), "../pages/indexL.html");
 			assert.equal(await page.$eval("#more", (b) => b.hidden), true);
+			// The search and the order would do nothing: they are not shown.
+			assert.equal(await page.$eval(".tools", (t) => getComputedStyle(t).display), "none");
 			assert.deepEqual(await axeViolations(page), []);
 			assert.equal(await page.evaluate(() => window.__pwned), undefined);
 		});
