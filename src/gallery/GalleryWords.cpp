@@ -32,6 +32,11 @@ const GalleryWords French = {
     "Rechercher sur le web",
     "Fermer",
     " (dans un nouvel onglet)",
+    "Tous les supports",
+    "Toutes les durées",
+    "Moins de 1\u00a0h\u00a030",
+    "De 1\u00a0h\u00a030 à 2\u00a0h",
+    "Plus de 2\u00a0h",
 };
 
 const GalleryWords English = {
@@ -60,6 +65,11 @@ const GalleryWords English = {
     "Search the web",
     "Close",
     " (opens in a new tab)",
+    "All media",
+    "Any duration",
+    "Under 1\u00a0h\u00a030",
+    "1\u00a0h\u00a030 to 2\u00a0h",
+    "Over 2\u00a0h",
 };
 
 } // namespace

@@ -308,6 +308,54 @@ async function main() {
 				assert.ok(first.startsWith("4K UHD"), first);
 				await page.select("#sort", "title");
 			});
+			if (width === 1280) {
+				await check("the media and duration filters: their counts, and the address keeps them", async () => {
+					const view = () => page.evaluate(() => ({
+						media: [...document.querySelectorAll("#media option")].map((o) => o.textContent),
+						length: [...document.querySelectorAll("#length option")].map((o) => o.textContent),
+						titles: [...document.querySelectorAll("#films h2 a")].map((a) => a.firstChild.textContent),
+						hash: location.hash,
+					}));
+					const hostileMedia = "<i onclick=\"window.__pwned = 7\">DVD</i>";
+					const odyssey = "Zéro Æon \u2013 L\u2019Odyssée \u201cintégrale\u201d";
+					const all = await view();
+					assert.deepEqual(all.media, ["Tous les supports (265)", "4K UHD (1)", hostileMedia + " (1)",
+						"Blu-ray (2)", "DVD (260)", "VHS (1)"]);
+					assert.deepEqual(all.length, ["Toutes les durées (265)", "Moins de 1\u00a0h\u00a030 (154)",
+						"De 1\u00a0h\u00a030 à 2\u00a0h (105)", "Plus de 2\u00a0h (4)"]);
+					await page.select("#media", "Blu-ray");
+					const bluRay = await view();
+					assert.deepEqual(bluRay.titles, ["<img src=x onerror=\"window.__pwned = 2\">", odyssey]);
+					assert.deepEqual(bluRay.length, ["Toutes les durées (2)", "Moins de 1\u00a0h\u00a030 (0)",
+						"De 1\u00a0h\u00a030 à 2\u00a0h (1)", "Plus de 2\u00a0h (1)"]);
+					await page.select("#length", "long");
+					const longOnes = await view();
+					assert.deepEqual(longOnes.titles, [odyssey]);
+					assert.equal(longOnes.hash, "#media=Blu-ray&duration=long");
+					assert.deepEqual(longOnes.media, ["Tous les supports (4)", "4K UHD (1)", "Blu-ray (1)", "DVD (2)"]);
+					assert.equal((await typeSearch(page, "cercle")).status, "Aucun film ne correspond, sur 265.");
+					assert.equal((await view()).hash, "#q=cercle&media=Blu-ray&duration=long");
+					await page.select("#media", "");
+					assert.deepEqual((await view()).titles, ["Le Cercle rouge"]); // 140 minutes, DVD
+					await page.evaluate(() => history.back());
+					await page.waitForFunction(() => location.hash.includes("media="));
+					assert.deepEqual(await page.evaluate(() => [document.getElementById("media").value,
+						document.querySelectorAll("#films [data-film]").length]), ["Blu-ray", 0]);
+					assert.equal(await page.evaluate(() => window.__pwned), undefined);
+					// The address alone, as a link shared: the search, the filters and the order.
+					// Of the fillers holding "13" (013, 113, 130 to 139, 213), 130 to 139 last 90 to 99 minutes.
+					const shared = await open(browser, frenchUrl + "#q=ordinaire+13&media=DVD&duration=medium&sort=duration", 1280);
+					assert.deepEqual(await shared.evaluate(() => ["q", "media", "length", "sort"]
+						.map((id) => document.getElementById(id).value)), ["ordinaire 13", "DVD", "medium", "duration"]);
+					assert.deepEqual((await shared.$$eval("#films h2 a", (links) => links.map((a) => a.firstChild.textContent)))
+						.slice(0, 3), ["Vidéo ordinaire 130", "Vidéo ordinaire 131", "Vidéo ordinaire 132"]);
+					assert.equal(await shared.$eval("#status", (s) => s.textContent), "10 films correspondent, sur 265.");
+					await shared.close();
+					await typeSearch(page, "");
+					await page.select("#media", "");
+					await page.select("#length", "");
+				});
+			}
 			await page.close();
 		}
 
