@@ -171,6 +171,7 @@ QByteArray GallerySetupJson(const GallerySettings& settings, const GalleryWords&
         {"durationLabel", words.durationLabel},
         {"searchWeb", words.searchWeb},
         {"close", words.close},
+        {"newTab", words.newTab},
     };
     for (size_t w = 0; w < std::size(pageWords); ++w) {
         if (w > 0)

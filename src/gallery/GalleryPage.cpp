@@ -56,10 +56,10 @@ void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& s
 {
     const QString title = GalleryHtmlEscaped(film.title);
     out += QStringLiteral("<li class=\"card\" data-film=\"%1\">").arg(film.index);
+    // The cover says nothing the title beside it does not: a screen reader hears the title once.
     if (!film.thumb.file.isEmpty())
-        out += QStringLiteral("<img class=\"cover\" alt=\"%1\" width=\"%2\" height=\"%3\" loading=\"lazy\" "
-                              "decoding=\"async\" src=\"%4\">")
-                   .arg(title)
+        out += QStringLiteral("<img class=\"cover\" alt=\"\" width=\"%1\" height=\"%2\" loading=\"lazy\" "
+                              "decoding=\"async\" src=\"%3\">")
                    .arg(film.thumb.width)
                    .arg(film.thumb.height)
                    .arg(GalleryHtmlEscaped(GalleryPathLink(film.thumb.file)));
@@ -152,6 +152,13 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
         {"sortTitle", e(words.sortTitle)},
         {"sortDuration", e(words.sortDuration)},
         {"sortMedia", e(words.sortMedia)},
+        {"mediaLabel", e(words.mediaLabel)},
+        {"durationLabel", e(words.durationLabel)},
+        {"allMedia", e(words.allMedia)},
+        {"allDurations", e(words.allDurations)},
+        {"durationShort", e(words.durationShort)},
+        {"durationMedium", e(words.durationMedium)},
+        {"durationLong", e(words.durationLong)},
         {"more", e(words.more)},
         {"noScript", noScriptText(count, settings, words)},
         {"cards", cards},

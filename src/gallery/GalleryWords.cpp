@@ -24,13 +24,19 @@ const GalleryWords French = {
     "Aucun film ne correspond, sur {total}.",
     "1 film correspond, sur {total}.",
     "{n} films correspondent, sur {total}.",
-    " (recherche sur le web)",
+    " (recherche sur le web, dans un nouvel onglet)",
     "Seuls les {arrived} premiers films sur {total} sont arrivés\u00a0; la suite arrive.",
     "Une partie des films n’a pas pu être chargée.",
     "Support",
     "Durée",
     "Rechercher sur le web",
     "Fermer",
+    " (dans un nouvel onglet)",
+    "Tous les supports",
+    "Toutes les durées",
+    "Moins de 1\u00a0h\u00a030",
+    "De 1\u00a0h\u00a030 à 2\u00a0h",
+    "Plus de 2\u00a0h",
 };
 
 const GalleryWords English = {
@@ -51,13 +57,19 @@ const GalleryWords English = {
     "No film matches, out of {total}.",
     "1 film matches, out of {total}.",
     "{n} films match, out of {total}.",
-    " (web search)",
+    " (web search, opens in a new tab)",
     "Only the first {arrived} of {total} films have arrived; the rest is on its way.",
     "Some of the films could not be loaded.",
     "Media",
     "Duration",
     "Search the web",
     "Close",
+    " (opens in a new tab)",
+    "All media",
+    "Any duration",
+    "Under 1\u00a0h\u00a030",
+    "1\u00a0h\u00a030 to 2\u00a0h",
+    "Over 2\u00a0h",
 };
 
 } // namespace

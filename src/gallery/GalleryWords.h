@@ -31,6 +31,13 @@ struct GalleryWords {
     const char* durationLabel;
     const char* searchWeb; // the detail view's search link
     const char* close;     // the detail view's close button
+    const char* newTab;    // read after a link that opens in a new tab, not shown
+    // The filters' choices: every film, and the three ranges of duration.
+    const char* allMedia;
+    const char* allDurations;
+    const char* durationShort;  // under 90 minutes
+    const char* durationMedium; // from 90 to 120 minutes
+    const char* durationLong;   // over 120 minutes
 };
 
 // The words for "fr" or "en"; anything else gets the French ones.

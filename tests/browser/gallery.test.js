@@ -21,7 +21,7 @@ const { visits } = require("./visits.js");
 const makeGallery = process.env.MAKE_GALLERY;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
-const total = 14 + 250; // the fixture's hostile films and its ordinary ones
+const total = 15 + 250; // the fixture's hostile films and its ordinary ones
 const firstCards = 60; // the cards index.html holds itself
 const prefix = "https://www.example.org/search?q=";
 
@@ -190,8 +190,23 @@ async function main() {
 				assert.equal(await page.$eval("title", (t) => t.textContent),
 					"Mes films </title><script>window.__pwned = 9</script> & co");
 				assert.equal(await page.$eval("html", (h) => h.lang), "fr");
-				assert.equal(await page.$eval("#status", (s) => s.textContent), "264 films");
+				assert.equal(await page.$eval("#status", (s) => s.textContent), "265 films");
 			});
+			if (width === 1280) {
+				await check("printed: the cards only, none cut by a page break", async () => {
+					const looks = () => page.evaluate(() => ({
+						tools: document.querySelector(".tools").getClientRects().length > 0,
+						more: document.getElementById("more").getClientRects().length > 0,
+						breaks: [...new Set([...document.querySelectorAll("#films .card")]
+							.map((c) => getComputedStyle(c).breakInside))],
+					}));
+					const onScreen = await looks();
+					assert.deepEqual([onScreen.tools, onScreen.more], [true, true]); // more films than the first cards
+					await page.emulateMediaType("print");
+					assert.deepEqual(await looks(), { tools: false, more: false, breaks: ["avoid"] });
+					await page.emulateMediaType(null);
+				});
+			}
 			await check(width + "px: thumbnails shown, placeholders for the others", async () => {
 				// Lazy images may start loading after the load event.
 				await page.waitForFunction(() => [...document.querySelectorAll("#films img")].slice(0, 4)
@@ -199,7 +214,8 @@ async function main() {
 				const covers = await page.$$eval("#films img", (images) => images.slice(0, 4).map((i) => ({
 					w: i.naturalWidth, alt: i.alt, lazy: i.loading, width: i.getAttribute("width") })));
 				for (const cover of covers) {
-					assert.ok(cover.w > 0, "thumbnail loaded: " + cover.alt);
+					assert.ok(cover.w > 0, "thumbnail loaded");
+					assert.equal(cover.alt, ""); // the title's link names the film
 					assert.equal(cover.lazy, "lazy");
 					assert.ok(Number(cover.width) > 0);
 				}
@@ -248,6 +264,8 @@ async function main() {
 				const reached = await filmsReachedByKeyboard(page);
 				assert.equal(reached.length, total);
 				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), total);
+				// The cards the script made have silent covers too.
+				assert.deepEqual(await page.$$eval("#films img", (all) => [...new Set(all.map((i) => i.getAttribute("alt")))]), [""]);
 				assert.equal(await page.$eval("#more", (b) => b.hidden), true);
 			});
 			await check(width + "px: the search ignores letter case and accents", async () => {
@@ -256,12 +274,25 @@ async function main() {
 					["TOM & jerry", ["<b onmouseover=\"window.__pwned = 3\">Tom & Jerry</b>", "Tom & Jerry &amp; Cie"]]]) {
 					const result = await typeSearch(page, typed);
 					assert.deepEqual(result.titles, expected, typed);
-					assert.match(result.status, expected.length === 1 ? /^1 film correspond, sur 264\.$/
-						: /^2 films correspondent, sur 264\.$/);
+					assert.match(result.status, expected.length === 1 ? /^1 film correspond, sur 265\.$/
+						: /^2 films correspondent, sur 265\.$/);
+				}
+				// Apostrophes, quotation marks and dashes of every kind, and the ligatures, typed
+				// either way round: the title has typographic ones, L'Été a the typewriter's.
+				const odyssey = "Zéro Æon \u2013 L\u2019Odyssée \u201cintégrale\u201d";
+				for (const [typed, expected] of [["l'odyssee", odyssey], ["l\u2019odyssee", odyssey],
+					["l\u02bcodyssee", odyssey], ["l`odyssee \"integrale\"", odyssey], ["L\u2019ODYSSÉE \u00abINTÉGRALE\u00bb", odyssey],
+					["aeon - l'odyssee \u201eintegrale", odyssey], ["\u00e6on \u2014 l\u2018", odyssey],
+					["\u00c6ON \u2212", odyssey],
+					["l\u2019ete", "L'Été meurtrier"], ["l\u00b4ete", "L'Été meurtrier"], ["l`ete", "L'Été meurtrier"],
+					["\u2018simples\u2019 \u201cguillemets\u201d", "\"Guillemets\" 'simples' \\ barre"],
+					["\u0153dipe", "Œdipe roi"]]) {
+					const titles = (await typeSearch(page, typed)).titles;
+					assert.deepEqual(titles, [expected], typed);
 				}
 				const none = await typeSearch(page, "zzz");
 				assert.deepEqual(none.titles, []);
-				assert.equal(none.status, "Aucun film ne correspond, sur 264.");
+				assert.equal(none.status, "Aucun film ne correspond, sur 265.");
 				const all = await typeSearch(page, "");
 				assert.equal(all.titles.length, firstCards); // a new search makes as many as the page did
 			});
@@ -277,6 +308,54 @@ async function main() {
 				assert.ok(first.startsWith("4K UHD"), first);
 				await page.select("#sort", "title");
 			});
+			if (width === 1280) {
+				await check("the media and duration filters: their counts, and the address keeps them", async () => {
+					const view = () => page.evaluate(() => ({
+						media: [...document.querySelectorAll("#media option")].map((o) => o.textContent),
+						length: [...document.querySelectorAll("#length option")].map((o) => o.textContent),
+						titles: [...document.querySelectorAll("#films h2 a")].map((a) => a.firstChild.textContent),
+						hash: location.hash,
+					}));
+					const hostileMedia = "<i onclick=\"window.__pwned = 7\">DVD</i>";
+					const odyssey = "Zéro Æon \u2013 L\u2019Odyssée \u201cintégrale\u201d";
+					const all = await view();
+					assert.deepEqual(all.media, ["Tous les supports (265)", "4K UHD (1)", hostileMedia + " (1)",
+						"Blu-ray (2)", "DVD (260)", "VHS (1)"]);
+					assert.deepEqual(all.length, ["Toutes les durées (265)", "Moins de 1\u00a0h\u00a030 (154)",
+						"De 1\u00a0h\u00a030 à 2\u00a0h (105)", "Plus de 2\u00a0h (4)"]);
+					await page.select("#media", "Blu-ray");
+					const bluRay = await view();
+					assert.deepEqual(bluRay.titles, ["<img src=x onerror=\"window.__pwned = 2\">", odyssey]);
+					assert.deepEqual(bluRay.length, ["Toutes les durées (2)", "Moins de 1\u00a0h\u00a030 (0)",
+						"De 1\u00a0h\u00a030 à 2\u00a0h (1)", "Plus de 2\u00a0h (1)"]);
+					await page.select("#length", "long");
+					const longOnes = await view();
+					assert.deepEqual(longOnes.titles, [odyssey]);
+					assert.equal(longOnes.hash, "#media=Blu-ray&duration=long");
+					assert.deepEqual(longOnes.media, ["Tous les supports (4)", "4K UHD (1)", "Blu-ray (1)", "DVD (2)"]);
+					assert.equal((await typeSearch(page, "cercle")).status, "Aucun film ne correspond, sur 265.");
+					assert.equal((await view()).hash, "#q=cercle&media=Blu-ray&duration=long");
+					await page.select("#media", "");
+					assert.deepEqual((await view()).titles, ["Le Cercle rouge"]); // 140 minutes, DVD
+					await page.evaluate(() => history.back());
+					await page.waitForFunction(() => location.hash.includes("media="));
+					assert.deepEqual(await page.evaluate(() => [document.getElementById("media").value,
+						document.querySelectorAll("#films [data-film]").length]), ["Blu-ray", 0]);
+					assert.equal(await page.evaluate(() => window.__pwned), undefined);
+					// The address alone, as a link shared: the search, the filters and the order.
+					// Of the fillers holding "13" (013, 113, 130 to 139, 213), 130 to 139 last 90 to 99 minutes.
+					const shared = await open(browser, frenchUrl + "#q=ordinaire+13&media=DVD&duration=medium&sort=duration", 1280);
+					assert.deepEqual(await shared.evaluate(() => ["q", "media", "length", "sort"]
+						.map((id) => document.getElementById(id).value)), ["ordinaire 13", "DVD", "medium", "duration"]);
+					assert.deepEqual((await shared.$$eval("#films h2 a", (links) => links.map((a) => a.firstChild.textContent)))
+						.slice(0, 3), ["Vidéo ordinaire 130", "Vidéo ordinaire 131", "Vidéo ordinaire 132"]);
+					assert.equal(await shared.$eval("#status", (s) => s.textContent), "10 films correspondent, sur 265.");
+					await shared.close();
+					await typeSearch(page, "");
+					await page.select("#media", "");
+					await page.select("#length", "");
+				});
+			}
 			await page.close();
 		}
 
@@ -284,7 +363,7 @@ async function main() {
 		await check("English page: its language, words and no axe-core violation", async () => {
 			assert.equal(await english.$eval("html", (h) => h.lang), "en");
 			assert.equal(await english.$eval("label[for=q]", (l) => l.textContent), "Search titles");
-			assert.equal(await english.$eval("#status", (s) => s.textContent), "264 films");
+			assert.equal(await english.$eval("#status", (s) => s.textContent), "265 films");
 			assert.deepEqual(await axeViolations(english), []);
 		});
 		await english.close();

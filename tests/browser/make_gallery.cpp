@@ -44,6 +44,8 @@ const FixtureFilm Films[] = {
     {"Untitredesixantecaracteressansaucuneespacepourvoirsilapagedeborde", "DVD", "", true},
     {"Les Enfants du paradis", "<i onclick=\"window.__pwned = 7\">DVD</i>",
      "\"><svg onload=\"window.__pwned = 8\">", true},
+    // Typographic marks as word processors write them; it sorts after the ordinary films.
+    {"Z\u00e9ro \u00c6on \u2013 L\u2019Odyss\u00e9e \u201cint\u00e9grale\u201d", "Blu-ray", "150", false},
 };
 
 bool save(const QString& path, const QByteArray& bytes)

@@ -81,11 +81,17 @@ async function visits(h) {
 			const href = (film) => page.$eval(`[data-film="${film}"] h2 a`, (a) => a.getAttribute("href"));
 			assert.equal(await href(5), prefix + "Tom+%26+Jerry+%26amp;+Cie");
 			assert.equal(await href(0), prefix + "Le+Cercle+rouge");
+			// A screen reader hears the title once, then where the link goes; the cover is silent.
+			assert.equal(await page.$eval("[data-film=\"0\"] h2 a", (a) => a.textContent),
+				"Le Cercle rouge (recherche sur le web, dans un nouvel onglet)");
+			assert.deepEqual(await page.$$eval("#films img", (all) => [...new Set(all.map((i) => i.getAttribute("alt")))]), [""]);
 			assert.equal(await href(6), prefix + "Ligne%E2%80%A8séparée%E2%80%A9%3C!--+%3Cscript%3Ewindow.__pwned+=+5%3C/script%3E");
 			assert.equal(await page.$eval("noscript p", (p) => p.textContent), "La recherche et le tri ont besoin de "
 				+ "JavaScript. Sans lui, la galerie ne montre que ses 60 premiers films. Tous les films sont dans la liste des films.");
 			assert.equal(await page.$eval("noscript p a", (a) => a.getAttribute("href")), "../pages/indexL.html");
 			assert.equal(await page.$eval("#more", (b) => b.hidden), true);
+			// The search and the order would do nothing: they are not shown.
+			assert.equal(await page.$eval(".tools", (t) => getComputedStyle(t).display), "none");
 			assert.deepEqual(await axeViolations(page), []);
 			assert.equal(await page.evaluate(() => window.__pwned), undefined);
 		});
@@ -107,25 +113,25 @@ async function visits(h) {
 		const page = await open(browser, base + "big/index.html", 390, { waitForData: false });
 		await until(() => asked.includes("/big/films-1.js"));
 		assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), 60);
-		assert.equal(await page.$eval("#status", (s) => s.textContent), "4" + thin + "514 films");
+		assert.equal(await page.$eval("#status", (s) => s.textContent), "4" + thin + "515 films");
 		held.get("/big/films-1.js").release();
 		await until(() => asked.includes("/big/films-3.js"));
 		assert.deepEqual(asked.slice(from).filter((n) => n.includes("/films")),
 			["/big/films-1.js", "/big/films-2.js", "/big/films-3.js"]);
 		// Two files are asked for at a time: the second may still be on its way.
 		await typeSearch(page, "4321");
-		const partialStatus = "Aucun film ne correspond, sur 4" + thin + "514. Seuls les 4" + thin
-			+ "000 premiers films sur 4" + thin + "514 sont arrivés" + nbsp + "; la suite arrive.";
+		const partialStatus = "Aucun film ne correspond, sur 4" + thin + "515. Seuls les 4" + thin
+			+ "000 premiers films sur 4" + thin + "515 sont arrivés" + nbsp + "; la suite arrive.";
 		await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, partialStatus);
 		assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), 0);
 		const early = await typeSearch(page, "1234");
 		assert.deepEqual(early.titles, ["Vidéo ordinaire 1234"]);
 		held.get("/big/films-3.js").release();
 		await page.waitForFunction(dataArrived);
-		assert.equal(await page.$eval("#status", (s) => s.textContent), "1 film correspond, sur 4" + thin + "514.");
+		assert.equal(await page.$eval("#status", (s) => s.textContent), "1 film correspond, sur 4" + thin + "515.");
 		const late = await typeSearch(page, "4321");
 		assert.deepEqual(late.titles, ["Vidéo ordinaire 4321"]);
-		assert.equal(late.status, "1 film correspond, sur 4" + thin + "514.");
+		assert.equal(late.status, "1 film correspond, sur 4" + thin + "515.");
 		await page.close();
 	}));
 
@@ -158,6 +164,8 @@ async function visits(h) {
 				duration: "61" + nbsp + "min", search: prefix + "Tom+%26+Jerry+%26amp;+Cie",
 				cover: "thumbs/5%20%23%3F.jpg", hash: "#film=5" });
 			assert.ok(await page.$eval("#detail-cover", (i) => i.naturalWidth > 0));
+			assert.equal(await page.$eval("#detail-search", (a) => a.target + a.textContent),
+				"_blankRechercher sur le web (dans un nouvel onglet)");
 			assert.equal(await page.evaluate(() => document.activeElement.id), "detail-close");
 			for (let i = 0; i < 6; i++) {
 				await page.keyboard.press("Tab");
@@ -198,7 +206,7 @@ async function visits(h) {
 
 		hold(held, "/big/films-3.js");
 		const before = asked.filter((n) => n === "/big/films-3.js").length;
-		const late = await open(browser, base + "big/index.html#film=4000", 390, { waitForData: false });
+		const late = await open(browser, base + "big/index.html#film=4001", 390, { waitForData: false });
 		await until(() => asked.filter((n) => n === "/big/films-3.js").length > before);
 		assert.equal(await late.$eval("#detail", (d) => d.open), false);
 		held.get("/big/films-3.js").release();

@@ -11,6 +11,8 @@
 	var status = document.getElementById("status");
 	var search = document.getElementById("q");
 	var sortChoice = document.getElementById("sort");
+	var mediaChoice = document.getElementById("media");
+	var lengthChoice = document.getElementById("length");
 	var moreButton = document.getElementById("more");
 	var dialog = document.getElementById("detail");
 	if (!setupBlock || !list || !dialog || typeof dialog.showModal !== "function") {
@@ -24,6 +26,12 @@
 	var slice = 500; // films taken in at a time, so that no task of the page's grows long
 	var numbers = new Intl.NumberFormat(document.documentElement.lang);
 	var sorts = { title: true, duration: true, media: true };
+	// The ranges of duration, in minutes: under 1 h 30, 1 h 30 to 2 h, over 2 h.
+	var lengths = {
+		short: function (m) { return m < 90; },
+		medium: function (m) { return m >= 90 && m <= 120; },
+		long: function (m) { return m > 120; },
+	};
 
 	// The films that have arrived, one array per field, in title order.
 	var films = { idx: [], title: [], key: [], media: [], dur: [], thumb: [], w: [], h: [] };
@@ -41,13 +49,21 @@
 	var openedHere = false; // the detail view added its own entry to the history
 	var closingByAddress = false;
 
-	// Lower case, accents and compatibility forms folded, as the page's order was made; a title
-	// of plain ASCII (most of them) needs the lower case only.
+	// Lower case, accents and compatibility forms folded, as the page's order was made; every
+	// kind of apostrophe or single quote becomes ', every double quote ", every dash -, as
+	// phones and word processors type them otherwise. A title of plain ASCII (most of them)
+	// needs the lower case only. The marks are folded before the compatibility forms, which
+	// would make an acute accent (´) a space and a mark that the accents' folding then drops.
+	var singleQuotes = /[`\u00b4\u02b9\u02bb\u02bc\u02bd\u02c8\u2018\u2019\u201a\u201b\u2032\u2035\u2039\u203a\uff07]/g;
+	var doubleQuotes = /[\u00ab\u00bb\u02ba\u201c\u201d\u201e\u201f\u2033\u2036\u275d\u275e\u2e42\u301d\u301e\u301f\uff02]/g;
+	var dashes = /[\u2010-\u2015\u2212\u2e3a\u2e3b\ufe58\ufe63\uff0d]/g;
 	function fold(text) {
 		if (!/[^\x00-\x7f]/.test(text)) {
-			return text.toLowerCase();
+			text = text.toLowerCase();
+			return text.indexOf("`") < 0 ? text : text.replace(/`/g, "'");
 		}
-		return text.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
+		return text.replace(singleQuotes, "'").replace(doubleQuotes, "\"").replace(dashes, "-")
+			.normalize("NFKD").toLowerCase().replace(/\p{M}/gu, "")
 			.replace(/œ/g, "oe").replace(/æ/g, "ae").replace(/ß/g, "ss")
 			.replace(/ø/g, "o").replace(/ł/g, "l").replace(/đ/g, "d");
 	}
@@ -101,6 +117,25 @@
 		return result;
 	}
 
+	function minutes(p) {
+		var n = parseInt(films.dur[p], 10);
+		return isNaN(n) ? null : n;
+	}
+
+	function inLength(p, length) {
+		var m = length ? minutes(p) : 0;
+		return !length || (m !== null && lengths[length](m));
+	}
+
+	function inMedia(p, media) {
+		return !media || films.media[p] === media;
+	}
+
+	// A film shown: its title holds every word searched, and it passes both filters.
+	function shows(p) {
+		return inMedia(p, mediaChoice.value) && inLength(p, lengthChoice.value) && matches(p);
+	}
+
 	function matches(p) {
 		var key = films.key[p];
 		for (var t = 0; t < tokens.length; t++) {
@@ -128,7 +163,7 @@
 		if (films.thumb[p]) {
 			var image = document.createElement("img");
 			image.className = "cover";
-			image.alt = title;
+			image.alt = ""; // the title's link names the film
 			image.width = films.w[p];
 			image.height = films.h[p];
 			image.loading = "lazy";
@@ -229,15 +264,76 @@
 		status.textContent = text;
 	}
 
+	function filtering() {
+		return tokens.length > 0 || mediaChoice.value !== "" || lengthChoice.value !== "";
+	}
+
 	function compute() {
 		var base = order(sortChoice.value);
-		shown = tokens.length ? base.filter(matches) : base;
+		shown = filtering() ? base.filter(shows) : base;
+	}
+
+	// Each choice of a filter says how many films it would show, with the search and the other
+	// filter as they are. A medium asked for by the address keeps its choice until it arrives.
+	function label(option, count) {
+		if (option.getAttribute("data-label") === null) {
+			option.setAttribute("data-label", option.textContent);
+		}
+		option.textContent = option.getAttribute("data-label") + " (" + numbers.format(count) + ")";
+	}
+	function recount() {
+		var media = mediaChoice.value;
+		var length = lengthChoice.value;
+		var perMedia = new Map();
+		var perLength = { "": 0, short: 0, medium: 0, long: 0 };
+		var all = 0;
+		for (var p = 0; p < arrived; p++) {
+			if (!matches(p)) {
+				continue;
+			}
+			if (inLength(p, length)) {
+				all++;
+				if (films.media[p]) {
+					perMedia.set(films.media[p], (perMedia.get(films.media[p]) || 0) + 1);
+				}
+			}
+			if (inMedia(p, media)) {
+				perLength[""]++;
+				var m = minutes(p);
+				for (var name in lengths) {
+					if (m !== null && lengths[name](m)) {
+						perLength[name]++;
+					}
+				}
+			}
+		}
+		if (media && !perMedia.has(media)) {
+			perMedia.set(media, 0);
+		}
+		var names = [...perMedia.keys()].sort(function (a, b) {
+			var fa = fold(a);
+			var fb = fold(b);
+			return fa < fb ? -1 : fa > fb ? 1 : 0;
+		});
+		label(mediaChoice.options[0], all);
+		while (mediaChoice.options.length > 1) {
+			mediaChoice.remove(1);
+		}
+		names.forEach(function (name) {
+			var option = new Option(name + " (" + numbers.format(perMedia.get(name)) + ")", name);
+			mediaChoice.add(option);
+		});
+		mediaChoice.value = media;
+		[].forEach.call(lengthChoice.options, function (option) {
+			label(option, perLength[option.value]);
+		});
 	}
 
 	// The list made again from the top, as after a new search or order.
 	function update() {
 		tokens = fold(search.value).split(/\s+/).filter(Boolean);
 		compute();
+		recount();
 		list.textContent = "";
 		made = 0;
 		showMore(firstBatch);
@@ -250,7 +346,7 @@
 			shown = order("title").slice();
 		} else if (sortChoice.value === "title") {
 			for (var p = from; p < arrived; p++) {
-				if (matches(p)) {
+				if (shows(p)) {
 					shown.push(p);
 				}
 			}
@@ -270,6 +366,7 @@
 			}
 		}
 		fill();
+		recount();
 		if (told) {
 			say();
 		}
@@ -339,9 +436,12 @@
 		var params = new URLSearchParams(location.hash.replace(/^#/, ""));
 		var sort = params.get("sort");
 		var film = params.get("film");
+		var length = params.get("duration");
 		return {
 			q: params.get("q") || "",
 			sort: sorts[sort] === true ? sort : "title",
+			media: params.get("media") || "",
+			length: lengths.hasOwnProperty(length) ? length : "",
 			film: film !== null && /^\d{1,9}$/.test(film) ? Number(film) : null,
 		};
 	}
@@ -353,6 +453,12 @@
 		}
 		if (sortChoice.value !== "title") {
 			params.set("sort", sortChoice.value);
+		}
+		if (mediaChoice.value) {
+			params.set("media", mediaChoice.value);
+		}
+		if (lengthChoice.value) {
+			params.set("duration", lengthChoice.value);
 		}
 		if (film !== null) {
 			params.set("film", String(film));
@@ -393,6 +499,7 @@
 		var searchLink = element("a", "detail-search", searchLine, words.searchWeb);
 		searchLink.target = "_blank";
 		searchLink.rel = "noopener noreferrer";
+		element("span", "", searchLink, words.newTab).className = "hint";
 		dialog.setAttribute("aria-labelledby", title.id);
 		return { close: close, cover: cover, title: title, media: [mediaLabel, media],
 			duration: [durationLabel, duration], searchLine: searchLine, searchLink: searchLink };
@@ -448,13 +555,25 @@
 		}
 	}
 
+	// The search, the order and the filters as the address gives them; a medium not yet among
+	// the films gets its choice, so that the select can hold it.
+	function showView(state) {
+		search.value = state.q;
+		sortChoice.value = state.sort;
+		if (state.media && ![].some.call(mediaChoice.options, function (o) { return o.value === state.media; })) {
+			mediaChoice.add(new Option(state.media, state.media));
+		}
+		mediaChoice.value = state.media;
+		lengthChoice.value = state.length;
+		update();
+	}
+
 	// Going back or forward, or an address typed or followed: the page shows what it says.
 	function applyAddress() {
 		var state = readAddress();
-		if (state.q !== search.value || state.sort !== sortChoice.value) {
-			search.value = state.q;
-			sortChoice.value = state.sort;
-			update();
+		if (state.q !== search.value || state.sort !== sortChoice.value || state.media !== mediaChoice.value
+			|| state.length !== lengthChoice.value) {
+			showView(state);
 		}
 		if (state.film === null) {
 			pendingFilm = null;
@@ -471,9 +590,11 @@
 		update();
 		history.replaceState(null, "", address(null));
 	});
-	sortChoice.addEventListener("change", function () {
-		update();
-		history.pushState(null, "", address(null));
+	[sortChoice, mediaChoice, lengthChoice].forEach(function (choice) {
+		choice.addEventListener("change", function () {
+			update();
+			history.pushState(null, "", address(null));
+		});
 	});
 	moreButton.addEventListener("click", function () {
 		focusCard(showMore());
@@ -546,10 +667,8 @@
 
 	adoptPageCards();
 	var start = readAddress();
-	if (start.q || start.sort !== "title") {
-		search.value = start.q;
-		sortChoice.value = start.sort;
-		update();
+	if (start.q || start.sort !== "title" || start.media || start.length) {
+		showView(start);
 	}
 	if (start.film !== null) {
 		pendingFilm = start.film;
