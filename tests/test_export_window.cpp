@@ -99,7 +99,7 @@ namespace
 {
 
 const QString CopyQuestion =
-    QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?");
+    QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichiers html ?");
 const QString WriteError = QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier.");
 const QString LinksWarning =
     QStringLiteral("Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez "
@@ -532,7 +532,7 @@ void TestExportWindow::writeFailure()
     QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "beep", "box", "beep", "box"}));
     const MessageBoxRequest& error = m_host->boxes.last();
     QCOMPARE(error.message, WriteError);
-    QCOMPARE(error.btnAct, QStringLiteral("Ok"));
+    QCOMPARE(error.btnAct, QStringLiteral("OK"));
     QVERIFY(error.btnCancel.isEmpty());
     QCOMPARE(error.icon, qint16(1));
     // Said in French, naming the file and the system's reason.
@@ -917,8 +917,13 @@ void TestExportWindow::failureSentences_data()
     locked.waitedSeconds = 30;
     // clang-format off
     QTest::newRow("system") << ExportError::system("/site/index.html", ENOSPC)
-        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)))
-        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)));
+        << "« /site/index.html » : plus de place sur le disque." << "“/site/index.html”: no space left on the disk.";
+    QTest::newRow("system, permission") << ExportError::system("/site", EACCES)
+        << "« /site » : permission refusée." << "“/site”: permission denied.";
+    // A rare reason is the system's own message.
+    QTest::newRow("system, rare reason") << ExportError::system("/site/index.html", EXDEV)
+        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(EXDEV)))
+        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(EXDEV)));
     QTest::newRow("is a folder") << ExportError::of(ExportError::IsFolder, "/site/index.html")
         << "« /site/index.html » est un dossier, pas un fichier." << "“/site/index.html” is a folder, not a file.";
     QTest::newRow("not written whole") << ExportError::of(ExportError::NotWrittenWhole, "/site/index.html")

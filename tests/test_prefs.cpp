@@ -434,7 +434,7 @@ void TestPrefs::saveFailureToldOnce()
     if (!reason.isEmpty())
         QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY(!message.contains(QLatin1String("Error")));
-    QCOMPARE(host.boxes[0].btnAct, QStringLiteral("Ok"));
+    QCOMPARE(host.boxes[0].btnAct, QStringLiteral("OK"));
     QCOMPARE(host.boxes[0].icon, qint16(1));
 }
 

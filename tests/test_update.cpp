@@ -138,8 +138,8 @@ void TestUpdate::check_data()
     QTest::addColumn<QString>("opened");
     QTest::addColumn<int>("requests");
 
-    const QStringList ok{"Ok", "", ""};
-    const QStringList upToDate{"Ok", "Historique", ""};
+    const QStringList ok{"OK", "", ""};
+    const QStringList upToDate{"OK", "Historique", ""};
     const QStringList newVersion{"Site Web", "Fermer", "Historique"};
     const QString notes = QStringLiteral("\r• Faster\r• Smaller");
     const QString history = "{site}" + VersionPath;
