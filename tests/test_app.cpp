@@ -143,7 +143,7 @@ void TestApp::startUp()
         QCOMPARE(box.message,
                  QStringLiteral("Utilisez les bulles d'aide et lisez ma page internet et la FAQ pour en "
                                 "savoir un peu plus sur ce petit logiciel."));
-        QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+        QCOMPARE(box.btnAct, QStringLiteral("OK"));
         QCOMPARE(box.btnCancel, QStringLiteral("FAQ"));
         QVERIFY(box.btnAlt.isEmpty() && box.explanation.isEmpty());
         QCOMPARE(box.icon, qint16(0));

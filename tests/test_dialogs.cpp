@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+
+Q_DECLARE_METATYPE(Dialogs::EnterPresses)
 #include <functional>
 #include <stdexcept>
 
@@ -402,13 +404,18 @@ void TestDialogs::realBoxDismissed_data()
 {
     QTest::addColumn<QString>("how"); // "escape", "close" or "enter"
     QTest::addColumn<QString>("alternate");
+    QTest::addColumn<Dialogs::EnterPresses>("enterPresses");
     QTest::addColumn<int>("result");
+    const auto action = Dialogs::EnterPresses::Action;
+    const auto cancel = Dialogs::EnterPresses::Cancel;
     // clang-format off
-    QTest::newRow("escape, two buttons")   << "escape" << ""          << 0;
-    QTest::newRow("escape, three buttons") << "escape" << "Plus tard" << 0;
-    QTest::newRow("close, two buttons")    << "close"  << ""          << 0;
-    QTest::newRow("close, three buttons")  << "close"  << "Plus tard" << 0;
-    QTest::newRow("enter")                 << "enter"  << "Plus tard" << 1;
+    QTest::newRow("escape, two buttons")   << "escape" << ""          << action << 0;
+    QTest::newRow("escape, three buttons") << "escape" << "Plus tard" << action << 0;
+    QTest::newRow("close, two buttons")    << "close"  << ""          << action << 0;
+    QTest::newRow("close, three buttons")  << "close"  << "Plus tard" << action << 0;
+    QTest::newRow("enter")                 << "enter"  << "Plus tard" << action << 1;
+    QTest::newRow("enter, cancel default") << "enter"  << "Plus tard" << cancel << 2;
+    QTest::newRow("escape, cancel default") << "escape" << ""         << cancel << 0;
     // clang-format on
 }
 
@@ -416,6 +423,7 @@ void TestDialogs::realBoxDismissed()
 {
     QFETCH(QString, how);
     QFETCH(QString, alternate);
+    QFETCH(Dialogs::EnterPresses, enterPresses);
     QFETCH(int, result);
     whenShown<QMessageBox>([&](QMessageBox* box) {
         QVERIFY(QTest::qWaitForWindowActive(box));
@@ -424,7 +432,8 @@ void TestDialogs::realBoxDismissed()
         else
             QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
     });
-    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote), qint16(result));
+    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote, enterPresses),
+             qint16(result));
     QVERIFY(m_state.idle());
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -70,7 +70,10 @@ private slots:
     void leftoversOfKilledExportsAreRemoved();
     void styleSheetFolderHoldingTheCatalogueIsKept();
     void coversHoldingTheCatalogueAreKept();
+    void nothingWrittenInsideTheCovers_data();
     void nothingWrittenInsideTheCovers();
+    void missingFoldersAreMade();
+    void linksWarningDefaultsToAnnuler();
 
 private:
     void importFixture();
@@ -96,7 +99,7 @@ namespace
 {
 
 const QString CopyQuestion =
-    QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?");
+    QStringLiteral("Copier le dossier “Jaquettes” dans le même dossier que les fichiers html ?");
 const QString WriteError = QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier.");
 const QString LinksWarning =
     QStringLiteral("Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez "
@@ -492,12 +495,16 @@ void TestExportWindow::writeFailure_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QString>("failedPath");
-    // The failing file lies in a folder that does not exist, so the user continues past the
-    // warning first.
-    QTest::newRow("style sheet") << QStringList{"site/index.html", "site/indexL.html", "gone/mef_films.css"}
-                                 << QStringList{} << "gone/mef_films.css";
-    QTest::newRow("list page") << QStringList{"site/index.html", "gone/indexL.html", "site/mef_films.css"}
-                               << QStringList{"site/index.html", "site/mef_films.css"} << "gone/indexL.html";
+    QTest::addColumn<QString>("blocker"); // a folder holding a file stands there
+    // The failing file lies in another folder, so the user continues past the warning first.
+    // A folder that cannot be made (a file has its name) stops the export before any write.
+    // clang-format off
+    QTest::newRow("style sheet's folder") << QStringList{"site/index.html", "site/indexL.html", "gone/mef_films.css"}
+                                          << QStringList{} << "gone" << "";
+    QTest::newRow("list page") << QStringList{"site/index.html", "other/indexL.html", "site/mef_films.css"}
+                               << QStringList{"site/index.html", "site/mef_films.css"} << "other/indexL.html"
+                               << "other/indexL.html";
+    // clang-format on
 }
 
 // A failed write stops the export: the files before it stay, those after it are not written,
@@ -507,7 +514,16 @@ void TestExportWindow::writeFailure()
     QFETCH(QStringList, names);
     QFETCH(QStringList, written);
     QFETCH(QString, failedPath);
+    QFETCH(QString, blocker);
     importFixture();
+    QFile gone(m_dir.path() + QStringLiteral("/gone"));
+    QVERIFY(gone.open(QIODevice::WriteOnly));
+    gone.close();
+    if (!blocker.isEmpty()) {
+        QVERIFY(QDir().mkpath(m_dir.path() + QLatin1Char('/') + blocker));
+        QFile inside(m_dir.path() + QLatin1Char('/') + blocker + QStringLiteral("/kept.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+    }
     QList<std::optional<FileItem>> files;
     for (const QString& name : names)
         files << item(m_dir.path() + QLatin1Char('/') + name);
@@ -516,7 +532,7 @@ void TestExportWindow::writeFailure()
     QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "beep", "box", "beep", "box"}));
     const MessageBoxRequest& error = m_host->boxes.last();
     QCOMPARE(error.message, WriteError);
-    QCOMPARE(error.btnAct, QStringLiteral("Ok"));
+    QCOMPARE(error.btnAct, QStringLiteral("OK"));
     QVERIFY(error.btnCancel.isEmpty());
     QCOMPARE(error.icon, qint16(1));
     // Said in French, naming the file and the system's reason.
@@ -826,16 +842,52 @@ void TestExportWindow::styleSheetFolderHoldingTheCatalogueIsKept()
 
 // Pages chosen inside the catalogue's covers are refused before anything is written there, the
 // export's lock file included.
+void TestExportWindow::nothingWrittenInsideTheCovers_data()
+{
+    QTest::addColumn<QString>("folder"); // inside the covers
+    QTest::newRow("the covers themselves") << QString();
+    QTest::newRow("a folder not made yet") << QStringLiteral("new/deeper/");
+}
+
 void TestExportWindow::nothingWrittenInsideTheCovers()
 {
+    QFETCH(QString, folder);
     importFixture();
     const QString covers = m_package + QStringLiteral("/Jaquettes/");
     const QStringList before = QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    exportWith({item(covers + QStringLiteral("index.html")), item(covers + QStringLiteral("indexL.html")),
-                item(covers + QStringLiteral("mef_films.css"))},
+    exportWith({item(covers + folder + QStringLiteral("index.html")),
+                item(covers + folder + QStringLiteral("indexL.html")),
+                item(covers + folder + QStringLiteral("mef_films.css"))},
                {1});
     QCOMPARE(m_host->boxes.last().message, WriteError);
     QCOMPARE(QDir(covers).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// Names typed into folders that are not there yet: the folders are made and the export goes
+// on as into any folder.
+void TestExportWindow::missingFoldersAreMade()
+{
+    importFixture();
+    const QString made = m_dir.path() + QStringLiteral("/new/site/");
+    exportWith({item(made + QStringLiteral("index.html")), item(made + QStringLiteral("indexL.html")),
+                item(made + QStringLiteral("mef_films.css"))},
+               {2});
+    QCOMPARE(m_host->events, (QStringList{"save", "save", "save", "box"}));
+    QCOMPARE(m_host->boxes.last().message, CopyQuestion);
+    QCOMPARE(readAll(made + QStringLiteral("index.html")), expected(PageTable));
+    QCOMPARE(readAll(made + QStringLiteral("indexL.html")), expected(PageList));
+    QVERIFY(QFileInfo(made + QStringLiteral("mef_films.css")).size() > 0);
+    QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(m_dir.path() + QStringLiteral("/new/site"))}));
+}
+
+// Continuing past the warning writes links that do not work: Enter answers Annuler.
+void TestExportWindow::linksWarningDefaultsToAnnuler()
+{
+    importFixture();
+    exportWith({item(dest("index.html")), item(dest("liste.html")), item(dest("mef_films.css"))}, {2});
+    QCOMPARE(m_host->boxes.size(), 1);
+    QCOMPARE(m_host->boxes.first().message, LinksWarning);
+    QVERIFY(m_host->boxes.first().cancelIsDefault);
 }
 
 // The catalogue file is a link into the destination's "Jaquettes": the copy would remove it.
@@ -865,8 +917,13 @@ void TestExportWindow::failureSentences_data()
     locked.waitedSeconds = 30;
     // clang-format off
     QTest::newRow("system") << ExportError::system("/site/index.html", ENOSPC)
-        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)))
-        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(ENOSPC)));
+        << "« /site/index.html » : plus de place sur le disque." << "“/site/index.html”: no space left on the disk.";
+    QTest::newRow("system, permission") << ExportError::system("/site", EACCES)
+        << "« /site » : permission refusée." << "“/site”: permission denied.";
+    // A rare reason is the system's own message.
+    QTest::newRow("system, rare reason") << ExportError::system("/site/index.html", EXDEV)
+        << QStringLiteral("« /site/index.html » : %1.").arg(QString::fromLocal8Bit(strerror(EXDEV)))
+        << QStringLiteral("“/site/index.html”: %1.").arg(QString::fromLocal8Bit(strerror(EXDEV)));
     QTest::newRow("is a folder") << ExportError::of(ExportError::IsFolder, "/site/index.html")
         << "« /site/index.html » est un dossier, pas un fichier." << "“/site/index.html” is a folder, not a file.";
     QTest::newRow("not written whole") << ExportError::of(ExportError::NotWrittenWhole, "/site/index.html")

@@ -175,7 +175,7 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_host->events, (QStringList{"open", "beep", "box"}));
         QCOMPARE(m_host->boxes.last().message, endMessage("3"));
         QVERIFY(m_host->boxes.last().explanation.isEmpty());
-        QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("Ok"));
+        QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("OK"));
         QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
         QCOMPARE(m_window->catalogue().films.NbFilms, 3);
@@ -204,7 +204,7 @@ void TestImportRun::readingPathFailures_data()
     QTest::addColumn<QString>("setup"); // what the chosen item is
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("explanation"); // its start
+    QTest::addColumn<QString>("explanation"); // {plist}: the chosen package's DVD.plist
     QTest::addColumn<bool>("remembered");     // the choice becomes the catalogue package
     QTest::addColumn<bool>("listKept");       // the previous films stay
 
@@ -215,17 +215,17 @@ void TestImportRun::readingPathFailures_data()
     QTest::newRow("dialog cancelled")    << "cancel"   << QStringList{"open"}                << QString() << QString()         << false << true;
     QTest::newRow("chosen item gone")    << "gone"     << QStringList{"open"}                << QString() << QString()         << false << true;
     QTest::newRow("package without plist") << "noplist" << QStringList{"open", "beep", "box"} << access   << QString()         << true  << true;
-    QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "Error n°21 "     << true  << false;
-    QTest::newRow("plist is a pipe")     << "pipe"     << threeBeeps                         << read      << "Error n°"        << true  << false;
+    QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "« {plist} » : c'est un dossier, pas un fichier." << true << false;
+    QTest::newRow("plist is a pipe")     << "pipe"     << threeBeeps                         << read      << "« {plist} » : ce n'est pas un fichier ordinaire." << true << false;
     QTest::newRow("open dialog fails")   << "throw"    << QStringList{"open", "beep", "beep", "beep", "box"}
-                                                                                             << read      << "Error n°0 scripted dialog failure"
+                                                                                             << read      << "scripted dialog failure"
                                                                                                                                << false << true;
     // clang-format on
 }
 
 // Failures of the reading path: a cancel says nothing; a package without a catalogue is
-// remembered but read not; a read error tells the system's number and reason. The program
-// stays idle in every case.
+// remembered but read not; a read error names the file and says why, in the window's
+// language. The program stays idle in every case.
 void TestImportRun::readingPathFailures()
 {
     QFETCH(QString, setup);
@@ -264,10 +264,9 @@ void TestImportRun::readingPathFailures()
     if (!message.isEmpty()) {
         const MessageBoxRequest& box = m_host->boxes.last();
         QCOMPARE(box.message, message);
-        QVERIFY2(box.explanation.startsWith(explanation), qPrintable(box.explanation));
-        if (setup == QLatin1String("folder") || setup == QLatin1String("pipe"))
-            QVERIFY(box.explanation.contains(other + QStringLiteral("/DVD.plist")));
-        QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+        QCOMPARE(box.explanation,
+                 QString(explanation).replace("{plist}", other + QStringLiteral("/DVD.plist")));
+        QCOMPARE(box.btnAct, QStringLiteral("OK"));
         QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
         QCOMPARE(box.icon, qint16(0));
         QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));

@@ -63,8 +63,8 @@ void TestLocalisation::defaults_data()
         << Localisation::PopMenuTextTL() << QStringLiteral("Tableau\rListe\rCSS");
     QTest::newRow("blank line in the clipboard message")
         << Localisation::Txt_PressPapCopie()
-        << QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier "
-                          "\u201CJaquettes\u201D dans le même dossier que le ficher html.\r \rCe dossier va "
+        << QStringLiteral("Texte copié dans le presse-papiers.\rNe pas oublier de copier le dossier "
+                          "\u201CJaquettes\u201D dans le même dossier que le fichier html.\r \rCe dossier va "
                           "s'ouvrir dans le gestionnaire de fichiers.");
     QTest::newRow("markup in the table page's help")
         << Localisation::Txt_AidePageT()
@@ -121,7 +121,7 @@ void TestLocalisation::installedTranslationWins()
     const QString copyButton = Localisation::Btn_Copier();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(cancel, QStringLiteral("Cancel"));
-    QCOMPARE(ok, QStringLiteral("Ok"));
+    QCOMPARE(ok, QStringLiteral("OK"));
     // The same French text under another key is another text.
     QCOMPARE(copyItem, QStringLiteral("Copy"));
     QCOMPARE(copyButton, QStringLiteral("Copier"));
@@ -139,7 +139,7 @@ void TestLocalisation::namedLanguageUsesItsTranslationFile()
     Localisation::setTranslationFolder(folder);
     QCOMPARE(english, QStringLiteral("Cancel"));
     QCOMPARE(count, QStringLiteral("Number of films: "));
-    QCOMPARE(untranslated, QStringLiteral("Ok"));
+    QCOMPARE(untranslated, QStringLiteral("OK"));
     QCOMPARE(noFile, QStringLiteral("Annuler"));
     // The current language is still French: nothing was installed.
     QCOMPARE(Localisation::Btn_Annuler(), QStringLiteral("Annuler"));

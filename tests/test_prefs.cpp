@@ -27,6 +27,8 @@ private slots:
     void load();
     void placeOnScreens_data();
     void placeOnScreens();
+    void firstPlace_data();
+    void firstPlace();
     void saveThenLoad();
     void maximisedSavesNormalGeometry();
     void longValuesKeptWhole();
@@ -223,6 +225,43 @@ void TestPrefs::placeOnScreens()
                             qint16(saved.height())};
     const std::optional<QRect> result = Prefs::placeOnScreens(g, QSize(600, 319), areas, frame);
     QCOMPARE(result.value_or(QRect()), placed);
+}
+
+void TestPrefs::firstPlace_data()
+{
+    QTest::addColumn<QRect>("area"); // the main screen's room for windows
+    QTest::addColumn<bool>("placed");
+    // clang-format off
+    QTest::newRow("1024 x 600")                << QRect(0, 0, 1024, 600)   << true;
+    QTest::newRow("1024 x 600, a top panel")   << QRect(0, 27, 1024, 573)  << true;
+    QTest::newRow("second screen to the left") << QRect(-1024, 0, 1024, 600) << true;
+    QTest::newRow("narrower than the window")  << QRect(0, 0, 550, 1000)   << true;
+    QTest::newRow("room enough: the platform's") << QRect(0, 0, 1920, 1080) << false;
+    QTest::newRow("just room enough")          << QRect(0, 0, 602, 749)    << false;
+    // clang-format on
+}
+
+// The first window (no saved place) fits the main screen: on a small screen its frame, title
+// bar and footer all lie in the room the desktop leaves, at the width of the room or its own.
+void TestPrefs::firstPlace()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, placed);
+    const QSize size(600, 719);
+    const QSize minimum(500, 319);
+    const QMargins frame(1, 29, 1, 1);
+    const QList<QRect> areas{area, QRect(3000, 0, 1920, 1080)};
+    const std::optional<QRect> place = PreferencesStore::firstPlace(size, minimum, areas, frame);
+    QCOMPARE(place.has_value(), placed);
+    if (!placed)
+        return;
+    QVERIFY2(area.contains(place->marginsAdded(frame)), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(place->x())
+                                                                       .arg(place->y())
+                                                                       .arg(place->width())
+                                                                       .arg(place->height())));
+    QCOMPARE(place->width(), std::min(size.width(), area.width() - 2));
+    QCOMPARE(place->height(), std::min(size.height(), area.height() - 30));
 }
 
 void TestPrefs::saveThenLoad()
@@ -434,7 +473,7 @@ void TestPrefs::saveFailureToldOnce()
     if (!reason.isEmpty())
         QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY(!message.contains(QLatin1String("Error")));
-    QCOMPARE(host.boxes[0].btnAct, QStringLiteral("Ok"));
+    QCOMPARE(host.boxes[0].btnAct, QStringLiteral("OK"));
     QCOMPARE(host.boxes[0].icon, qint16(1));
 }
 

@@ -236,13 +236,13 @@ void TestResultView::copyToClipboard()
     QCOMPARE(m_host->events, (QStringList{"beep", "box"}));
     const MessageBoxRequest& box = m_host->boxes.constFirst();
     // The folder is promised only when it opens.
-    const QString copied = QStringLiteral("Texte copiée dans le presse-papiers.\rNe pas oublier de copier le "
-                                          "dossier “Jaquettes” dans le même dossier que le ficher html.");
+    const QString copied = QStringLiteral("Texte copié dans le presse-papiers.\rNe pas oublier de copier le "
+                                          "dossier “Jaquettes” dans le même dossier que le fichier html.");
     QCOMPARE(box.message, coversOpened ? copied + QStringLiteral("\r \rCe dossier va s'ouvrir dans le "
                                                                  "gestionnaire de fichiers.")
                                        : copied);
     QVERIFY(box.explanation.isEmpty() && box.btnCancel.isEmpty());
-    QCOMPARE(box.btnAct, QStringLiteral("Ok"));
+    QCOMPARE(box.btnAct, QStringLiteral("OK"));
     QCOMPARE(box.icon, qint16(0));
     if (coversOpened)
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_package + QStringLiteral("/Jaquettes"))});
@@ -281,7 +281,7 @@ void TestResultView::copyReadsFirst()
         return;
     }
     QCOMPARE(m_host->boxes.size(), 3);
-    QVERIFY(m_host->boxes.at(2).message.startsWith(QStringLiteral("Texte copiée")));
+    QVERIFY(m_host->boxes.at(2).message.startsWith(QStringLiteral("Texte copié")));
     QCOMPARE(QGuiApplication::clipboard()->text(),
              page(0, fixtureFilmList(Films2)).replace(QLatin1Char('\n'), QLatin1Char('\r')));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_package + QStringLiteral("/Jaquettes"))});

@@ -5,6 +5,7 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageGenerator.h"
+#include "desktop/export/CoversCopyProgress.h"
 #include "desktop/window/WinMain.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 
 class TestTranslation : public QObject
@@ -24,6 +26,7 @@ private slots:
     void windowCaptions_data();
     void windowCaptions();
     void firstRunNotes();
+    void coversCopyProgressCaption();
     void pagesCarryEnglishWords_data();
     void pagesCarryEnglishWords();
     void exportToolFollowsLanguage_data();
@@ -89,6 +92,15 @@ void TestTranslation::firstRunNotes()
                  "Use the help tags, and read my web page and the FAQ to learn a little more about this "
                  "small program."));
     QCOMPARE(notes.first().btnAct, QStringLiteral("OK"));
+}
+
+// The covers copy's progress dialog speaks the window's language.
+void TestTranslation::coversCopyProgressCaption()
+{
+    const CoversCopyProgress progress(window, testApp().programState());
+    const auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("CoversCopyProgress"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->labelText(), QStringLiteral("Copying the folder “Jaquettes”…"));
 }
 
 void TestTranslation::pagesCarryEnglishWords_data()

@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <memory>
@@ -33,6 +34,7 @@ private slots:
     void check_data();
     void check();
     void noAnswerEndsCheck();
+    void checkLeftOut();
     void replyWaitsWhileBusy();
     void replyWaitsForAPageBeingBuilt();
     void clickOpens_data();
@@ -136,8 +138,8 @@ void TestUpdate::check_data()
     QTest::addColumn<QString>("opened");
     QTest::addColumn<int>("requests");
 
-    const QStringList ok{"Ok", "", ""};
-    const QStringList upToDate{"Ok", "Historique", ""};
+    const QStringList ok{"OK", "", ""};
+    const QStringList upToDate{"OK", "Historique", ""};
     const QStringList newVersion{"Site Web", "Fermer", "Historique"};
     const QString notes = QStringLiteral("\r• Faster\r• Smaller");
     const QString history = "{site}" + VersionPath;
@@ -225,6 +227,33 @@ void TestUpdate::noAnswerEndsCheck()
     QCOMPARE(server.requests.size(), 1);
     QTest::qWait(100);
     QCOMPARE(host->boxes.size(), 1);
+}
+
+// A build without the update check shows the version as a plain text: no help offering the
+// check, no focus, no hand, and a click asks nothing from the network.
+void TestUpdate::checkLeftOut()
+{
+    delete window;
+    UpdateCheck::settings().offered = false;
+    testApp().StartUp();
+    window = testApp().window();
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    server.route(VersionPath, LoopbackHttpServer::response(200, versionFile("v.9.0.0")));
+    QLabel* version = controlsOf(window).StaticTextVersion;
+
+    QCOMPARE(version->text(), OwnVersion);
+    QVERIFY(version->toolTip().isEmpty());
+    QVERIFY(version->accessibleDescription().isEmpty());
+    QCOMPARE(version->focusPolicy(), Qt::NoFocus);
+    QTest::mouseMove(version);
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    clickVersion();
+    QTest::keyClick(version, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!window->findChild<UpdateCheck*>());
+    QVERIFY(!window->findChild<QNetworkAccessManager*>());
+    QCOMPARE(server.requests.size(), 0);
+    QVERIFY(host->boxes.isEmpty());
 }
 
 // A reply that arrives while an import runs waits, and is shown within about a second after

@@ -14,6 +14,8 @@ class TestVersionFile : public QObject
 private slots:
     void evaluate_data();
     void evaluate();
+    void securePageOpens_data();
+    void securePageOpens();
     void addresses();
     void mailTo_data();
     void mailTo();
@@ -62,7 +64,8 @@ void TestVersionFile::evaluate_data()
     QTest::newRow("markers in any case")   << page("RELEASE NOTES\r" + Page + "\rv.2.0\rolder VERSIONS -- x") << K::NewVersion << "v.2.0\r";
     QTest::newRow("fewer than three lines") << page("Release Notes\r" + Page)            << K::Failure    << "";
     QTest::newRow("wrong first line")      << page("Notes\r" + Page + "\rv.2.0")         << K::Failure    << "";
-    QTest::newRow("https is no http")      << page("Release Notes\rhttps://a.example\rv.2.0") << K::Failure << "";
+    QTest::newRow("ftp page")              << page("Release Notes\rftp://a.example\rv.2.0") << K::Failure << "";
+    QTest::newRow("https without slashes") << page("Release Notes\rhttps:a.example\rv.2.0") << K::Failure << "";
     QTest::newRow("no v. on line 3")       << page(Head + "1.2.0")                       << K::Failure    << "";
     QTest::newRow("older versions early")  << page(Head + "Older versions\rv.2.0")      << K::Failure    << "";
     QTest::newRow("error page")            << page("<html><body>404 Not Found</body></html>") << K::Failure << "";
@@ -111,6 +114,24 @@ void TestVersionFile::evaluate()
         QCOMPARE(opened, (QStringList{Page, "", History}));
         break;
     }
+}
+
+void TestVersionFile::securePageOpens_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("https") << QStringLiteral("https://site.example.org/new.html");
+    QTest::newRow("capitals") << QStringLiteral("HTTPS://site.example.org/new.html");
+}
+
+// A site that serves its pages over https names the new version's page with https.
+void TestVersionFile::securePageOpens()
+{
+    QFETCH(QString, address);
+    const VersionOutcome outcome =
+        VersionFile::Evaluate(page("Release Notes\r" + address + "\rv.2.0\r-- safer"), Texts);
+    QCOMPARE(outcome.kind, VersionOutcome::Kind::NewVersion);
+    QCOMPARE(outcome.explanation, QStringLiteral("v.2.0\r• safer"));
+    QCOMPARE(outcome.addressFor(1), address);
 }
 
 void TestVersionFile::addresses()

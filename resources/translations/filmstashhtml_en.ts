@@ -128,10 +128,6 @@
 <context>
     <name>ExportErrorText</name>
     <message>
-        <source>« %1 » : %2.</source>
-        <translation>“%1”: %2.</translation>
-    </message>
-    <message>
         <source>« %1 » est un dossier, pas un fichier.</source>
         <translation>“%1” is a folder, not a file.</translation>
     </message>
@@ -210,7 +206,7 @@
         <translation>This program exports the Cinetrove database as HTML. Select the file “Filmstash.fsdb”, wait, then click the button “Save As…”. The result (in UTF-8) can also be copied to the &quot;Clipboard&quot;.</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <comment>Localisation.Btn_Ok</comment>
         <translation>OK</translation>
     </message>
@@ -300,7 +296,7 @@
         <translation>Select the Filmstash file:</translation>
     </message>
     <message>
-        <source>Texte copiée dans le presse-papiers.<byte value="xd"/>Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.<byte value="xd"/> <byte value="xd"/>Ce dossier va s&apos;ouvrir dans le gestionnaire de fichiers.</source>
+        <source>Texte copié dans le presse-papiers.<byte value="xd"/>Ne pas oublier de copier le dossier “Jaquettes” dans le même dossier que le fichier html.<byte value="xd"/> <byte value="xd"/>Ce dossier va s&apos;ouvrir dans le gestionnaire de fichiers.</source>
         <comment>Localisation.Txt_PressPapCopie</comment>
         <translation>Text copied to the clipboard.<byte value="xd"/>Do not forget to copy the folder “Jaquettes” into the same folder as the HTML file.<byte value="xd"/> <byte value="xd"/>That folder will now open in the file manager.</translation>
     </message>
@@ -340,7 +336,7 @@
         <translation>The two files are not in the same folder, and/or you changed the file names: the links will not work.</translation>
     </message>
     <message>
-        <source>Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?</source>
+        <source>Copier le dossier “Jaquettes” dans le même dossier que les fichiers html ?</source>
         <comment>Localisation.Txt_CopieDossJaquet</comment>
         <translation>Copy the folder “Jaquettes” into the same folder as the HTML files?</translation>
     </message>
@@ -556,6 +552,72 @@
     <message>
         <source>Choisir…</source>
         <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>permission refusée</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>opération non permise</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>aucun fichier ou dossier de ce nom</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>c&apos;est un dossier, pas un fichier</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>nom trop long</source>
+        <translation>name too long</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>mémoire insuffisante</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>disque en lecture seule</source>
+        <translation>read-only disk</translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>« %1 » : %2.</source>
+        <translation>“%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CoversCopyProgress</name>
+    <message>
+        <source>Copie du dossier “Jaquettes”…</source>
+        <translation>Copying the folder “Jaquettes”…</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
 // gets its accessor.
 // clang-format off
 FS_TEXT(StTxtInfos, QT_TRANSLATE_NOOP3("Localisation", "Ce programme exporte la base de données de Cinetrove en HTML. Sélectionner le fichier “Filmstash.fsdb”, attendre, puis cliquer le bouton “Enregistrer”. Il est également possible de copier le résultat (en UTF-8) dans le \"Presse-papiers\".", "Localisation.StTxtInfos"))
-FS_TEXT(Btn_Ok, QT_TRANSLATE_NOOP3("Localisation", "Ok", "Localisation.Btn_Ok"))
+FS_TEXT(Btn_Ok, QT_TRANSLATE_NOOP3("Localisation", "OK", "Localisation.Btn_Ok"))
 FS_TEXT(Btn_Annuler, QT_TRANSLATE_NOOP3("Localisation", "Annuler", "Localisation.Btn_Annuler"))
 FS_TEXT(Txt_Attente, QT_TRANSLATE_NOOP3("Localisation", "…", "Localisation.Txt_Attente"))
 FS_TEXT(Menu_EditCut, QT_TRANSLATE_NOOP3("Localisation", "Couper", "Localisation.Menu_EditCut"))
@@ -27,7 +27,7 @@ FS_TEXT(Txt_ErreurFichExistPas, QT_TRANSLATE_NOOP3("Localisation", "Impossible d
 FS_TEXT(Txt_ProcessEnCours, QT_TRANSLATE_NOOP3("Localisation", "Le processus est en cours, souhaitez-vous le stopper ?", "Localisation.Txt_ProcessEnCours"))
 FS_TEXT(Btn_Arreter, QT_TRANSLATE_NOOP3("Localisation", "Arrêter", "Localisation.Btn_Arreter"))
 FS_TEXT(Txt_SelectFichierFilmstash, QT_TRANSLATE_NOOP3("Localisation", "Sélectionnez le Fichier Filmstash :", "Localisation.Txt_SelectFichierFilmstash"))
-FS_TEXT(Txt_PressPapCopie, QT_TRANSLATE_NOOP3("Localisation", "Texte copiée dans le presse-papiers.\rNe pas oublier de copier le dossier “Jaquettes” dans le même dossier que le ficher html.\r \rCe dossier va s'ouvrir dans le gestionnaire de fichiers.", "Localisation.Txt_PressPapCopie"))
+FS_TEXT(Txt_PressPapCopie, QT_TRANSLATE_NOOP3("Localisation", "Texte copié dans le presse-papiers.\rNe pas oublier de copier le dossier “Jaquettes” dans le même dossier que le fichier html.\r \rCe dossier va s'ouvrir dans le gestionnaire de fichiers.", "Localisation.Txt_PressPapCopie"))
 FS_TEXT(Txt_Termine, QT_TRANSLATE_NOOP3("Localisation", "Terminé.", "Localisation.Txt_Termine"))
 FS_TEXT(Txt_ErreurEcritFich, QT_TRANSLATE_NOOP3("Localisation", "Il y a eu une erreur pendant l'écriture du fichier.", "Localisation.Txt_ErreurEcritFich"))
 FS_TEXT(Txt_SelectDossier, QT_TRANSLATE_NOOP3("Localisation", "Sélectionnez le dossier\u00A0" "de sauvegarde :", "Localisation.Txt_SelectDossier"))
@@ -35,7 +35,7 @@ FS_TEXT(Btn_EnregSs, QT_TRANSLATE_NOOP3("Localisation", "Enregistrer sous…", "
 FS_TEXT(Btn_PressPap, QT_TRANSLATE_NOOP3("Localisation", "Copier le texte", "Localisation.Btn_PressPap"))
 FS_TEXT(Btn_Cont, QT_TRANSLATE_NOOP3("Localisation", "Continuer", "Localisation.Btn_Cont"))
 FS_TEXT(Txt_LiensMarchPas, QT_TRANSLATE_NOOP3("Localisation", "Les deux fichiers ne sont pas dans le même dossier, et/ou vous avez modifié les noms de fichiers, les liens ne fonctionneront pas.", "Localisation.Txt_LiensMarchPas"))
-FS_TEXT(Txt_CopieDossJaquet, QT_TRANSLATE_NOOP3("Localisation", "Copier le dossier “Jaquettes” dans le même dossier que les fichers html ?", "Localisation.Txt_CopieDossJaquet"))
+FS_TEXT(Txt_CopieDossJaquet, QT_TRANSLATE_NOOP3("Localisation", "Copier le dossier “Jaquettes” dans le même dossier que les fichiers html ?", "Localisation.Txt_CopieDossJaquet"))
 FS_TEXT(Btn_Copier, QT_TRANSLATE_NOOP3("Localisation", "Copier", "Localisation.Btn_Copier"))
 FS_TEXT(PopMenuTextTL, QT_TRANSLATE_NOOP3("Localisation", "Tableau\rListe\rCSS", "Localisation.PopMenuTextTL"))
 FS_TEXT(Txt_NbFilms, QT_TRANSLATE_NOOP3("Localisation", "Nombres de films : ", "Localisation.Txt_NbFilms"))

@@ -42,6 +42,12 @@ bool startsWith(const QString& line, const char* marker)
     return line.startsWith(QLatin1String(marker), Qt::CaseInsensitive);
 }
 
+// The new version's page is a web address; sites moved to https long ago.
+bool isWebAddress(const QString& line)
+{
+    return startsWith(line, "http://") || startsWith(line, "https://");
+}
+
 VersionOutcome failure(const VersionCheckTexts& texts, const QString& explanation)
 {
     VersionOutcome outcome;
@@ -122,7 +128,7 @@ VersionOutcome Evaluate(const QString& reply, const VersionCheckTexts& texts)
     const QString line1 = lines.value(0);
     const QString line2 = lines.value(1);
     const QString line3 = lines.value(2);
-    if (!startsWith(line1, "Release Notes") || !startsWith(line2, "http://") || !startsWith(line3, "v."))
+    if (!startsWith(line1, "Release Notes") || !isWebAddress(line2) || !startsWith(line3, "v."))
         return failure(texts, QString());
 
     // The version is compared as a whole: any difference, even a trailing blank, is news.

@@ -17,6 +17,9 @@ struct MessageBoxRequest {
     QString btnCancel;
     QString btnAlt;
     qint16 icon = 0; // 0 information, 1 caution
+    // Enter presses the cancel button instead of the action: for a question whose action
+    // goes on with something the user may not want.
+    bool cancelIsDefault = false;
 };
 
 // What an open or save dialog asks.

@@ -77,13 +77,19 @@ FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QStr
 } // namespace
 
 qint16 Dialogs::showMessage(const QString& message, const QString& explanation, const QString& btnAct,
-                            const QString& btnCancel, const QString& btnAlt, qint16 icon) const
+                            const QString& btnCancel, const QString& btnAlt, qint16 icon,
+                            EnterPresses enterPresses) const
 {
     DialogScope scope(m_state);
     if (btnAct.isEmpty())
         Fncts::Alert(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
-    const MessageBoxRequest request{
-        message.isEmpty() ? QStringLiteral(" ") : message, explanation, btnAct, btnCancel, btnAlt, icon};
+    const MessageBoxRequest request{message.isEmpty() ? QStringLiteral(" ") : message,
+                                    explanation,
+                                    btnAct,
+                                    btnCancel,
+                                    btnAlt,
+                                    icon,
+                                    enterPresses == EnterPresses::Cancel && !btnCancel.isEmpty()};
     return qint16(Fncts::dialogHost().messageBox(request));
 }
 

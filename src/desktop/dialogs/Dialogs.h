@@ -18,10 +18,14 @@ public:
 
     ProgramState& state() const { return m_state; }
 
+    // The button Enter presses in a message box.
+    enum class EnterPresses { Action, Cancel };
+
     // A modal message box. Empty captions leave their buttons out; the result is 1 for the
     // action button, 2 for cancel, 3 for the alternate button, 0 otherwise.
     qint16 showMessage(const QString& message, const QString& explanation, const QString& btnAct,
-                       const QString& btnCancel, const QString& btnAlt, qint16 icon) const;
+                       const QString& btnCancel, const QString& btnAlt, qint16 icon,
+                       EnterPresses enterPresses = EnterPresses::Action) const;
     // The open dialog. A catalogue package is chosen as one item. None when cancelled.
     std::optional<FileItem> openDialog(const std::optional<FileItem>& initial, const QString& title,
                                        const QString& filter) const;

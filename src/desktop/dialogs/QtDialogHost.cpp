@@ -188,7 +188,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
                                   : box.addButton(request.btnAct, QMessageBox::AcceptRole);
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
-    box.setDefaultButton(qobject_cast<QPushButton*>(action));
+    box.setDefaultButton(qobject_cast<QPushButton*>(request.cancelIsDefault && cancel ? cancel : action));
     box.setText(shownLines(request.message));
     box.setInformativeText(shownLines(request.explanation));
     // Explanations can hold a reply from the web site or a system message: show them as they

@@ -21,8 +21,9 @@ constexpr int Steps = 1000;
 } // namespace
 
 CoversCopyProgress::CoversCopyProgress(QWidget* window, ProgramState& state)
-    : m_state(state), m_dialog(new QProgressDialog(QStringLiteral("Copie du dossier “Jaquettes”…"),
-                                                   Localisation::Btn_Annuler(), 0, Steps, window))
+    : m_state(state), m_dialog(new QProgressDialog(
+                          QCoreApplication::translate("CoversCopyProgress", "Copie du dossier “Jaquettes”…"),
+                          Localisation::Btn_Annuler(), 0, Steps, window))
 {
     m_dialog->setObjectName(QStringLiteral("CoversCopyProgress"));
     m_dialog->setWindowTitle(QString());

@@ -3,6 +3,8 @@
 
 #include "desktop/export/ExportErrorText.h"
 
+#include "desktop/dialogs/FailureText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -24,8 +26,8 @@ QString ExportErrorSentence(const ExportError& error)
     case ExportError::None:
         return QString();
     case ExportError::System:
-        // The reason is the system's own message, in the language the system speaks.
-        return QCoreApplication::translate("ExportErrorText", "« %1 » : %2.").arg(path, error.reason);
+        return FailureText::AtPath(
+            error.path, error.errorNumber ? FailureText::SystemReason(error.errorNumber) : error.reason);
     case ExportError::IsFolder:
         return QCoreApplication::translate("ExportErrorText", "« %1 » est un dossier, pas un fichier.")
             .arg(path);

@@ -4,6 +4,7 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
+#include "core/export/StagedFile.h"
 #include "core/pages/PageGenerator.h"
 
 #include "desktop/dialogs/Dialogs.h"
@@ -134,9 +135,15 @@ void ExportFlow::exportPages()
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
         Fncts::BeepNbT(1);
+        // Broken links are rarely wanted: Enter keeps the user from writing them.
         if (m_dialogs.showMessage(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
-                                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote) != 1)
+                                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote,
+                                  Dialogs::EnterPresses::Cancel) != 1)
             return;
+    }
+    if (!makeFolders(css, *table, *list)) {
+        tellCaution(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(m_writeError));
+        return;
     }
 
     // Another export into the same folder (a script's, say) finishes first.
@@ -157,15 +164,28 @@ void ExportFlow::exportPages()
         Fncts::ShowInFileManager(*dest);
 }
 
-// The style sheet, the table page and the list page, in this order; the first failure stops
-// the writing, and what was written before it stays.
-bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
-                                  const FileItem& list)
+// A name typed into a folder that is not there yet makes that folder, as the command-line
+// export and the gallery do; never before the folder is known to be a place the export may
+// write to, so that nothing is made inside the catalogue's covers.
+bool ExportFlow::makeFolders(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list)
+{
+    if (!destinationsAllowed(css, table, list))
+        return false;
+    for (const std::optional<FileItem>& file :
+         {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
+        if (file && !MakeFolderPath(file->parent()->path(), &m_writeError))
+            return false;
+    }
+    return true;
+}
+
+// Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog may
+// stand for the catalogue itself, its "DVD.plist" or its covers.
+bool ExportFlow::destinationsAllowed(const std::optional<FileItem>& css, const FileItem& table,
+                                     const FileItem& list)
 {
     m_writeError = ExportError();
     const std::optional<FileItem>& package = m_session.package;
-    // Nothing is written inside the catalogue's covers folder, and no name chosen in a dialog
-    // may stand for the catalogue itself, its "DVD.plist" or its covers.
     for (const std::optional<FileItem>& file :
          {css, std::optional<FileItem>(table), std::optional<FileItem>(list)}) {
         if (!file || !package)
@@ -177,6 +197,16 @@ bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const File
             return false;
         }
     }
+    return true;
+}
+
+// The style sheet, the table page and the list page, in this order; the first failure stops
+// the writing, and what was written before it stays.
+bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const FileItem& table,
+                                  const FileItem& list)
+{
+    if (!destinationsAllowed(css, table, list))
+        return false;
     // Housekeeping only: hidden files an interrupted export left; one that stays harms nothing.
     RecoverExportFolder(table.parent()->path(), nullptr, nullptr);
     if (css) {
@@ -184,7 +214,8 @@ bool ExportFlow::writeExportFiles(const std::optional<FileItem>& css, const File
         // write itself, so that a failed write leaves the older style sheet in place.
         const bool folderInTheWay = css->isFolder() && !css->isLink();
         if (folderInTheWay && holdsCatalogue(*css)) {
-            m_writeError = ExportError::of(ExportError::ReplacesCatalogue, css->path(), package->path());
+            m_writeError =
+                ExportError::of(ExportError::ReplacesCatalogue, css->path(), m_session.package->path());
             return false;
         }
         if (folderInTheWay && removeFileOrFolder(css)) {

@@ -37,6 +37,8 @@ public:
 
 private:
     void exportPages();
+    bool makeFolders(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
+    bool destinationsAllowed(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
     bool writeExportFiles(const std::optional<FileItem>& css, const FileItem& table, const FileItem& list);
     bool holdsCatalogue(const FileItem& folder) const;
     qint16 tellCaution(const QString& message, const QString& explanation) const;

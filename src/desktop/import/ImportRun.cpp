@@ -7,19 +7,23 @@
 #include "core/common/Localisation.h"
 #include "core/pages/PageGenerator.h"
 #include "desktop/dialogs/Dialogs.h"
+#include "desktop/dialogs/FailureText.h"
 #include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/window/BusyWheel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
 #include <exception>
+#include <new>
 
 namespace
 {
@@ -29,11 +33,19 @@ namespace
 constexpr int EndCheckMs = 100;
 constexpr int EndPostponedMs = 1000;
 
-// A failure of the reading path: the system's error number and its reason, naming the file.
+// A failure of the reading path: the file and the system's error number.
 struct ReadFailure {
+    QString path;
     int number;
-    QString message;
 };
+
+// The reader turns down anything but a regular file with this number.
+QString readFailureReason(int number)
+{
+    if (number == EINVAL)
+        return QCoreApplication::translate("ImportRun", "ce n'est pas un fichier ordinaire");
+    return FailureText::SystemReason(number);
+}
 
 } // namespace
 
@@ -110,9 +122,11 @@ void ImportRun::tellReadFailure(const std::function<void()>& reading)
         reading();
         return;
     } catch (const ReadFailure& error) {
-        failure = QStringLiteral("Error n°%1 %2").arg(error.number).arg(error.message);
+        failure = FailureText::AtPath(error.path, readFailureReason(error.number));
+    } catch (const std::bad_alloc&) {
+        failure = FailureText::SystemReason(ENOMEM);
     } catch (const std::exception& error) {
-        failure = QStringLiteral("Error n°0 %1").arg(QString::fromLocal8Bit(error.what()));
+        failure = QString::fromLocal8Bit(error.what());
     }
     Fncts::BeepNbT(3);
     m_dialogs.showMessage(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(),
@@ -147,7 +161,7 @@ void ImportRun::readAt(const FileItem& package)
     m_controls.catalogueField->setText(QDir::toNativeSeparators(plist->parent()->path()));
     CatalogueReadError error;
     if (!LoadCatalogueText(chosen->path(), m_session.films, m_session.sourceText, error))
-        throw ReadFailure{error.number, error.message};
+        throw ReadFailure{plist->path(), error.number};
 
     m_controls.wheel->show();
     m_dialogs.state().setIdle(false);

@@ -84,6 +84,26 @@ bool readText(const FileItem& file, QString& text)
 
 } // namespace
 
+// The design size is taller than small screens (1024 x 600): there the window is fitted as a
+// saved place is, rather than left to open with its footer off the screen.
+std::optional<QRect> PreferencesStore::firstPlace(const QSize& size, const QSize& minimum,
+                                                  const QList<QRect>& areas, const QMargins& frame)
+{
+    if (areas.isEmpty())
+        return std::nullopt;
+    const QRect area = areas.first();
+    QRect framed = QRect(QPoint(0, 0), size).marginsAdded(frame);
+    if (framed.width() <= area.width() && framed.height() <= area.height())
+        return std::nullopt;
+    framed.moveCenter(area.center());
+    // Where the room is smaller than the window, its top left corner comes first.
+    framed.moveTopLeft(QPoint(std::max(framed.left(), area.left()), std::max(framed.top(), area.top())));
+    const QRect inside = framed.marginsRemoved(frame);
+    const Prefs::Geometry centred{toInt16(inside.x()), toInt16(inside.y()), toInt16(inside.width()),
+                                  toInt16(inside.height())};
+    return Prefs::placeOnScreens(centred, minimum, {area}, frame);
+}
+
 PreferencesStore::PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
                                    const Dialogs& dialogs)
     : QObject(window), m_window(window), m_fields(fields), m_session(session), m_dialogs(dialogs)
@@ -141,10 +161,13 @@ bool PreferencesStore::load()
         geometry = values.geometry;
         firstRun = false;
     }
-    // A saved place off today's screens is moved onto one; only a file without a usable size
-    // leaves the window at the platform's placement and its design size.
-    if (const std::optional<QRect> place =
-            Prefs::placeOnScreens(geometry, m_window->minimumSize(), screenAreas(), expectedFrame(m_window)))
+    // A saved place off today's screens is moved onto one.
+    const QList<QRect> areas = screenAreas();
+    const QMargins frame = expectedFrame(m_window);
+    std::optional<QRect> place = Prefs::placeOnScreens(geometry, m_window->minimumSize(), areas, frame);
+    if (!place)
+        place = firstPlace(m_window->size(), m_window->minimumSize(), areas, frame);
+    if (place)
         m_window->setGeometry(*place);
     return firstRun;
 }

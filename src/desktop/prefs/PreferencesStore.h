@@ -4,7 +4,10 @@
 #include "core/common/FileItem.h"
 #include "desktop/result/PageFields.h"
 
+#include <QList>
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -35,6 +38,13 @@ public:
     // The folder of the file, as openFolder chose it; a test points the store at one of its own.
     std::optional<FileItem> folder() const { return m_folder; }
     void useFolder(const FileItem& folder) { m_folder = folder; }
+
+    // Where a window of that size opens without a saved place, given the room the desktop leaves
+    // to windows on each screen (the main one first) and the window manager's frame: none when
+    // it fits on the main screen as it is (the platform places it), otherwise fitted to that
+    // screen as a saved place is, in its middle as far as the room allows.
+    static std::optional<QRect> firstPlace(const QSize& size, const QSize& minimum, const QList<QRect>& areas,
+                                           const QMargins& frame);
 
 private:
     void reportSaveFailure(const QString& path, const ExportError& error);

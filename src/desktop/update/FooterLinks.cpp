@@ -48,14 +48,20 @@ FooterLinks::FooterLinks(QLabel* version, QLabel* build, QLabel* programName, QW
     // not move the focus to them.
     for (QLabel* label : {build, programName, version})
         label->setFocusPolicy(Qt::TabFocus);
+    // Without the update check the version is a plain text.
+    if (!UpdateCheck::settings().offered) {
+        version->setFocusPolicy(Qt::NoFocus);
+        m_links[0].control = nullptr;
+    }
     for (Link& link : m_links)
-        link.control->installEventFilter(this);
+        if (link.control)
+            link.control->installEventFilter(this);
 }
 
 bool FooterLinks::isPressed(const QWidget* link) const
 {
     for (const Link& each : m_links)
-        if (each.control == link)
+        if (each.control && each.control == link)
             return each.pressed;
     return false;
 }
@@ -63,7 +69,7 @@ bool FooterLinks::isPressed(const QWidget* link) const
 FooterLinks::Link* FooterLinks::linkOf(QObject* control)
 {
     for (Link& link : m_links)
-        if (link.control == control)
+        if (link.control && link.control == control)
             return &link;
     return nullptr;
 }

@@ -70,8 +70,12 @@ private:
 
 UpdateCheck::Settings& UpdateCheck::settings()
 {
-    static Settings current{QStringLiteral(FILMSTASH_SITE_URL), QStringLiteral(FILMSTASH_CONTACT_MAIL),
-                            QStringLiteral(FILMSTASH_DOWNLOAD_URL)};
+    static Settings current = [] {
+        Settings built{QStringLiteral(FILMSTASH_SITE_URL), QStringLiteral(FILMSTASH_CONTACT_MAIL),
+                       QStringLiteral(FILMSTASH_DOWNLOAD_URL)};
+        built.offered = FILMSTASH_UPDATE_CHECK != 0;
+        return built;
+    }();
     return current;
 }
 

@@ -30,6 +30,10 @@ public:
         // this long, with the failure box.
         int noAnswerLimitMs = 15000;
         int maxRedirects = 5;
+        // Whether the version label offers the check. Distributions that update programs
+        // themselves build without it: the label then only shows the version and the program
+        // never goes to the network.
+        bool offered = true;
     };
     // The settings in use, which a test may set.
     static Settings& settings();

@@ -5,6 +5,7 @@
 
 #include "core/common/Localisation.h"
 #include "core/common/Mnemonics.h"
+#include "desktop/update/UpdateCheck.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WindowControls.h"
@@ -67,7 +68,8 @@ void describeForScreenReaders(const WindowControls& controls)
         "AccessibleNames", "Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement"));
     // The footer's names are their texts (version, build, program); their descriptions tell
     // where they lead.
-    controls.versionLabel->setAccessibleDescription(sentences(Localisation::StTextVersion_HT()));
+    controls.versionLabel->setAccessibleDescription(
+        UpdateCheck::settings().offered ? sentences(Localisation::StTextVersion_HT()) : QString());
     controls.buildLabel->setAccessibleDescription(sentences(Localisation::StTextBuild_HT()));
     controls.programNameLabel->setAccessibleDescription(QCoreApplication::translate(
         "AccessibleNames", "Ouvre le site web de l'auteur ; avec Ctrl ou Alt, écrit un e-mail à l'auteur"));

@@ -2,6 +2,7 @@
 #include "desktop/window/ControlSetup.h"
 
 #include "core/common/Localisation.h"
+#include "desktop/update/UpdateCheck.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WindowControls.h"
@@ -80,6 +81,9 @@ void ControlSetup::configureFooterLabels(const WindowControls& c)
         item.label->setWordWrap(false);
         item.label->setToolTip(helpTag(item.helpTag));
     }
+    // The version's help offers the update check, which a build may leave out.
+    if (!UpdateCheck::settings().offered)
+        c.versionLabel->setToolTip(QString());
 }
 
 // The order the Tab key visits the controls. The footer's links take the focus from the Tab

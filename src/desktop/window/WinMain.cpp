@@ -138,9 +138,11 @@ void WinMain::createParts()
     m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
     m_preview = new PreviewInBrowser(*m_result, m_session, m_dialogs, this);
     m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
-    m_updateCheck = new UpdateCheck(m_versionLabel, m_dialogs, this);
     m_footer = new FooterLinks(m_versionLabel, m_buildLabel, m_programNameLabel, m_logo, this);
-    connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
+    if (UpdateCheck::settings().offered) {
+        m_updateCheck = new UpdateCheck(m_versionLabel, m_dialogs, this);
+        connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
+    }
 }
 
 // The File menu's window commands; a shortcut may come while a dialog of the window is up, and
