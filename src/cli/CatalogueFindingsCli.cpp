@@ -3,7 +3,7 @@
 
 #include "cli/CatalogueFindingsCli.h"
 
-#include "cli/CliOptions.h"
+#include "cli/CliMessages.h"
 #include "core/catalogue/CatalogueText.h"
 
 #include <QDir>
@@ -14,14 +14,6 @@ namespace
 const QString Expected = QStringLiteral("expected a whole XML property list in UTF-8, ending with </plist>");
 
 } // namespace
-
-QCommandLineOption ForceOption()
-{
-    return QCommandLineOption(
-        QStringLiteral("force"),
-        QStringLiteral("With --output, publish the catalogue even when it is not an XML property list or "
-                       "ends before its closing </plist> (as when it is caught half-written)."));
-}
 
 int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& package, bool publishesToFolder,
                            bool force, bool quiet)

@@ -9,9 +9,6 @@
 #include <QCommandLineOption>
 #include <QString>
 
-// The option that publishes a flagged catalogue all the same.
-QCommandLineOption ForceOption();
-
 // Tells on standard error what was found in the catalogue file of the package. Returns the
 // exit code to end with (CatalogueUnreadable, nothing written) when the catalogue must not be
 // published, else -1 to go on. publishesToFolder: the pages replace those of a folder; quiet:

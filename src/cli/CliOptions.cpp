@@ -3,8 +3,6 @@
 
 #include "cli/CliOptions.h"
 
-#include "cli/CatalogueFindingsCli.h"
-#include "cli/GalleryCli.h"
 #include "cli/HelpText.h"
 
 #include "core/pages/PageGenerator.h"
@@ -13,15 +11,21 @@
 #include <QStringDecoder>
 #include <cstdio>
 
-void printError(const QString& text)
+QCommandLineOption ForceOption()
 {
-    std::fprintf(stderr, "filmstashhtml-export: %s\n", qUtf8Printable(text));
+    return QCommandLineOption(
+        QStringLiteral("force"),
+        QStringLiteral("With --output, publish the catalogue even when it is not an XML property list or "
+                       "ends before its closing </plist> (as when it is caught half-written)."));
 }
 
-void printWarning(const QString& text, bool quiet)
+QCommandLineOption GalleryOption()
 {
-    if (!text.isEmpty() && !quiet)
-        printError(QStringLiteral("warning: ") + text);
+    return {QStringLiteral("gallery"),
+            QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
+                           "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
+                           "again only for covers that changed. Goes with --output."),
+            QStringLiteral("DIR")};
 }
 
 int usageError(const QString& text)

@@ -3,6 +3,7 @@
 
 // The export tool's command line: its options, their reading and checks, and the exit statuses.
 
+#include "cli/CliMessages.h"
 #include "core/pages/PageSettings.h"
 
 #include <QCommandLineOption>
@@ -11,10 +12,6 @@
 #include <QStringList>
 
 class QCommandLineParser;
-
-// FolderBusy is EX_TEMPFAIL: another export held the folder for the whole wait, so that a
-// timer or a script retries later rather than treating it as a failure.
-enum ExitCode { Success = 0, CatalogueUnreadable = 1, WrongUsage = 2, OutputUnwritable = 3, FolderBusy = 75 };
 
 struct Options {
     QString catalogue;
@@ -31,13 +28,13 @@ struct Options {
     PageSettings settings;
 };
 
-// "filmstashhtml-export: TEXT" on standard error.
-void printError(const QString& text);
-// "filmstashhtml-export: warning: TEXT" on standard error, unless text is empty or the run is
-// quiet (--quiet: errors only).
-void printWarning(const QString& text, bool quiet);
 // Tells a wrong use, the usage line and how to get help; answers WrongUsage.
 int usageError(const QString& text);
+
+// The option that publishes a flagged catalogue all the same.
+QCommandLineOption ForceOption();
+// The option that publishes the gallery into a folder.
+QCommandLineOption GalleryOption();
 
 // Every option of the tool, in the order the help lists them.
 QList<QCommandLineOption> ToolOptions();

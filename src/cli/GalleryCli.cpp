@@ -67,15 +67,6 @@ QString refusalHint(GalleryRefusal refusal)
 
 } // namespace
 
-QCommandLineOption GalleryOption()
-{
-    return {QStringLiteral("gallery"),
-            QStringLiteral("Publish the gallery into DIR (created when missing): index.html with its "
-                           "style, script and data, and the covers' thumbnails in DIR/thumbs, made "
-                           "again only for covers that changed. Goes with --output."),
-            QStringLiteral("DIR")};
-}
-
 int readGalleryOption(const QCommandLineParser& parser, QString* folder)
 {
     folder->clear();

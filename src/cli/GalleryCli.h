@@ -16,8 +16,6 @@
 class QCommandLineParser;
 struct Options;
 
-QCommandLineOption GalleryOption();
-
 // The gallery folder asked for, "" when none. Returns -1 to go on, or the exit status once a wrong
 // use has been told (an empty folder, with --page, or the same folder as --output).
 int readGalleryOption(const QCommandLineParser& parser, QString* folder);

@@ -3,7 +3,7 @@
 
 #include "cli/HelpText.h"
 
-#include "cli/CliOptions.h"
+#include "cli/CliMessages.h"
 
 #include <QStringList>
 
