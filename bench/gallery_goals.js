@@ -11,10 +11,9 @@
 //   node gallery_goals.js DIR [RUNS]
 "use strict";
 
-const fs = require("node:fs");
-const http = require("node:http");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { serveFolder, median } = require("./bench_server.js");
 
 const dir = process.argv[2];
 const runs = Number(process.argv[3] || 3);
@@ -124,28 +123,8 @@ async function measure(url, selector, setting, gallery) {
 	}
 }
 
-function median(values) {
-	const sorted = values.filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
-	return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : NaN;
-}
-
 async function main() {
-	const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-		".jpg": "image/jpeg" };
-	const server = http.createServer((request, response) => {
-		const file = path.join(dir, decodeURIComponent(new URL(request.url, "http://x").pathname));
-		fs.stat(file, (error, stat) => {
-			if (error || !stat.isFile() || !file.startsWith(dir)) {
-				response.writeHead(404).end();
-				return;
-			}
-			response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-				"Content-Length": stat.size });
-			fs.createReadStream(file).pipe(response);
-		});
-	});
-	await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-	const base = "http://127.0.0.1:" + server.address().port + "/";
+	const { server, base } = await serveFolder(dir);
 	const pages = [
 		{ name: "classic table page", url: base + "classic/index.html", selector: "a > img", gallery: false },
 		{ name: "gallery", url: base + "gallery/index.html", selector: "#films [data-film]", gallery: true },
