@@ -9,9 +9,9 @@
 
 #include "CatalogueGenerator.h"
 #include "desktop/app/App.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DialogHost.h"
-#include "desktop/dialogs/Fncts.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -134,9 +134,9 @@ int main(int argc, char** argv)
                   QStringLiteral("/FilmstashHTML Prefs.txt"),
               "Nom Titre Page :@: Mes films\n");
     BenchDialogHost host;
-    Fncts::setDialogHost(&host);
+    Desktop::setDialogHost(&host);
     app.StartUp();
-    WinMain* window = app.window();
+    MainWindow* window = app.window();
     auto* open = window->findChild<QPushButton*>(QStringLiteral("PushBtnOuvFich"));
     auto* save = window->findChild<QPushButton*>(QStringLiteral("PushBtnSauv"));
     auto* popup = window->findChild<QComboBox*>(QStringLiteral("PopupMenuTextTL"));
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     const int copied = QDir(site + QStringLiteral("/Jaquettes")).entryList(QDir::Files).size();
     std::printf("export: %lld ms for the three files%s (%d covers copied); longest stall %lld ms\n", exportMs,
                 coverKB > 0 ? " and the covers" : "", copied, exportStall);
-    Fncts::setDialogHost(nullptr);
+    Desktop::setDialogHost(nullptr);
     delete window;
     return 0;
 }

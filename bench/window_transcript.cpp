@@ -182,7 +182,7 @@ int main(int argc, char** argv)
     UrlRecorder urls(host);
     for (const char* scheme : {"file", "http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &urls, "openUrl");
-    Fncts::setDialogHost(&host);
+    Desktop::setDialogHost(&host);
     // A first run: the start-up notes are answered with their first button.
     app.StartUp();
     QCoreApplication::processEvents();
@@ -245,7 +245,7 @@ int main(int argc, char** argv)
     writeFile(out + QStringLiteral("/dialogs.txt"), host.lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     for (const char* scheme : {"file", "http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    Fncts::setDialogHost(nullptr);
+    Desktop::setDialogHost(nullptr);
     delete theWindow();
     return 0;
 }

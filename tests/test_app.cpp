@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/prefs/PreferencesStore.h"
 #include "desktop/window/LogoCanvas.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,7 +54,7 @@ private:
     {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/FilmstashHTMLPrefs");
     }
-    static WinMain* start(bool withPrefs);
+    static MainWindow* start(bool withPrefs);
     QList<QUrl> openedUrls;
 };
 
@@ -69,7 +69,7 @@ void removeFallbackFolder()
 }
 } // namespace
 
-WinMain* TestApp::start(bool withPrefs)
+MainWindow* TestApp::start(bool withPrefs)
 {
     if (withPrefs) {
         QFile prefs(prefsFile());
@@ -122,10 +122,10 @@ void TestApp::startUp()
     ScriptedDialogHost host;
     if (answer)
         host.answerBox(answer);
-    WinMain* window = start(withPrefs);
+    MainWindow* window = start(withPrefs);
 
     QVERIFY(window && window->isVisible());
-    QCOMPARE(Fncts::TextEncoding, QStringConverter::Utf8);
+    QCOMPARE(Desktop::TextEncoding, QStringConverter::Utf8);
     QVERIFY(testApp().programState().idle());
     QVERIFY(!testApp().programState().quitting());
     QCOMPARE(window->menuBar(), testApp().menus());
@@ -158,7 +158,7 @@ void TestApp::missingConfigFolderIsMade()
     QVERIFY(QDir(testConfigFolder()).removeRecursively());
     ScriptedDialogHost host;
     host.answerBox(1);
-    WinMain* window = start(false);
+    MainWindow* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(testConfigFolder()).isDir());
     QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
@@ -178,7 +178,7 @@ void TestApp::fallbackPreferencesFolder()
     blocker.close();
     ScriptedDialogHost host;
     host.answerBox(1);
-    WinMain* window = start(false);
+    MainWindow* window = start(false);
     QVERIFY(window->isVisible());
     QVERIFY(QFileInfo(fallbackFolder()).isDir());
     QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
@@ -196,7 +196,7 @@ void TestApp::noUsablePreferencesFolder()
     blocker.close();
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/filmstash"), fallbackFolder()));
     ScriptedDialogHost host;
-    WinMain* window = start(false);
+    MainWindow* window = start(false);
 
     QCOMPARE(host.events, (QStringList{"beep", "alert"}));
     QCOMPARE(host.alerts.value(0),
@@ -223,7 +223,7 @@ void TestApp::qtTextsFollowTheProgramsLanguage()
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     QLocale::setDefault(before);
     std::unique_ptr<QMenu> menu(controlsOf(window).TextFieldTitre->createStandardContextMenu());
     QStringList items;
@@ -246,7 +246,7 @@ void TestApp::busyFlag()
 {
     QFETCH(bool, idle);
     QFETCH(QString, openCaption);
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
@@ -300,7 +300,7 @@ void TestApp::fileMenuFollowsFlagWhenOpened()
 
 void TestApp::menuBar()
 {
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     const auto items = [window](const char* menu) {
         QStringList described;
         for (const QAction* item : window->menuBar()->findChild<QMenu*>(menu)->actions())
@@ -351,7 +351,7 @@ void TestApp::menuBar()
 
 void TestApp::editCommands()
 {
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     const auto run = [window](const char* name) { window->menuItem(name)->trigger(); };
@@ -387,7 +387,7 @@ void TestApp::quitWhileBusy_data()
 void TestApp::quitWhileBusy()
 {
     QFETCH(int, answer);
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
     testApp().programState().setIdle(false);
     controlsOf(window).TextFieldTitre->setText(QStringLiteral("Titre pendant l'import"));
@@ -425,7 +425,7 @@ void TestApp::quitWhileBusy()
 // running with nothing saved.
 void TestApp::quitCommandWhileBusy()
 {
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     QVERIFY(QFile::remove(prefsFile()));
     testApp().programState().setIdle(false);
     ScriptedDialogHost host;
@@ -454,7 +454,7 @@ void TestApp::quitCommandWhileBusy()
 // has ended: nothing of the run holds the program up after its window is gone.
 void TestApp::quitDuringRunStopsItAtOnce()
 {
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     QTemporaryDir dir;
     const QString package = dir.path() + QStringLiteral("/Filmstash.fsdb");
     QVERIFY(QDir().mkpath(package));
@@ -492,7 +492,7 @@ void TestApp::quitPaths_data()
 void TestApp::quitPaths()
 {
     QFETCH(QString, way);
-    WinMain* window = start(true);
+    MainWindow* window = start(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QVERIFY(QFile::remove(prefsFile()));

@@ -6,12 +6,12 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/preview/PreviewInBrowser.h"
 #include "desktop/result/ResultView.h"
+#include "desktop/window/BuildDescription.h"
 #include "desktop/window/LogoCanvas.h"
-#include "desktop/window/TypeCompil.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -65,7 +65,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_package;
-    WinMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     ScriptedDialogHost* m_host = nullptr;
     QList<QUrl> openedUrls;
 };
@@ -298,7 +298,7 @@ void TestDesktop::symbolControlsDescribed_data()
     QTest::newRow("title field")       << "TextFieldTitre"    << "Titre page"               << "";
     QTest::newRow("logo")              << "CanCinetrove"      << "Cinetrove"                << "site de téléchargement";
     QTest::newRow("version link")      << "StaticTextVersion" << "v.1.0.0"                  << "mises à jour";
-    QTest::newRow("build link")        << "StaticTextBuild"   << Fncts::TypeCompil()        << "FAQ";
+    QTest::newRow("build link")        << "StaticTextBuild"   << Desktop::buildDescription()        << "FAQ";
     QTest::newRow("name link")         << "StaticTextNomProg" << "FilmstashHTML"            << "Ctrl ou Alt";
     // clang-format on
 }
@@ -467,7 +467,7 @@ void TestDesktop::aboutBoxes_data()
     QTest::newRow("the program") << "AideAPropos"
                                  << "À propos de FilmstashHTML"
                                  << QStringList{"v.1.0.0", "GPL-3.0-or-later", "GNU", SiteUrl,
-                                                Fncts::TypeCompil().toHtmlEscaped()};
+                                                Desktop::buildDescription().toHtmlEscaped()};
     QTest::newRow("Qt") << "AideAProposQt"
                         << "À propos de Qt" << QStringList{"Qt"};
 }

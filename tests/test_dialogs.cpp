@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DesktopSound.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QApplication>
@@ -176,7 +176,7 @@ void TestDialogs::boxRequest()
 
     ScriptedDialogHost host;
     host.answerBox(answer);
-    QCOMPARE(m_dialogs.showMessage(message, explanation, action, cancel, alternate, Fncts::IconCaution),
+    QCOMPARE(m_dialogs.showMessage(message, explanation, action, cancel, alternate, Desktop::IconCaution),
              answer);
     QCOMPARE(host.events, events);
     const MessageBoxRequest& shown = host.boxes.constFirst();
@@ -220,7 +220,7 @@ void TestDialogs::flagsAroundDialogs()
     bool thrown = false;
     try {
         if (dialog == QLatin1String("box"))
-            m_dialogs.showMessage("?", "", "Ok", "", "", Fncts::IconNote);
+            m_dialogs.showMessage("?", "", "Ok", "", "", Desktop::IconNote);
         else if (dialog == QLatin1String("open"))
             m_dialogs.openDialog(std::nullopt, "Titre", "");
         else
@@ -390,7 +390,7 @@ void TestDialogs::realBoxWithoutActionCaption()
         });
         alert->buttons().constFirst()->click();
     });
-    QCOMPARE(m_dialogs.showMessage("", "", "", "", "", Fncts::IconNote), qint16(1));
+    QCOMPARE(m_dialogs.showMessage("", "", "", "", "", Desktop::IconNote), qint16(1));
     QCOMPARE(alertText, QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     QCOMPARE(boxButtons, 1);
     QCOMPARE(message, QStringLiteral(" "));
@@ -432,7 +432,7 @@ void TestDialogs::realBoxDismissed()
         else
             QTest::keyClick(box, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
     });
-    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Fncts::IconNote, enterPresses),
+    QCOMPARE(m_dialogs.showMessage("Notes", "", "Ok", "FAQ", alternate, Desktop::IconNote, enterPresses),
              qint16(result));
     QVERIFY(m_state.idle());
     QVERIFY(!QApplication::activeModalWidget());
@@ -451,12 +451,12 @@ void TestDialogs::dialogsBelongToMainWindow()
         boxParent = box->parentWidget();
         box->buttons().constFirst()->click();
     });
-    m_dialogs.showMessage("Question", "", "Ok", "", "", Fncts::IconNote);
+    m_dialogs.showMessage("Question", "", "Ok", "", "", Desktop::IconNote);
     whenShown<QMessageBox>([&](QMessageBox* box) {
         alertParent = box->parentWidget();
         box->buttons().constFirst()->click();
     });
-    Fncts::Alert("Alerte");
+    Desktop::alert("Alerte");
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         saveParent = dialog->parentWidget();
         dialog->reject();
@@ -606,7 +606,7 @@ void TestDialogs::beeps()
     ScriptedDialogHost host;
     QElapsedTimer clock;
     clock.start();
-    Fncts::BeepNbT(qint16(count));
+    Desktop::beep(qint16(count));
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(host.beepTimesMs.size(), beeps);
     // Ten ticks of 1/60 s between two beeps, and no wait after the last one.
@@ -621,7 +621,7 @@ void TestDialogs::pause()
 {
     QElapsedTimer clock;
     clock.start();
-    Fncts::Pause(0, true);
+    Desktop::pauseTicks(0, true);
     // A pause of no tick returns at once; the bound leaves room for a loaded machine, well
     // under the 6 ticks (100 ms) below.
     QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
@@ -629,20 +629,20 @@ void TestDialogs::pause()
     bool fired = false;
     QTimer::singleShot(0, this, [&] { fired = true; });
     clock.restart();
-    Fncts::Pause(6, false);
+    Desktop::pauseTicks(6, false);
     QVERIFY(clock.elapsed() >= 100);
     QVERIFY(!fired);
-    Fncts::Pause(1, true);
+    Desktop::pauseTicks(1, true);
     QVERIFY(fired);
 }
 
 void TestDialogs::zoumLoadsOnce()
 {
-    Sound* zoum = Fncts::Zoum();
+    Sound* zoum = Desktop::programSound();
     QVERIFY(zoum);
     QCOMPARE(zoum->name, QStringLiteral("Zoum.wav"));
     QVERIFY(zoum->lengthMs >= 100 && zoum->lengthMs <= 1000);
-    QCOMPARE(Fncts::Zoum(), zoum);
+    QCOMPARE(Desktop::programSound(), zoum);
 }
 
 void TestDialogs::playOverlapsRunningSound()
@@ -650,12 +650,12 @@ void TestDialogs::playOverlapsRunningSound()
     ScriptedDialogHost host;
     // Long enough that a busy machine still finds it playing at the second call.
     Sound sound{"Court.wav", QUrl("qrc:/Court.wav"), 600, {}};
-    Fncts::PlayT(sound);
-    QVERIFY(Fncts::IsPlaying(sound));
-    Fncts::PlayT(sound);
-    Fncts::WaitSoundEnd(sound);
-    QVERIFY(!Fncts::IsPlaying(sound));
-    Fncts::PlayT(sound);
+    Desktop::play(sound);
+    QVERIFY(Desktop::isPlaying(sound));
+    Desktop::play(sound);
+    Desktop::waitForSoundEnd(sound);
+    QVERIFY(!Desktop::isPlaying(sound));
+    Desktop::play(sound);
 
     QCOMPARE(host.sounds.size(), 3);
     QVERIFY(!host.sounds[0].overlap);
@@ -685,9 +685,9 @@ void TestDialogs::stuckSoundWaitIsBounded()
     };
     QElapsedTimer clock;
     clock.start();
-    Fncts::PlayT(sound);
+    Desktop::play(sound);
     postNext();
-    Fncts::WaitSoundEnd(sound);
+    Desktop::waitForSoundEnd(sound);
     waiting = false;
     const qint64 waited = clock.elapsed();
     // The sound never says it ended: the wait ends at its length plus the margin. The upper
@@ -700,13 +700,13 @@ void TestDialogs::stuckSoundWaitIsBounded()
 void TestDialogs::realSoundWaitIsBounded()
 {
     // Whatever the machine's audio does, two playbacks and the wait end in bounded time.
-    Sound* zoum = Fncts::Zoum();
+    Sound* zoum = Desktop::programSound();
     QVERIFY(zoum);
     // Counted from the start of the playback, so that setting up the audio does not count.
-    Fncts::PlayT(*zoum);
-    Fncts::PlayT(*zoum);
-    Fncts::WaitSoundEnd(*zoum);
-    QVERIFY(!Fncts::IsPlaying(*zoum));
+    Desktop::play(*zoum);
+    Desktop::play(*zoum);
+    Desktop::waitForSoundEnd(*zoum);
+    QVERIFY(!Desktop::isPlaying(*zoum));
     QVERIFY(zoum->started.isValid());
     const qint64 waited = zoum->started.elapsed();
     QVERIFY2(waited < zoum->lengthMs + kSoundEndMarginMs + 2000, qPrintable(QString::number(waited)));

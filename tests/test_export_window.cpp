@@ -7,13 +7,13 @@
 #include "core/export/ExportFiles.h"
 #include "core/export/ExportLock.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/export/ExportFlow.h"
 #include "desktop/export/ExportLockPrompt.h"
 #include "desktop/prefs/PreferencesStore.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -89,7 +89,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    WinMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     ScriptedDialogHost* m_host = nullptr;
     QString m_package;
     QList<QUrl> m_opened;

@@ -100,8 +100,8 @@ void TestFileItems::usable()
     QFETCH(QString, item);
     QFETCH(bool, checkingLinks);
     QFETCH(bool, notChecking);
-    QCOMPARE(Fncts::PasNil_Existe_Alias(itemFor(item), true), checkingLinks);
-    QCOMPARE(Fncts::PasNil_Existe_Alias(itemFor(item), false), notChecking);
+    QCOMPARE(FileHelpers::isUsable(itemFor(item), true), checkingLinks);
+    QCOMPARE(FileHelpers::isUsable(itemFor(item), false), notChecking);
 }
 
 void TestFileItems::colonPath_data()
@@ -124,14 +124,14 @@ void TestFileItems::colonPath()
 {
     QFETCH(QString, item);
     QFETCH(QString, expected);
-    QCOMPARE(Fncts::AbsPath_f(*itemFor(item)), colon(expected));
+    QCOMPARE(FileHelpers::colonPath(*itemFor(item)), colon(expected));
 }
 
 void TestFileItems::colonPathOfRootAndMissing()
 {
-    QCOMPARE(Fncts::AbsPath_f(FileItem("/")), QStringLiteral("/:"));
+    QCOMPARE(FileHelpers::colonPath(FileItem("/")), QStringLiteral("/:"));
     // An item that does not exist is no folder, whatever its name.
-    QCOMPARE(Fncts::AbsPath_f(FileItem(at("Films/Nouveau.fsdb"))), colon("@:Films:Nouveau.fsdb"));
+    QCOMPARE(FileHelpers::colonPath(FileItem(at("Films/Nouveau.fsdb"))), colon("@:Films:Nouveau.fsdb"));
 }
 
 void TestFileItems::roundTrip_data()
@@ -149,7 +149,8 @@ void TestFileItems::roundTrip()
 {
     QFETCH(QString, item);
     const FileItem original = *itemFor(item);
-    const std::optional<FileItem> back = Fncts::GetFitemAbsPath(Fncts::AbsPath_f(original), true);
+    const std::optional<FileItem> back =
+        FileHelpers::itemFromColonPath(FileHelpers::colonPath(original), true);
     QVERIFY(back);
     QCOMPARE(back->path(), original.path());
 }
@@ -192,7 +193,7 @@ void TestFileItems::itemFromColonPath()
     QFETCH(QString, expected);
     QFETCH(bool, exists);
 
-    const std::optional<FileItem> item = Fncts::GetFitemAbsPath(colon(path), keepLink);
+    const std::optional<FileItem> item = FileHelpers::itemFromColonPath(colon(path), keepLink);
     if (expected == QLatin1String("<none>")) {
         QVERIFY2(!item, qPrintable(item ? item->path() : QString()));
         return;
@@ -232,7 +233,7 @@ void TestFileItems::savedPath()
     QFETCH(QString, expected);
 
     const std::optional<FileItem> item =
-        Fncts::ItemFromSavedPath(colon(text.replace(QLatin1Char('#'), m_root)), keepLink);
+        FileHelpers::itemFromSavedPath(colon(text.replace(QLatin1Char('#'), m_root)), keepLink);
     if (expected == QLatin1String("<none>")) {
         QVERIFY2(!item, qPrintable(item ? item->path() : QString()));
         return;
@@ -240,7 +241,7 @@ void TestFileItems::savedPath()
     QVERIFY(item);
     QCOMPARE(item->path(), at(expected));
     if (expected.endsWith(QLatin1String(".fsdb")))
-        QCOMPARE(Fncts::ItemFromSavedPath(Fncts::SavedPath_f(*item), true), item);
+        QCOMPARE(FileHelpers::itemFromSavedPath(FileHelpers::savedPath(*item), true), item);
 }
 
 void TestFileItems::packages_data()
@@ -265,16 +266,17 @@ void TestFileItems::packages()
     QFETCH(QString, item);
     QFETCH(bool, package);
     QFETCH(bool, plainFolder);
-    QCOMPARE(Fncts::IsPackage_f(*itemFor(item)), package);
-    QCOMPARE(Fncts::DossPasPack_f(*itemFor(item)), plainFolder);
+    QCOMPARE(FileHelpers::isPackage(*itemFor(item)), package);
+    QCOMPARE(FileHelpers::isPlainFolder(*itemFor(item)), plainFolder);
 }
 
 void TestFileItems::fileValueOnlyForKnownKeys()
 {
     QVariant value = true;
-    QVERIFY(!Fncts::GetFileValue(FileItem(at("Films/Filmstash.fsdb")), "NSURLIsDirectoryKey", value));
+    QVERIFY(
+        !FileHelpers::readResourceValue(FileItem(at("Films/Filmstash.fsdb")), "NSURLIsDirectoryKey", value));
     QVERIFY(!value.isValid());
-    QVERIFY(Fncts::GetFileValue(FileItem(at("Films")), "NSURLIsPackageKey", value));
+    QVERIFY(FileHelpers::readResourceValue(FileItem(at("Films")), "NSURLIsPackageKey", value));
     QCOMPARE(value, QVariant(false));
 }
 

@@ -6,9 +6,9 @@
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/gallery/GalleryFlow.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 #include "gallery/GalleryThumbnails.h"
 
 #include <QAction>
@@ -52,7 +52,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    WinMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     ScriptedDialogHost* m_host = nullptr;
     QString m_package;
     QList<QUrl> m_opened;
@@ -194,7 +194,7 @@ void TestGalleryWindow::failureIsTold()
     // Said in the window's language, not in the words of the export tool.
     QVERIFY2(box.explanation.contains(QStringLiteral("se trouve dans le dossier des jaquettes du catalogue")),
              qPrintable(box.explanation));
-    QCOMPARE(box.icon, qint16(Fncts::IconCaution));
+    QCOMPARE(box.icon, qint16(Desktop::IconCaution));
     QVERIFY(!QFileInfo::exists(m_package + QStringLiteral("/Jaquettes/galerie")));
     QVERIFY(m_opened.isEmpty());
 }

@@ -4,10 +4,10 @@
 #include "ScriptedDialogHost.h"
 #include "core/common/FileHelpers.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/import/ImportRun.h"
 #include "desktop/window/BusyWheel.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -52,7 +52,7 @@ private:
     QString bigCataloguePackage();
 
     QTemporaryDir m_dir;
-    WinMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     ScriptedDialogHost* m_host = nullptr;
     QString m_package;
 };

@@ -4,7 +4,7 @@
 #include "core/pages/PageSettings.h"
 #include "core/prefs/PrefsFormat.h"
 #include "desktop/prefs/PreferencesStore.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -43,7 +43,7 @@ private slots:
     void unusableFolderWritesNothing();
 
 private:
-    static std::unique_ptr<WinMain> windowOn(const QString& folder);
+    static std::unique_ptr<MainWindow> windowOn(const QString& folder);
     static QByteArray readPrefs(const QString& folder);
     static void writePrefs(const QString& folder, const QByteArray& content);
 };
@@ -54,9 +54,9 @@ const QString ReadAlert =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 } // namespace
 
-std::unique_ptr<WinMain> TestPrefs::windowOn(const QString& folder)
+std::unique_ptr<MainWindow> TestPrefs::windowOn(const QString& folder)
 {
-    auto window = std::make_unique<WinMain>(testApp().programState());
+    auto window = std::make_unique<MainWindow>(testApp().programState());
     window->findChild<PreferencesStore*>()->useFolder(FileItem(folder));
     return window;
 }

@@ -4,8 +4,8 @@
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
 #include "core/pages/PageGenerator.h"
-#include "desktop/dialogs/Fncts.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/dialogs/DesktopServices.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -43,7 +43,7 @@ private:
     QString page(qint16 selector, const FilmList& films) const;
 
     QTemporaryDir m_dir;
-    WinMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     ScriptedDialogHost* m_host = nullptr;
     QString m_package;
     QList<QUrl> m_opened;

@@ -6,7 +6,7 @@
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageGenerator.h"
 #include "desktop/export/CoversCopyProgress.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,7 +34,7 @@ private slots:
     void desktopIdentity();
 
 private:
-    WinMain* window = nullptr;
+    MainWindow* window = nullptr;
     ScriptedDialogHost host;
     QList<MessageBoxRequest> notes;
 };

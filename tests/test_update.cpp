@@ -2,12 +2,12 @@
 #include "AppTestMain.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedDialogHost.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/update/FooterLinks.h"
 #include "desktop/update/UpdateCheck.h"
+#include "desktop/window/BuildDescription.h"
 #include "desktop/window/LogoCanvas.h"
-#include "desktop/window/TypeCompil.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -54,7 +54,7 @@ private:
 
     LoopbackHttpServer server;
     std::unique_ptr<ScriptedDialogHost> host;
-    WinMain* window = nullptr;
+    MainWindow* window = nullptr;
     QStringList openedUrls;
 };
 
@@ -314,7 +314,7 @@ void TestUpdate::clickOpens_data()
 
     const QString mail = "mailto:contact%40example.org?Subject=A%20propos%20de%20FilmstashHTML%20" +
                          OwnVersion + "%20" +
-                         QString::fromLatin1(QUrl::toPercentEncoding(Fncts::TypeCompil()));
+                         QString::fromLatin1(QUrl::toPercentEncoding(Desktop::buildDescription()));
     // clang-format off
     QTest::newRow("version label checks")    << "StaticTextVersion" << Qt::KeyboardModifiers() << "" << 1;
     QTest::newRow("build label: FAQ")        << "StaticTextBuild"   << Qt::KeyboardModifiers() << "{site}/prg/Tessel/FilmstashHTML_FAQ.html" << 0;

@@ -3,11 +3,11 @@
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageSettings.h"
 #include "desktop/window/AnchorPane.h"
+#include "desktop/window/BuildDescription.h"
 #include "desktop/window/BusyWheel.h"
-#include "desktop/window/DecPosCtrl.h"
+#include "desktop/window/FieldAlignment.h"
 #include "desktop/window/LogoCanvas.h"
-#include "desktop/window/TypeCompil.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,14 +52,14 @@ private slots:
     void textsFitAtDesktopFontSizes();
 
 private:
-    static std::unique_ptr<WinMain> openedWindow();
-    static QWidget* control(WinMain& window, const QString& name);
+    static std::unique_ptr<MainWindow> openedWindow();
+    static QWidget* control(MainWindow& window, const QString& name);
 };
 
-std::unique_ptr<WinMain> TestWindow::openedWindow()
+std::unique_ptr<MainWindow> TestWindow::openedWindow()
 {
     ScriptedDialogHost host;
-    auto window = std::make_unique<WinMain>(testApp().programState());
+    auto window = std::make_unique<MainWindow>(testApp().programState());
     window->Open();
     if (!host.events.isEmpty())
         QTest::qFail(
@@ -68,7 +68,7 @@ std::unique_ptr<WinMain> TestWindow::openedWindow()
     return window;
 }
 
-QWidget* TestWindow::control(WinMain& window, const QString& name)
+QWidget* TestWindow::control(MainWindow& window, const QString& name)
 {
     return window.centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
@@ -98,7 +98,7 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
 
 void TestWindow::beforeOpen()
 {
-    WinMain window(testApp().programState());
+    MainWindow window(testApp().programState());
     QCOMPARE(controlsOf(&window).TextFieldFich->geometry(), QRect(143, 84, 234, 22));
     QCOMPARE(controlsOf(&window).StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
     QCOMPARE(controlsOf(&window).StaticTextBuild->text(), QStringLiteral("…"));
@@ -146,11 +146,11 @@ void TestWindow::controls()
     QWidget* widget = control(*window, name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-    QCOMPARE(window->centralWidget()->size(), WinMain::DesignSize);
+    QCOMPARE(window->centralWidget()->size(), MainWindow::DesignSize);
     QCOMPARE(widget->geometry(), opened);
 
     window->resize(window->size() + QSize(200, 100));
-    QTRY_COMPARE(window->centralWidget()->size(), WinMain::DesignSize + QSize(200, 100));
+    QTRY_COMPARE(window->centralWidget()->size(), MainWindow::DesignSize + QSize(200, 100));
     QCOMPARE(widget->geometry(), resized);
 }
 
@@ -166,7 +166,7 @@ void TestWindow::sizeLimits()
 
 void TestWindow::creationOrderAndInvisibleControls()
 {
-    WinMain window(testApp().programState());
+    MainWindow window(testApp().programState());
     const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
     QVERIFY(pane);
     QStringList names;
@@ -232,7 +232,7 @@ void TestWindow::textsAndSettings()
     QVERIFY(controlsOf(window).TextAreaResult->toPlainText().isEmpty());
 
     QCOMPARE(controlsOf(window).StaticTextVersion->text(), QStringLiteral("v.1.0.0"));
-    QCOMPARE(controlsOf(window).StaticTextBuild->text(), Fncts::TypeCompil());
+    QCOMPARE(controlsOf(window).StaticTextBuild->text(), Desktop::buildDescription());
     QCOMPARE(controlsOf(window).StaticTextNomProg->text(), QStringLiteral("FilmstashHTML"));
     QCOMPARE(controlsOf(window).StaticTextNomProg->toolTip(),
              QStringLiteral("Cliquer pour aller sur le Site Web\nAlt - clic pour envoyer un email"));
@@ -277,7 +277,7 @@ void TestWindow::decPosCtrlShiftsByKind()
                                    new QPushButton(content), new QPlainTextEdit(content)};
     for (int i = 0; i < controls.size(); ++i)
         controls[i]->setGeometry(10, 10 + 40 * i, 100, 20);
-    Fncts::DecPosCtrl(&window);
+    Desktop::alignFieldsWithLabels(&window);
     QList<int> tops;
     for (const QWidget* widget : controls)
         tops << widget->y();
@@ -286,7 +286,7 @@ void TestWindow::decPosCtrlShiftsByKind()
 
 void TestWindow::typeCompil()
 {
-    const QString text = Fncts::TypeCompil();
+    const QString text = Desktop::buildDescription();
     static const QRegularExpression shape(QStringLiteral("^\\S+ \\S+ - Qt \\((GCC|Clang|MSVC) [0-9.]+\\)$"));
     QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
 #ifdef Q_OS_LINUX

@@ -2,22 +2,22 @@
 #include "ScriptedDialogHost.h"
 
 #include "desktop/app/App.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DialogHost.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QGuiApplication>
 #include <QTest>
 #include <stdexcept>
 
-ScriptedDialogHost::ScriptedDialogHost() : m_previous(Fncts::setDialogHost(this))
+ScriptedDialogHost::ScriptedDialogHost() : m_previous(Desktop::setDialogHost(this))
 {
     m_clock.start();
 }
 
 ScriptedDialogHost::~ScriptedDialogHost()
 {
-    Fncts::setDialogHost(m_previous);
+    Desktop::setDialogHost(m_previous);
 }
 
 void ScriptedDialogHost::record(const QString& event)

@@ -4,8 +4,8 @@
 #include "../AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "TestFiles.h"
-#include "desktop/dialogs/Fncts.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/dialogs/DesktopServices.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QDesktopServices>
 #include <QPushButton>
@@ -14,7 +14,7 @@
 // The window of a flow test: started as the program starts (with preferences, so without the
 // first-run notes), then driven through its buttons as a user would.
 
-inline WinMain* startWindowForFlows()
+inline MainWindow* startWindowForFlows()
 {
     if (!QDir().mkpath(testConfigFolder()) ||
         !writeFile(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"),
@@ -26,7 +26,7 @@ inline WinMain* startWindowForFlows()
 
 // Chooses the package with the open button and waits for the end of the import, its message
 // answered; the host's record is cleared for what the test does next.
-inline void importThroughOpenButton(WinMain& window, ScriptedDialogHost& host, const QString& package)
+inline void importThroughOpenButton(MainWindow& window, ScriptedDialogHost& host, const QString& package)
 {
     host.answerFile(FileItem(package));
     host.answerBox(1);
@@ -37,7 +37,7 @@ inline void importThroughOpenButton(WinMain& window, ScriptedDialogHost& host, c
 }
 
 // Ends the window and the host, with nothing of them left for the next test.
-inline void endWindowForFlows(WinMain*& window, ScriptedDialogHost*& host)
+inline void endWindowForFlows(MainWindow*& window, ScriptedDialogHost*& host)
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     delete window;

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <QThread>
 
-namespace Fncts
+namespace FileHelpers
 {
 
-bool PasNil_Existe_Alias(const std::optional<FileItem>& item, bool checkLinks)
+bool isUsable(const std::optional<FileItem>& item, bool checkLinks)
 {
     if (!item)
         return false;
@@ -21,7 +21,7 @@ bool PasNil_Existe_Alias(const std::optional<FileItem>& item, bool checkLinks)
     return item->exists();
 }
 
-QString AbsPath_f(const FileItem& item)
+QString colonPath(const FileItem& item)
 {
     QString text = item.name();
     if (item.isFolder())
@@ -58,7 +58,7 @@ std::optional<FileItem> walkFromRoot(const FileItem& root, const QStringList& el
 
 } // namespace
 
-std::optional<FileItem> GetFitemAbsPath(const QString& colonPath, bool keepLink)
+std::optional<FileItem> itemFromColonPath(const QString& colonPath, bool keepLink)
 {
     QStringList elements = colonPath.split(QLatin1Char(':'));
     if (elements.size() < 2 || elements.constFirst().isEmpty())
@@ -80,18 +80,18 @@ std::optional<FileItem> GetFitemAbsPath(const QString& colonPath, bool keepLink)
     return fallback;
 }
 
-QString SavedPath_f(const FileItem& item)
+QString savedPath(const FileItem& item)
 {
     return item.path();
 }
 
-std::optional<FileItem> ItemFromSavedPath(const QString& text, bool keepLink)
+std::optional<FileItem> itemFromSavedPath(const QString& text, bool keepLink)
 {
     if (!text.startsWith(QLatin1Char('/')))
-        return GetFitemAbsPath(text, keepLink);
+        return itemFromColonPath(text, keepLink);
     const FileItem item(text);
     if (text.startsWith(QLatin1String("/:")) && !item.exists())
-        return GetFitemAbsPath(text, keepLink);
+        return itemFromColonPath(text, keepLink);
     if (keepLink || !item.isLink())
         return item;
     // As a colon path's last name: a link is replaced by the place it leads to, if any.
@@ -99,20 +99,20 @@ std::optional<FileItem> ItemFromSavedPath(const QString& text, bool keepLink)
     return target ? target : item;
 }
 
-bool IsPackage_f(const FileItem& item)
+bool isPackage(const FileItem& item)
 {
     QVariant value;
-    if (!GetFileValue(item, QStringLiteral("NSURLIsPackageKey"), value))
+    if (!readResourceValue(item, QStringLiteral("NSURLIsPackageKey"), value))
         return false;
     return value.toBool();
 }
 
-bool DossPasPack_f(const FileItem& item)
+bool isPlainFolder(const FileItem& item)
 {
-    return item.isFolder() && !IsPackage_f(item);
+    return item.isFolder() && !isPackage(item);
 }
 
-bool GetFileValue(const FileItem& item, const QString& keyName, QVariant& value)
+bool readResourceValue(const FileItem& item, const QString& keyName, QVariant& value)
 {
     value = QVariant();
     if (keyName != QLatin1String("NSURLIsPackageKey") || !item.exists())
@@ -122,4 +122,4 @@ bool GetFileValue(const FileItem& item, const QString& keyName, QVariant& value)
     return true;
 }
 
-} // namespace Fncts
+} // namespace FileHelpers

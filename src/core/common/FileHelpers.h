@@ -7,43 +7,43 @@
 #include <optional>
 
 // The shared file-item helpers: validity through links, colon paths and the package test.
-namespace Fncts
+namespace FileHelpers
 {
 
 // True when the item is usable: it exists and, with checkLinks, when it is a link, the link
 // leads to another place that exists. With checkLinks false an existing link is usable
 // whatever it points to.
-bool PasNil_Existe_Alias(const std::optional<FileItem>& item, bool checkLinks);
+bool isUsable(const std::optional<FileItem>& item, bool checkLinks);
 
 // The colon path of the item: the names from the volume "/" down to the item joined by ":",
 // with a ":" after a folder's or a package's name. /home/ana/Filmstash.fsdb gives
 // "/:home:ana:Filmstash.fsdb:".
-QString AbsPath_f(const FileItem& item);
+QString colonPath(const FileItem& item);
 
 // The item a colon path names, or none when the path is malformed or names no volume. An
 // item whose last name does not exist inside an existing folder still comes back. With
 // keepLink false a link in last place is replaced by the place it leads to.
-std::optional<FileItem> GetFitemAbsPath(const QString& colonPath, bool keepLink);
+std::optional<FileItem> itemFromColonPath(const QString& colonPath, bool keepLink);
 
 // The text the preferences file keeps for an item: its ordinary path. Names on Linux may hold
 // ":", which a colon path cannot tell from the separator.
-QString SavedPath_f(const FileItem& item);
+QString savedPath(const FileItem& item);
 
 // The item the preferences file names: an ordinary path ("/home/ana/Filmstash.fsdb"), or the
-// colon path an earlier version wrote ("/:home:ana:Filmstash.fsdb"), read as GetFitemAbsPath
+// colon path an earlier version wrote ("/:home:ana:Filmstash.fsdb"), read as itemFromColonPath
 // does. A text starting with "/:" is a colon path unless it names an existing item as an
 // ordinary path. None for an empty text or one that names no item.
-std::optional<FileItem> ItemFromSavedPath(const QString& text, bool keepLink);
+std::optional<FileItem> itemFromSavedPath(const QString& text, bool keepLink);
 
 // A package is a folder shown as one document: on Linux a folder whose name ends in
 // ".fsdb", letter case ignored.
-bool IsPackage_f(const FileItem& item);
+bool isPackage(const FileItem& item);
 // A folder that is not a package.
-bool DossPasPack_f(const FileItem& item);
+bool isPlainFolder(const FileItem& item);
 
 // Reads a resource value of the item. The one key known here is "NSURLIsPackageKey", whose
 // value is a bool. False when the item does not exist or the key is unknown; the value is
 // then left invalid.
-bool GetFileValue(const FileItem& item, const QString& keyName, QVariant& value);
+bool readResourceValue(const FileItem& item, const QString& keyName, QVariant& value);
 
-} // namespace Fncts
+} // namespace FileHelpers

@@ -5,7 +5,7 @@
 
 #include "core/update/InfoLinks.h"
 #include "desktop/update/UpdateCheck.h"
-#include "desktop/window/TypeCompil.h"
+#include "desktop/window/BuildDescription.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -18,7 +18,7 @@ QString aboutText()
     const QString site = InfoLinks::HomePage(UpdateCheck::settings().siteUrl);
     const QString licence = QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html");
     return QStringLiteral("<h3>FilmstashHTML %1</h3><p>%2</p><p>%3</p><p><a href=\"%4\">%4</a></p><p>%5</p>")
-        .arg(Fncts::ShortVersion().toHtmlEscaped(),
+        .arg(Desktop::shortVersion().toHtmlEscaped(),
              QCoreApplication::translate("AboutBoxes",
                                          "Publie le catalogue de films de Cinetrove en pages web.")
                  .toHtmlEscaped(),
@@ -29,7 +29,7 @@ QString aboutText()
                  .arg(licence),
              site.toHtmlEscaped(),
              QCoreApplication::translate("AboutBoxes", "Compilation : %1")
-                 .arg(Fncts::TypeCompil())
+                 .arg(Desktop::buildDescription())
                  .toHtmlEscaped());
 }
 

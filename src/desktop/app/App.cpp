@@ -5,7 +5,7 @@
 #include "core/common/StartArguments.h"
 #include "desktop/app/AboutBoxes.h"
 #include "desktop/app/MenuBar.h"
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -64,7 +64,7 @@ void App::StartUp(const QString& catalogue)
     if (!m_window) {
         m_menuBar = buildMenuBar();
         attachMenuHandlers(m_menuBar);
-        m_window = new WinMain(m_state, m_menuBar);
+        m_window = new MainWindow(m_state, m_menuBar);
         connect(&m_state, &ProgramState::busyChanged, this, &App::updateMenus);
         m_window->Open();
     }
@@ -76,7 +76,7 @@ void App::StartUp(const QString& catalogue)
         });
 }
 
-WinMain* App::window() const
+MainWindow* App::window() const
 {
     return m_window;
 }

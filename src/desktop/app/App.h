@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class QMenuBar;
-class WinMain;
+class MainWindow;
 
 // The application object. It starts the program, owns the program's state, the menu bar's
 // commands of its own and the one window, and makes the menus follow the busy state.
@@ -27,7 +27,7 @@ public:
 
     ProgramState& programState() { return m_state; }
     // The window, none before the start and once it has gone.
-    WinMain* window() const;
+    MainWindow* window() const;
     QMenuBar* menus() const { return m_menuBar; }
 
     // The menu commands that are the application's. A handler that answers false leaves the
@@ -44,5 +44,5 @@ private:
 
     ProgramState m_state;
     QPointer<QMenuBar> m_menuBar;
-    QPointer<WinMain> m_window;
+    QPointer<MainWindow> m_window;
 };

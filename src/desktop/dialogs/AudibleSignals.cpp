@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DialogHost.h"
-#include "desktop/dialogs/Fncts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ static void registerSoundResources()
     Q_INIT_RESOURCE(sounds);
 }
 
-namespace Fncts
+namespace Desktop
 {
 
 namespace
@@ -41,7 +41,7 @@ std::optional<Sound> loadZoum()
 
 } // namespace
 
-void Pause(quint16 ticks, bool events)
+void pauseTicks(quint16 ticks, bool events)
 {
     QElapsedTimer clock;
     clock.start();
@@ -52,28 +52,28 @@ void Pause(quint16 ticks, bool events)
     }
 }
 
-void BeepNbT(qint16 n)
+void beep(qint16 n)
 {
     if (n <= 0)
         return;
     dialogHost().beep();
     for (qint16 i = 2; i <= n; ++i) {
-        Pause(10, false);
+        pauseTicks(10, false);
         dialogHost().beep();
         QThread::yieldCurrentThread();
     }
 }
 
-Sound* Zoum()
+Sound* programSound()
 {
     // One attempt only: a sound that failed to load stays missing for the whole run.
     static std::optional<Sound> zoum = loadZoum();
     return zoum ? &*zoum : nullptr;
 }
 
-void PlayT(Sound& sound)
+void play(Sound& sound)
 {
-    if (IsPlaying(sound)) {
+    if (isPlaying(sound)) {
         dialogHost().playSound(sound, true);
         return;
     }
@@ -81,27 +81,27 @@ void PlayT(Sound& sound)
     sound.started.start();
 }
 
-bool IsPlaying(const Sound& sound)
+bool isPlaying(const Sound& sound)
 {
     if (!sound.started.isValid() || sound.started.elapsed() > sound.lengthMs + kSoundEndMarginMs)
         return false;
     return dialogHost().soundPlaying(sound);
 }
 
-void WaitSoundEnd(const Sound& sound)
+void waitForSoundEnd(const Sound& sound)
 {
-    if (!IsPlaying(sound))
+    if (!isPlaying(sound))
         return;
     // The window keeps drawing and its timers keep running while the sound plays; what the user
     // types or clicks waits for its end.
     QEventLoop waiting;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &waiting, [&sound, &waiting] {
-        if (!IsPlaying(sound))
+        if (!isPlaying(sound))
             waiting.quit();
     });
     poll.start(10);
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace Fncts
+} // namespace Desktop

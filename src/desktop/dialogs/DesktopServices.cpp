@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's services the program asks for: the clipboard and the file manager.
 
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 
-namespace Fncts
+namespace Desktop
 {
 
-void PressPapTxt(const QString& text)
+void copyToClipboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-void ShowInFileManager(const FileItem& folder)
+void showInFileManager(const FileItem& folder)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder.path()));
 }
 
-} // namespace Fncts
+} // namespace Desktop

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/dialogs/DialogHost.h"
 
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 
 #include "desktop/dialogs/QtDialogHost.h"
 
-namespace Fncts
+namespace Desktop
 {
 
 namespace
@@ -26,9 +26,9 @@ DialogHost* setDialogHost(DialogHost* host)
     return previous;
 }
 
-} // namespace Fncts
+} // namespace Desktop
 
-void Fncts::Alert(const QString& message)
+void Desktop::alert(const QString& message)
 {
     dialogHost().showAlert(message);
 }

@@ -51,10 +51,10 @@ public:
     virtual bool soundPlaying(const Sound& sound) = 0;
 };
 
-namespace Fncts
+namespace Desktop
 {
 // The host in use: the Qt one unless a test installed another.
 DialogHost& dialogHost();
 // Installs a host (nullptr brings back the Qt one) and gives back the previous one.
 DialogHost* setDialogHost(DialogHost* host);
-} // namespace Fncts
+} // namespace Desktop

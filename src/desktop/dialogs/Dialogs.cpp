@@ -2,8 +2,8 @@
 #include "desktop/dialogs/Dialogs.h"
 
 #include "core/common/FileHelpers.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DialogHost.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QStr
 {
     FileDialogRequest request{title, filter, QString(), suggestedName};
     const std::optional<FileItem> parent = initial ? initial->parent() : std::nullopt;
-    if (initial && Fncts::DossPasPack_f(*initial)) {
+    if (initial && FileHelpers::isPlainFolder(*initial)) {
         request.startFolder = initial->path();
     } else if (parent) {
         request.startFolder = parent->path();
@@ -82,7 +82,7 @@ qint16 Dialogs::showMessage(const QString& message, const QString& explanation, 
 {
     DialogScope scope(m_state);
     if (btnAct.isEmpty())
-        Fncts::Alert(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
+        Desktop::alert(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     const MessageBoxRequest request{message.isEmpty() ? QStringLiteral(" ") : message,
                                     explanation,
                                     btnAct,
@@ -90,19 +90,19 @@ qint16 Dialogs::showMessage(const QString& message, const QString& explanation, 
                                     btnAlt,
                                     icon,
                                     enterPresses == EnterPresses::Cancel && !btnCancel.isEmpty()};
-    return qint16(Fncts::dialogHost().messageBox(request));
+    return qint16(Desktop::dialogHost().messageBox(request));
 }
 
 std::optional<FileItem> Dialogs::openDialog(const std::optional<FileItem>& initial, const QString& title,
                                             const QString& filter) const
 {
     DialogScope scope(m_state);
-    return Fncts::dialogHost().openFile(fileRequest(initial, title, filter, QString()));
+    return Desktop::dialogHost().openFile(fileRequest(initial, title, filter, QString()));
 }
 
 std::optional<FileItem> Dialogs::saveDialog(const std::optional<FileItem>& initial, const QString& title,
                                             const QString& filter, const QString& suggestedName) const
 {
     DialogScope scope(m_state);
-    return Fncts::dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));
+    return Desktop::dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));
 }

@@ -127,7 +127,7 @@ public:
         : QFileDialog(placedMainWindow(), request.title, request.startFolder)
     {
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
-            if (Fncts::IsPackage_f(FileItem(folder)))
+            if (FileHelpers::isPackage(FileItem(folder)))
                 choosePackage(folder);
         });
     }
@@ -145,7 +145,7 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (files.size() == 1 && Fncts::IsPackage_f(FileItem(files.constFirst())))
+        if (files.size() == 1 && FileHelpers::isPackage(FileItem(files.constFirst())))
             choosePackage(files.constFirst());
         else
             QFileDialog::accept();

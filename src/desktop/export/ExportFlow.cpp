@@ -7,8 +7,8 @@
 #include "core/export/StagedFile.h"
 #include "core/pages/PageGenerator.h"
 
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/export/CoversCopyProgress.h"
@@ -81,7 +81,7 @@ std::optional<FileItem> fileIn(const std::optional<FileItem>& folder, const QStr
 {
     if (!folder || !folder->isFolder())
         return std::nullopt;
-    if (Fncts::DossPasPack_f(*folder))
+    if (FileHelpers::isPlainFolder(*folder))
         return folder;
     return folder->child(name);
 }
@@ -134,10 +134,10 @@ void ExportFlow::exportPages()
     if (css)
         linksWork = linksWork && isNamedIn(*css, *dest, StyleSheetFileName);
     if (!linksWork) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         // Broken links are rarely wanted: Enter keeps the user from writing them.
         if (m_dialogs.showMessage(Localisation::Txt_LiensMarchPas(), QString(), Localisation::Btn_Cont(),
-                                  Localisation::Btn_Annuler(), QString(), Fncts::IconNote,
+                                  Localisation::Btn_Annuler(), QString(), Desktop::IconNote,
                                   Dialogs::EnterPresses::Cancel) != 1)
             return;
     }
@@ -157,11 +157,11 @@ void ExportFlow::exportPages()
     }
     m_session.exportFolder = dest;
     if (m_dialogs.showMessage(Localisation::Txt_CopieDossJaquet(), QString(), Localisation::Btn_Copier(),
-                              Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1)
+                              Localisation::Btn_Annuler(), QString(), Desktop::IconCaution) == 1)
         copyCovers(*dest);
     // Once the window has been closed meanwhile, no file manager opens after it.
     if (!m_dialogs.state().quitting())
-        Fncts::ShowInFileManager(*dest);
+        Desktop::showInFileManager(*dest);
 }
 
 // A name typed into a folder that is not there yet makes that folder, as the command-line
@@ -251,7 +251,7 @@ void ExportFlow::copyCovers(const FileItem& dest)
     const QString destCovers = dest.path() + QLatin1Char('/') + CoversFolderName;
     if (LiesWithin(destCovers, source->path())) {
         m_dialogs.showMessage(coversAlreadyThere(), QString(), Localisation::Btn_Ok(), QString(), QString(),
-                              Fncts::IconNote);
+                              Desktop::IconNote);
         return;
     }
     ExportError held;
@@ -271,7 +271,7 @@ void ExportFlow::copyCovers(const FileItem& dest)
         tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())
         m_dialogs.showMessage(coversPartlyCopied(), skippedNames(result.skipped), Localisation::Btn_Ok(),
-                              QString(), QString(), Fncts::IconNote);
+                              QString(), QString(), Desktop::IconNote);
 }
 
 bool ExportFlow::writePage(const std::optional<FileItem>& target, qint16 kind)
@@ -315,7 +315,7 @@ bool ExportFlow::removeFileOrFolder(const std::optional<FileItem>& item)
 
 qint16 ExportFlow::tellCaution(const QString& message, const QString& explanation) const
 {
-    Fncts::BeepNbT(1);
+    Desktop::beep(1);
     return m_dialogs.showMessage(message, explanation, Localisation::Btn_Ok(), QString(), QString(),
-                                 Fncts::IconCaution);
+                                 Desktop::IconCaution);
 }

@@ -6,8 +6,8 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/DestinationRules.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/export/ExportErrorText.h"
@@ -43,7 +43,7 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
     ExportError error;
     bool taken = lock.tryAcquire(folder, &error);
     while (!taken && error.kind == ExportError::Locked) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         const QString message = QCoreApplication::translate(
                                     "ExportLockPrompt", "Un autre export est en cours dans le dossier “%1”.")
                                     .arg(QDir::toNativeSeparators(folder));
@@ -51,16 +51,16 @@ bool ExportLockPrompt::acquire(ExportFolderLock& lock, const QString& folder, co
                                 QCoreApplication::translate(
                                     "ExportLockPrompt", "Attendez qu'il se termine, ou annulez cet export."),
                                 QCoreApplication::translate("ExportLockPrompt", "Attendre"),
-                                Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) != 1)
+                                Localisation::Btn_Annuler(), QString(), Desktop::IconCaution) != 1)
             return false;
         taken = waitOnce(lock, folder, error, dialogs.state());
         if (!taken && dialogs.state().quitting())
             return false;
     }
     if (!taken) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         dialogs.showMessage(Localisation::Txt_ErreurEcritFich(), ExportErrorSentence(error),
-                            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+                            Localisation::Btn_Ok(), QString(), QString(), Desktop::IconCaution);
     }
     return taken;
 }

@@ -4,8 +4,8 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/export/ExportErrorText.h"
@@ -149,12 +149,12 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
     if (result.cancelled)
         return; // the user's choice: the older gallery is as it was
     if (!result.ok) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         m_dialogs.showMessage(
             tr("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée telle "
                "quelle."),
             result.failure.failed() ? ExportErrorSentence(result.failure) : result.error,
-            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+            Localisation::Btn_Ok(), QString(), QString(), Desktop::IconCaution);
         return;
     }
     if (const qsizetype unreadable = result.unreadable.size(); unreadable > 0) {
@@ -164,7 +164,7 @@ void GalleryFlow::tellOutcome(const GalleryPublishResult& result, const QString&
                 : tr("%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.")
                       .arg(unreadable);
         m_dialogs.showMessage(message, result.unreadable.mid(0, 5).join(QLatin1Char('\n')),
-                              Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+                              Localisation::Btn_Ok(), QString(), QString(), Desktop::IconNote);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html"))));
 }

@@ -4,8 +4,8 @@
 #include "desktop/import/CatalogueFindingsWindow.h"
 
 #include "core/common/Localisation.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 
 #include <QCoreApplication>
 
@@ -42,10 +42,10 @@ bool ConfirmExportOfFlaggedCatalogue(const CatalogueFindings& findings, const Di
 {
     if (!findings.flagged())
         return true;
-    Fncts::BeepNbT(1);
+    Desktop::beep(1);
     return dialogs.showMessage(CatalogueFindingsSentence(findings),
                                QCoreApplication::translate("CatalogueFindings",
                                                            "Publier quand même les pages de ce catalogue ?"),
                                QCoreApplication::translate("CatalogueFindings", "Publier"),
-                               Localisation::Btn_Annuler(), QString(), Fncts::IconCaution) == 1;
+                               Localisation::Btn_Annuler(), QString(), Desktop::IconCaution) == 1;
 }

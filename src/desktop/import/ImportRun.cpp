@@ -6,9 +6,9 @@
 #include "core/common/FileHelpers.h"
 #include "core/common/Localisation.h"
 #include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/FailureText.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 #include "desktop/import/CatalogueFindingsWindow.h"
 #include "desktop/import/CatalogueSession.h"
@@ -104,11 +104,11 @@ bool ImportRun::openCatalogue(const FileItem& package)
 {
     if (!m_dialogs.state().idle())
         return false;
-    if (!Fncts::PasNil_Existe_Alias(package, true)) {
+    if (!FileHelpers::isUsable(package, true)) {
         // The dialog offers only what is there; a path named from outside may lead nowhere.
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         m_dialogs.showMessage(Localisation::Txt_ErreurFichExistPas(), package.path(), Localisation::Btn_Ok(),
-                              QString(), QString(), Fncts::IconNote);
+                              QString(), QString(), Desktop::IconNote);
         return true;
     }
     tellReadFailure([this, &package] { readAt(package); });
@@ -128,9 +128,9 @@ void ImportRun::tellReadFailure(const std::function<void()>& reading)
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    Fncts::BeepNbT(3);
+    Desktop::beep(3);
     m_dialogs.showMessage(Localisation::Txt_ErreurLectFich(), failure, Localisation::Btn_Ok(), QString(),
-                          QString(), Fncts::IconNote);
+                          QString(), Desktop::IconNote);
     m_controls.catalogueField->setText(Localisation::Txt_Attente());
 }
 
@@ -138,7 +138,7 @@ void ImportRun::chooseAndRead()
 {
     const std::optional<FileItem> chosen =
         m_dialogs.openDialog(m_session.package, Localisation::Txt_SelectFichierFilmstash(), QString());
-    if (Fncts::PasNil_Existe_Alias(chosen, true))
+    if (FileHelpers::isUsable(chosen, true))
         readAt(*chosen);
 }
 
@@ -150,10 +150,10 @@ void ImportRun::readAt(const FileItem& package)
     // Whatever the film list holds now is not this catalogue's, until it has been read.
     m_finished = false;
     const std::optional<FileItem> plist = chosen->child(CatalogueFileName);
-    if (!Fncts::PasNil_Existe_Alias(plist, true)) {
-        Fncts::BeepNbT(1);
+    if (!FileHelpers::isUsable(plist, true)) {
+        Desktop::beep(1);
         m_dialogs.showMessage(Localisation::Txt_ErreurFichExistPas(), QString(), Localisation::Btn_Ok(),
-                              QString(), QString(), Fncts::IconNote);
+                              QString(), QString(), Desktop::IconNote);
         m_controls.catalogueField->setText(Localisation::Txt_Attente());
         return;
     }
@@ -214,9 +214,9 @@ void ImportRun::stopRun()
     m_session.films.clear();
     m_controls.catalogueField->setText(Localisation::Txt_Attente());
     // The sound is a courtesy: without it (no sound file, no audio) the stop goes on silently.
-    if (Sound* zoum = Fncts::Zoum()) {
-        Fncts::PlayT(*zoum);
-        Fncts::WaitSoundEnd(*zoum);
+    if (Sound* zoum = Desktop::programSound()) {
+        Desktop::play(*zoum);
+        Desktop::waitForSoundEnd(*zoum);
     }
     if (!m_endDone)
         m_endTimer->start();
@@ -233,11 +233,11 @@ void ImportRun::endRun()
     emit ended();
     m_controls.wheel->hide();
     m_dialogs.state().setIdle(true);
-    Fncts::BeepNbT(1);
+    Desktop::beep(1);
     m_dialogs.showMessage(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
                               FormatFilmCount(m_session.films.NbFilms),
                           CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(),
-                          QString(), QString(), Fncts::IconNote);
+                          QString(), QString(), Desktop::IconNote);
     if (m_endTimer->interval() != EndCheckMs) {
         m_endTimer->setInterval(EndCheckMs);
         m_endTimer->stop();
@@ -252,16 +252,17 @@ bool ImportRun::readFirst()
         return true;
     const std::optional<FileItem> plist =
         m_session.package ? m_session.package->child(CatalogueFileName) : std::nullopt;
-    const bool remembered = Fncts::PasNil_Existe_Alias(plist, true);
-    Fncts::BeepNbT(1);
+    const bool remembered = FileHelpers::isUsable(plist, true);
+    Desktop::beep(1);
     const qint16 answer =
-        remembered ? m_dialogs.showMessage(
-                         tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
-                         QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
-                         Localisation::Btn_Annuler(), QString(), Fncts::IconNote)
-                   : m_dialogs.showMessage(
-                         tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"),
-                         QString(), tr("Choisir…"), Localisation::Btn_Annuler(), QString(), Fncts::IconNote);
+        remembered
+            ? m_dialogs.showMessage(
+                  tr("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"),
+                  QDir::toNativeSeparators(m_session.package->path()), tr("Lire le catalogue"),
+                  Localisation::Btn_Annuler(), QString(), Desktop::IconNote)
+            : m_dialogs.showMessage(
+                  tr("Aucun catalogue n'a encore été lu : choisir d'abord le fichier Filmstash ?"), QString(),
+                  tr("Choisir…"), Localisation::Btn_Annuler(), QString(), Desktop::IconNote);
     if (answer != 1)
         return false;
     const quint64 runBefore = m_run;

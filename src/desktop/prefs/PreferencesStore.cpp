@@ -5,8 +5,8 @@
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
 #include "core/prefs/PrefsFormat.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 
 #include "desktop/import/CatalogueSession.h"
 
@@ -35,8 +35,8 @@ const QString LineEnd = QStringLiteral("\n");
 
 void reportFailure(const QString& what)
 {
-    Fncts::BeepNbT(3);
-    Fncts::Alert(QStringLiteral("Error ! Please contact the authors.") + LineEnd + what);
+    Desktop::beep(3);
+    Desktop::alert(QStringLiteral("Error ! Please contact the authors.") + LineEnd + what);
 }
 
 // What each connected screen leaves to windows, the primary screen first.
@@ -77,7 +77,7 @@ bool readText(const FileItem& file, QString& text)
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         return false;
-    QStringDecoder decoder(Fncts::TextEncoding);
+    QStringDecoder decoder(Desktop::TextEncoding);
     text = decoder.decode(bytes);
     return true;
 }
@@ -120,7 +120,7 @@ bool PreferencesStore::openFolder()
         QDir().mkpath(config);
     const std::optional<FileItem> userFolder =
         config.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(config));
-    if (Fncts::PasNil_Existe_Alias(userFolder, true) && userFolder->isFolder())
+    if (FileHelpers::isUsable(userFolder, true) && userFolder->isFolder())
         m_folder = userFolder;
     else
         m_folder =
@@ -128,7 +128,7 @@ bool PreferencesStore::openFolder()
     // A failed creation shows when the folder is checked next.
     if (m_folder && !m_folder->exists())
         QDir().mkdir(m_folder->path());
-    return Fncts::PasNil_Existe_Alias(m_folder, true);
+    return FileHelpers::isUsable(m_folder, true);
 }
 
 bool PreferencesStore::load()
@@ -149,9 +149,9 @@ bool PreferencesStore::load()
         }
         const Prefs::Values values = Prefs::parse(Prefs::splitLines(text));
         if (values.catalogue)
-            m_session.package = Fncts::ItemFromSavedPath(*values.catalogue, false);
+            m_session.package = FileHelpers::itemFromSavedPath(*values.catalogue, false);
         if (values.exportFolder)
-            m_session.exportFolder = Fncts::ItemFromSavedPath(*values.exportFolder, false);
+            m_session.exportFolder = FileHelpers::itemFromSavedPath(*values.exportFolder, false);
         if (values.title)
             m_fields.title->setText(*values.title);
         if (values.searchPrefix)
@@ -174,7 +174,7 @@ bool PreferencesStore::load()
 
 void PreferencesStore::save()
 {
-    if (!Fncts::PasNil_Existe_Alias(m_folder, true))
+    if (!FileHelpers::isUsable(m_folder, true))
         return;
     const std::optional<FileItem> file = m_folder->child(Prefs::FileName);
     if (!file) {
@@ -188,16 +188,16 @@ void PreferencesStore::save()
                                                                           : m_window->geometry();
     values.geometry = {toInt16(g.x()), toInt16(g.y()), toInt16(g.width()), toInt16(g.height())};
     // Ordinary paths, which keep every name as it is, ":" included.
-    values.catalogue = Fncts::PasNil_Existe_Alias(m_session.package, false)
-                           ? Fncts::SavedPath_f(*m_session.package)
+    values.catalogue = FileHelpers::isUsable(m_session.package, false)
+                           ? FileHelpers::savedPath(*m_session.package)
                            : QString();
     if (m_session.exportFolder && m_session.exportFolder->isFolder())
-        values.exportFolder = Fncts::SavedPath_f(*m_session.exportFolder);
+        values.exportFolder = FileHelpers::savedPath(*m_session.exportFolder);
     values.title = m_fields.title->text();
     values.searchPrefix = m_fields.searchPrefix->text();
     values.replacement = m_fields.replacement->text();
 
-    QStringEncoder encoder(Fncts::TextEncoding);
+    QStringEncoder encoder(Desktop::TextEncoding);
     const QByteArray bytes = encoder.encode(Prefs::format(values, LineEnd));
     // Written beside the file and put in its place only once whole and on the disk, so a failed
     // write leaves the previous preferences as they were.
@@ -229,7 +229,7 @@ void PreferencesStore::reportSaveFailure(const QString& path, const ExportError&
             : QCoreApplication::translate("Prefs",
                                           "Les réglages n'ont pas pu être enregistrés dans « %1 » : %2.")
                   .arg(shown, reason);
-    Fncts::BeepNbT(3);
+    Desktop::beep(3);
     m_dialogs.showMessage(message, QString(), Localisation::Btn_Ok(), QString(), QString(),
-                          Fncts::IconCaution);
+                          Desktop::IconCaution);
 }

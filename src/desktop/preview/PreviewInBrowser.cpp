@@ -6,8 +6,8 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/export/ExportFiles.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/result/ResultView.h"
@@ -57,10 +57,10 @@ bool PreviewInBrowser::show()
 {
     QString error;
     if (!writePages(error)) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         m_dialogs.showMessage(
             QCoreApplication::translate("PreviewInBrowser", "L'aperçu n'a pas pu être écrit."), error,
-            Localisation::Btn_Ok(), QString(), QString(), Fncts::IconCaution);
+            Localisation::Btn_Ok(), QString(), QString(), Desktop::IconCaution);
         return false;
     }
     linkCovers();

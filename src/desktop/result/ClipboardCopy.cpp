@@ -3,8 +3,8 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 
 #include "desktop/import/CatalogueSession.h"
 #include "desktop/import/ImportRun.h"
@@ -42,14 +42,14 @@ void ClipboardCopy::copy()
 {
     if (!m_import.readFirst())
         return;
-    Fncts::PressPapTxt(m_view.shownText());
-    Fncts::BeepNbT(1);
+    Desktop::copyToClipboard(m_view.shownText());
+    Desktop::beep(1);
     const std::optional<FileItem> covers =
         m_session.package ? m_session.package->child(CoversFolderName) : std::nullopt;
     const bool opensCovers = covers && covers->exists();
     const QString message = Localisation::Txt_PressPapCopie();
     m_dialogs.showMessage(opensCovers ? message : withoutLastParagraph(message), QString(),
-                          Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote);
+                          Localisation::Btn_Ok(), QString(), QString(), Desktop::IconNote);
     if (opensCovers)
-        Fncts::ShowInFileManager(*covers);
+        Desktop::showInFileManager(*covers);
 }

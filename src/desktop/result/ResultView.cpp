@@ -2,8 +2,8 @@
 #include "desktop/result/ResultView.h"
 
 #include "core/pages/PageGenerator.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/import/CatalogueSession.h"
@@ -89,7 +89,7 @@ QString ResultView::page(qint16 selector)
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     builder->wait();
     for (const QString& text : alerts)
-        Fncts::Alert(text);
+        Desktop::alert(text);
     return page;
 }
 

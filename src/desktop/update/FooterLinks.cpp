@@ -3,7 +3,7 @@
 
 #include "core/update/InfoLinks.h"
 #include "desktop/update/UpdateCheck.h"
-#include "desktop/window/TypeCompil.h"
+#include "desktop/window/BuildDescription.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -146,7 +146,7 @@ void FooterLinks::followProgramName()
 {
     const UpdateCheck::Settings& settings = UpdateCheck::settings();
     if (QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        openAddress(InfoLinks::MailTo(settings.contactMail, m_version->text(), Fncts::TypeCompil()));
+        openAddress(InfoLinks::MailTo(settings.contactMail, m_version->text(), Desktop::buildDescription()));
     else
         openAddress(InfoLinks::HomePage(settings.siteUrl));
 }

@@ -4,8 +4,8 @@
 #include "core/common/Localisation.h"
 #include "core/update/InfoLinks.h"
 #include "core/update/VersionFile.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
-#include "desktop/dialogs/Fncts.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QDesktopServices>
@@ -182,7 +182,7 @@ bool UpdateCheck::showReply()
                                                Localisation::Btn_Ok(), Localisation::Btn_Historic(),
                                                Localisation::Btn_SiteWeb(), Localisation::Btn_Fermer()});
     if (outcome.beep)
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
     const qint16 answer = m_dialogs.showMessage(outcome.message, outcome.explanation, outcome.btnAct,
                                                 outcome.btnCancel, outcome.btnAlt, outcome.icon);
     const QString address = outcome.addressFor(answer);

@@ -5,10 +5,10 @@
 
 #include "core/common/FileHelpers.h"
 #include "core/common/StartArguments.h"
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/ProgramState.h"
 
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QDragEnterEvent>
@@ -17,7 +17,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-CatalogueDrop::CatalogueDrop(WinMain& window, const ProgramState& state)
+CatalogueDrop::CatalogueDrop(MainWindow& window, const ProgramState& state)
     : QObject(&window), m_window(window), m_state(state)
 {
     window.setAcceptDrops(true);
@@ -39,7 +39,8 @@ QString CatalogueDrop::packageOf(const QMimeData* data)
     // A package by its name, or any folder that holds a catalogue.
     if (!info.isDir())
         return QString();
-    if (Fncts::IsPackage_f(FileItem(package)) || QFileInfo(package + QStringLiteral("/DVD.plist")).isFile())
+    if (FileHelpers::isPackage(FileItem(package)) ||
+        QFileInfo(package + QStringLiteral("/DVD.plist")).isFile())
         return package;
     return QString();
 }

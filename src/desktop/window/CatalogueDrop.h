@@ -7,7 +7,7 @@
 class ProgramState;
 class QMimeData;
 
-class WinMain;
+class MainWindow;
 
 // Reading a catalogue dropped onto the window: a package "Filmstash.fsdb", or the "DVD.plist"
 // inside one, dragged from the file manager. The window's text fields and result area would
@@ -19,7 +19,7 @@ class CatalogueDrop : public QObject
 
 public:
     // Watches the window and every control of it that takes drops, while the program is idle.
-    CatalogueDrop(WinMain& window, const ProgramState& state);
+    CatalogueDrop(MainWindow& window, const ProgramState& state);
 
     // The package a drag carries, or an empty text when it carries none (or more than one file).
     static QString packageOf(const QMimeData* data);
@@ -28,6 +28,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WinMain& m_window;
+    MainWindow& m_window;
     const ProgramState& m_state;
 };

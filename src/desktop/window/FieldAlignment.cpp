@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/window/DecPosCtrl.h"
+#include "desktop/window/FieldAlignment.h"
 
 #include "desktop/window/AnchorPane.h"
 
@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <QThread>
 
-namespace Fncts
+namespace Desktop
 {
 
 namespace
@@ -26,7 +26,7 @@ int shiftFor(const QWidget* control)
 
 } // namespace
 
-void DecPosCtrl(QMainWindow* window)
+void alignFieldsWithLabels(QMainWindow* window)
 {
     // A pane keeps the design rectangles: moving those keeps the shift through every resize.
     QWidget* content = window->centralWidget() ? window->centralWidget() : window;
@@ -45,4 +45,4 @@ void DecPosCtrl(QMainWindow* window)
     }
 }
 
-} // namespace Fncts
+} // namespace Desktop

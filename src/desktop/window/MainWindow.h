@@ -33,15 +33,15 @@ struct WindowControls;
 // the preview, the update check, the footer links, the preferences) and connects them. The
 // controls are created in the order they are declared here; from outside they are found by
 // their object names.
-class WinMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // The application hands over its state and the menu bar it built, whose window commands the
     // window runs; without a bar the window has an empty one of its own.
-    explicit WinMain(ProgramState& state, QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
-    ~WinMain() override;
+    explicit MainWindow(ProgramState& state, QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The content area's size as designed; the controls keep their distances to its edges.
     static constexpr QSize DesignSize{600, 700};

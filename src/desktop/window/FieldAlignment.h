@@ -3,11 +3,11 @@
 
 class QMainWindow;
 
-namespace Fncts
+namespace Desktop
 {
 
 // Touches up the layout of a window after its controls exist: single-line text fields go one
 // point up, so their text lines up with the labels beside them; sliders go two points down.
-void DecPosCtrl(QMainWindow* window);
+void alignFieldsWithLabels(QMainWindow* window);
 
-} // namespace Fncts
+} // namespace Desktop

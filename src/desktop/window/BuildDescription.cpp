@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/window/TypeCompil.h"
+#include "desktop/window/BuildDescription.h"
 
 #include <QSysInfo>
 
-namespace Fncts
+namespace Desktop
 {
 
 namespace
@@ -39,15 +39,15 @@ QString compilerVersion()
 
 } // namespace
 
-QString TypeCompil()
+QString buildDescription()
 {
     return systemName() + QLatin1Char(' ') + QSysInfo::currentCpuArchitecture() + QStringLiteral(" - Qt (") +
            compilerVersion() + QLatin1Char(')');
 }
 
-QString ShortVersion()
+QString shortVersion()
 {
     return QStringLiteral("v." FILMSTASH_VERSION);
 }
 
-} // namespace Fncts
+} // namespace Desktop

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
 #include "core/update/InfoLinks.h"
 #include "desktop/dialogs/ProgramState.h"
 
-#include "desktop/dialogs/Fncts.h"
+#include "desktop/dialogs/DesktopServices.h"
 #include "desktop/import/ImportRun.h"
 #include "desktop/prefs/PreferencesStore.h"
 #include "desktop/update/UpdateCheck.h"
-#include "desktop/window/DecPosCtrl.h"
-#include "desktop/window/TypeCompil.h"
+#include "desktop/window/BuildDescription.h"
+#include "desktop/window/FieldAlignment.h"
 #include "desktop/window/WindowControls.h"
 #include "desktop/window/WindowLook.h"
 
@@ -25,11 +25,11 @@
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
 // and shows the window. Without a usable preferences folder the program cannot keep its
 // settings and ends at once.
-void WinMain::Open()
+void MainWindow::Open()
 {
-    Fncts::DecPosCtrl(this);
-    m_versionLabel->setText(Fncts::ShortVersion());
-    m_buildLabel->setText(Fncts::TypeCompil());
+    Desktop::alignFieldsWithLabels(this);
+    m_versionLabel->setText(Desktop::shortVersion());
+    m_buildLabel->setText(Desktop::buildDescription());
     WindowLook::fitFonts(controls(), *m_pane);
     m_dialogs.state().setQuitting(false);
 
@@ -44,33 +44,33 @@ void WinMain::Open()
         if (firstRun)
             showFirstRunNotes();
     } else {
-        Fncts::BeepNbT(1);
-        Fncts::Alert(QStringLiteral(
+        Desktop::beep(1);
+        Desktop::alert(QStringLiteral(
             "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
         m_dialogs.state().setIdle(true);
         close();
     }
 }
 
-void WinMain::showFirstRunNotes()
+void MainWindow::showFirstRunNotes()
 {
     const qint16 answer =
         m_dialogs.showMessage(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
-                              Localisation::Btn_FAQ(), QString(), Fncts::IconNote);
+                              Localisation::Btn_FAQ(), QString(), Desktop::IconNote);
     if (answer == 2)
         QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
 }
 
 // Whether the window must stay open. While an import runs the user is asked first; choosing
 // to stop marks the program idle, and the window may close.
-bool WinMain::keepOpen()
+bool MainWindow::keepOpen()
 {
     ProgramState& state = m_dialogs.state();
     if (!state.quitting() && !state.idle()) {
-        Fncts::BeepNbT(1);
+        Desktop::beep(1);
         const qint16 answer = m_dialogs.showMessage(
             Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
-            Localisation::Btn_NePasQuit(), QString(), Fncts::IconCaution);
+            Localisation::Btn_NePasQuit(), QString(), Desktop::IconCaution);
         if (answer == 1)
             state.holdIdle(true);
     }
@@ -80,7 +80,7 @@ bool WinMain::keepOpen()
 // Closing the one window ends the program: the preferences are saved once, then the
 // application quits. The quit waits for the event loop, which may not run yet when the window
 // closes during the start.
-void WinMain::closeAndQuit()
+void MainWindow::closeAndQuit()
 {
     if (m_dialogs.state().quitting())
         return;
@@ -92,7 +92,7 @@ void WinMain::closeAndQuit()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void WinMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (keepOpen()) {
         event->ignore();

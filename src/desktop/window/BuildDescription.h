@@ -3,14 +3,14 @@
 
 #include <QString>
 
-namespace Fncts
+namespace Desktop
 {
 
 // What the program runs on and what built it, as "Linux x86_64 - Qt (GCC 12.2.0)": the
 // operating system, the processor, the toolkit and, in parentheses, the compiler.
-QString TypeCompil();
+QString buildDescription();
 
 // The short version text the window shows, "v.1.0.0".
-QString ShortVersion();
+QString shortVersion();
 
-} // namespace Fncts
+} // namespace Desktop

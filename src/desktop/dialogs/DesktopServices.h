@@ -11,7 +11,7 @@
 
 // The plain alert, the audible signals, the clipboard and the file manager. All of it runs on
 // the user-interface thread.
-namespace Fncts
+namespace Desktop
 {
 
 // The encoding of every text file the program reads and writes.
@@ -20,25 +20,25 @@ constexpr QStringConverter::Encoding TextEncoding = QStringConverter::Utf8;
 enum IconCode : qint16 { IconNote = 0, IconCaution = 1 };
 
 // A plain modal alert with one button, for faults that should never happen.
-void Alert(const QString& message);
+void alert(const QString& message);
 
 // Waits for a number of ticks (1/60 s), processing user-interface events when asked.
-void Pause(quint16 ticks, bool events);
+void pauseTicks(quint16 ticks, bool events);
 // Sounds n system beeps 10 ticks apart; nothing for n <= 0.
-void BeepNbT(qint16 n);
+void beep(qint16 n);
 
 // The program's sound "Zoum.wav", loaded on first use; nullptr when it could not be loaded.
-Sound* Zoum();
+Sound* programSound();
 // Starts the sound, or an overlapping copy when it is playing already. Returns at once.
-void PlayT(Sound& sound);
+void play(Sound& sound);
 // Whether the sound still plays, never longer than its length plus a short margin.
-bool IsPlaying(const Sound& sound);
+bool isPlaying(const Sound& sound);
 // Waits until the sound no longer plays; the window keeps drawing meanwhile, user input waits.
-void WaitSoundEnd(const Sound& sound);
+void waitForSoundEnd(const Sound& sound);
 
 // Replaces the clipboard's content by the text, as plain text.
-void PressPapTxt(const QString& text);
+void copyToClipboard(const QString& text);
 // Opens the folder in the desktop's file manager.
-void ShowInFileManager(const FileItem& folder);
+void showInFileManager(const FileItem& folder);
 
-} // namespace Fncts
+} // namespace Desktop

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/window/WinMain.h"
+#include "desktop/window/MainWindow.h"
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
@@ -55,7 +55,7 @@ Control* put(AnchorPane* pane, Control* control, const char* name, const QRect& 
 } // namespace
 
 // The controls are created in the order of their declaration; the compiler checks the order.
-WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
+MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     : QMainWindow(parent), m_dialogs(state), m_pane(new AnchorPane(DesignSize, this)),
       m_openButton(put(m_pane, new QPushButton(Localisation::Btn_OuvFich()), "PushBtnOuvFich",
                        {20, 85, 111, 20}, L | T)),
@@ -106,10 +106,10 @@ WinMain::WinMain(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::setFocusOrder(controls());
     fitToDesignSize();
     connectMenuCommands();
-    connect(&state, &ProgramState::busyChanged, this, &WinMain::followBusyState);
+    connect(&state, &ProgramState::busyChanged, this, &MainWindow::followBusyState);
 }
 
-WinMain::~WinMain()
+MainWindow::~MainWindow()
 {
 
     // After "stop and quit" the import's worker may still be running on the film list: it is
@@ -117,7 +117,7 @@ WinMain::~WinMain()
     delete m_import;
 }
 
-WindowControls WinMain::controls() const
+WindowControls MainWindow::controls() const
 {
     return {m_openButton,   m_catalogueField, m_resultArea,       m_infoLabel, m_copyButton,
             m_busyWheel,    m_saveButton,     m_titleField,       m_pagePopup, m_refreshButton,
@@ -126,7 +126,7 @@ WindowControls WinMain::controls() const
 }
 
 // The parts, each owning its concern; what they share is the catalogue session.
-void WinMain::createParts()
+void MainWindow::createParts()
 {
     const PageFields fields{m_titleField, m_searchField, m_replacementField, m_pagePopup};
     m_import = new ImportRun({m_openButton, m_catalogueField, m_busyWheel}, m_session, m_dialogs, this);
@@ -147,7 +147,7 @@ void WinMain::createParts()
 
 // The File menu's window commands; a shortcut may come while a dialog of the window is up, and
 // the command then waits for idle.
-void WinMain::connectMenuCommands()
+void MainWindow::connectMenuCommands()
 {
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"FichierOuvrir", [this] { m_openButton->click(); }},
@@ -166,27 +166,27 @@ void WinMain::connectMenuCommands()
     }
 }
 
-bool WinMain::openCatalogue(const FileItem& package)
+bool MainWindow::openCatalogue(const FileItem& package)
 {
     return m_import->openCatalogue(package);
 }
 
-void WinMain::showPreview()
+void MainWindow::showPreview()
 {
     m_preview->show();
 }
 
-void WinMain::publishGallery()
+void MainWindow::publishGallery()
 {
     m_gallery->publish();
 }
 
-bool WinMain::galleryAvailable() const
+bool MainWindow::galleryAvailable() const
 {
     return m_gallery->available();
 }
 
-void WinMain::followBusyState(bool idle)
+void MainWindow::followBusyState(bool idle)
 {
     // While an import runs the open button stays enabled: it is the stop button then.
     m_openButton->setText(KeyboardAccess::openButtonCaption(idle));
@@ -198,13 +198,13 @@ void WinMain::followBusyState(bool idle)
         control->setEnabled(idle);
 }
 
-QAction* WinMain::menuItem(const QString& name) const
+QAction* MainWindow::menuItem(const QString& name) const
 {
     return menuBar()->findChild<QAction*>(name);
 }
 
 // The design sizes are those of the content; the menu bar sits above it, inside the window.
-void WinMain::fitToDesignSize()
+void MainWindow::fitToDesignSize()
 {
     const QSize bar(0, menuBar()->sizeHint().height());
     setMinimumSize(MinimumContentSize + bar);
@@ -213,7 +213,7 @@ void WinMain::fitToDesignSize()
 }
 
 // The desktop may change its colours or its font while the program runs.
-void WinMain::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (m_restyling)
