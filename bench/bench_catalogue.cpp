@@ -34,7 +34,7 @@ void BM_Parse(benchmark::State& state)
     const QByteArray& text = catalogue(int(state.range(0)));
     for (auto _ : state) {
         FilmList films;
-        MoulineTxt(text, films);
+        ParseCatalogueText(text, films);
         benchmark::DoNotOptimize(films.NbFilms);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
@@ -45,10 +45,10 @@ BENCHMARK(BM_Parse)->Arg(FullCatalogue)->Arg(2 * FullCatalogue)->Unit(benchmark:
 void BM_Page(benchmark::State& state)
 {
     FilmList films;
-    MoulineTxt(catalogue(FullCatalogue), films);
+    ParseCatalogueText(catalogue(FullCatalogue), films);
     const PageSettings s = settings();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RetTextResultTL(films, s, qint16(state.range(0)), ignoreAlert));
+        benchmark::DoNotOptimize(PageText(films, s, qint16(state.range(0)), ignoreAlert));
 }
 BENCHMARK(BM_Page)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -58,9 +58,9 @@ void BM_ParseAndAllPages(benchmark::State& state)
     const PageSettings s = settings();
     for (auto _ : state) {
         FilmList films;
-        MoulineTxt(text, films);
+        ParseCatalogueText(text, films);
         for (qint16 selector = 0; selector <= 2; ++selector)
-            benchmark::DoNotOptimize(RetTextResultTL(films, s, selector, ignoreAlert));
+            benchmark::DoNotOptimize(PageText(films, s, selector, ignoreAlert));
     }
 }
 BENCHMARK(BM_ParseAndAllPages)->Unit(benchmark::kMillisecond);
@@ -74,7 +74,7 @@ void BM_TitleOfDoubleSpaces(benchmark::State& state)
     const QByteArray text = "<dict><key>Titre</key><string>" + title + "</string></dict>";
     for (auto _ : state) {
         FilmList films;
-        MoulineTxt(text, films);
+        ParseCatalogueText(text, films);
         benchmark::DoNotOptimize(films.NomFilm.constFirst().size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());

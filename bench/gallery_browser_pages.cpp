@@ -76,7 +76,7 @@ int writeSample(const QString& package, const QDir& dir, const QString& language
         return 1;
     }
     FilmList films;
-    MoulineTxt(plist.readAll(), films);
+    ParseCatalogueText(plist.readAll(), films);
     std::vector<GalleryThumb> thumbs;
     for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
         QImageReader reader(package + QStringLiteral("/Jaquettes/") + films.NoJacquet.at(i));
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const int count = argc > 2 ? std::atoi(argv[2]) : 32767;
     FilmList films;
-    MoulineTxt(GenerateCatalogue(count), films);
+    ParseCatalogueText(GenerateCatalogue(count), films);
 
     const QString covers = dir.filePath(QStringLiteral("classic/Jaquettes"));
     const QString thumbs = dir.filePath(QStringLiteral("gallery/thumbs"));

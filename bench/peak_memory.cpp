@@ -47,14 +47,14 @@ int measure(const char* path)
     const QByteArray text = file.readAll();
     const qint64 loadMs = timer.elapsed();
     FilmList list;
-    MoulineTxt(text, list);
+    ParseCatalogueText(text, list);
     const qint64 parseMs = timer.elapsed() - loadMs;
     const PageSettings settings;
     qint64 pageMs[3] = {};
     for (qint16 selector = 0; selector <= 2; ++selector) {
         QElapsedTimer page;
         page.start();
-        const QString result = RetTextResultTL(list, settings, selector, [](const QString&) {});
+        const QString result = PageText(list, settings, selector, [](const QString&) {});
         pageMs[selector] = page.elapsed();
     }
     const qint64 totalMs = timer.elapsed();

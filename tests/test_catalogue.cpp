@@ -31,7 +31,7 @@ QByteArray plist(const QByteArray& records)
 FilmList parse(const QByteArray& text)
 {
     FilmList films;
-    MoulineTxt(text, films);
+    ParseCatalogueText(text, films);
     return films;
 }
 
@@ -201,7 +201,7 @@ void TestCatalogue::retPosDictFerme()
     QFETCH(QByteArray, text);
     QFETCH(int, start);
     QFETCH(int, expected);
-    QCOMPARE(RetPosDictFerme(text, start), qsizetype(expected));
+    QCOMPARE(MatchingDictClose(text, start), qsizetype(expected));
 }
 
 void TestCatalogue::retTextKey_data()
@@ -227,7 +227,7 @@ void TestCatalogue::retTextKey()
     QFETCH(QString, value);
     QByteArray closeTag = openTag;
     closeTag.insert(1, '/');
-    QCOMPARE(RetTextKey(record, key, openTag, closeTag), value);
+    QCOMPARE(ValueAfterKey(record, key, openTag, closeTag), value);
 }
 
 void TestCatalogue::epureNom_data()
@@ -248,7 +248,7 @@ void TestCatalogue::epureNom()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(EpureNom(text), expected);
+    QCOMPARE(TidyTitle(text), expected);
 }
 
 // A clean-up that replaced "  " by " " until none was left took minutes on such a title.
@@ -270,7 +270,7 @@ void TestCatalogue::lastRecordIsKept()
     FilmList films;
     QByteArray last;
     const QByteArray second = "<dict><key>Titre</key><string>B</string></dict>";
-    QVERIFY(MoulineTxt(record("<key>Titre</key><string>A</string>") + second + "\n", films, &last));
+    QVERIFY(ParseCatalogueText(record("<key>Titre</key><string>A</string>") + second + "\n", films, &last));
     QCOMPARE(last, second);
 }
 
@@ -281,7 +281,7 @@ void TestCatalogue::stopFlagEndsBetweenRecords()
         text += record("<key>Titre</key><string>T</string><key>Media</key><string>DVD</string>");
     StopFlag stop(true);
     FilmList films;
-    QVERIFY(!MoulineTxt(text, films, nullptr, &stop));
+    QVERIFY(!ParseCatalogueText(text, films, nullptr, &stop));
     // At most the record in hand when the flag was seen, and always whole.
     QVERIFY(films.NbFilms <= 1);
     QCOMPARE(films.NomFilm.size(), films.NbFilms);
@@ -308,7 +308,7 @@ void TestCatalogue::stopDuringOneHugeRecord()
     FilmList films;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!MoulineTxt(text, films, nullptr, &stop));
+    QVERIFY(!ParseCatalogueText(text, films, nullptr, &stop));
     QCOMPARE(films.NbFilms, 0);
     QVERIFY(films.NomFilm.isEmpty());
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
@@ -317,7 +317,7 @@ void TestCatalogue::stopDuringOneHugeRecord()
     StopFlag later(false);
     FilmList others;
     bool finished = true;
-    QThread* worker = QThread::create([&] { finished = MoulineTxt(text, others, nullptr, &later); });
+    QThread* worker = QThread::create([&] { finished = ParseCatalogueText(text, others, nullptr, &later); });
     worker->start();
     QThread::msleep(5);
     timer.restart();

@@ -151,7 +151,7 @@ void TestCatalogueFindings::findings()
     QFETCH(bool, flagged);
     QFETCH(QString, said);
     FilmList films;
-    QVERIFY(MoulineTxt(text, films));
+    QVERIFY(ParseCatalogueText(text, films));
     const CatalogueFindings& found = films.findings;
     QCOMPARE(int(found.kind), kind);
     QCOMPARE(found.unclosedRecord, unclosed);
@@ -172,10 +172,10 @@ void TestCatalogueFindings::readingIsUnchanged()
 {
     const QByteArray whole = sample();
     FilmList all;
-    QVERIFY(MoulineTxt(whole, all));
+    QVERIFY(ParseCatalogueText(whole, all));
     QCOMPARE(all.NbFilms, 12);
     FilmList cut;
-    QVERIFY(MoulineTxt(cutAt(whole, "Nosferatu", 0, 4), cut));
+    QVERIFY(ParseCatalogueText(cutAt(whole, "Nosferatu", 0, 4), cut));
     QCOMPARE(cut.NbFilms, 2);
     QCOMPARE(cut.NomFilm, (QStringList{all.NomFilm.first(), QString()}));
     QCOMPARE(cut.findings.films, 2);
@@ -185,9 +185,9 @@ void TestCatalogueFindings::stoppedRunTellsNothing()
 {
     StopFlag stop(true);
     FilmList films;
-    QVERIFY(!MoulineTxt(QByteArray("<dict></dict><dict>"), films, nullptr, &stop));
+    QVERIFY(!ParseCatalogueText(QByteArray("<dict></dict><dict>"), films, nullptr, &stop));
     QCOMPARE(int(films.findings.kind), int(CatalogueKind::NotRead));
-    QVERIFY(MoulineTxt(QByteArray("bplist00"), films));
+    QVERIFY(ParseCatalogueText(QByteArray("bplist00"), films));
     QVERIFY(films.findings.flagged());
     films.clear();
     QCOMPARE(int(films.findings.kind), int(CatalogueKind::NotRead));

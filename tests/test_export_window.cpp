@@ -194,7 +194,7 @@ QByteArray TestExportWindow::expected(qint16 selector) const
     const PageSettings settings{
         controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
         controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
-    return RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {}).toUtf8();
+    return PageText(m_window->catalogue().films, settings, selector, [](const QString&) {}).toUtf8();
 }
 
 // The three proposed names in one folder: no warning, the three files written afresh from the

@@ -138,7 +138,7 @@ QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) con
     const PageSettings settings{
         controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
         controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
-    return asShown(RetTextResultTL(films, settings, selector, [](const QString&) {}));
+    return asShown(PageText(films, settings, selector, [](const QString&) {}));
 }
 
 QString TestImportRun::bigCataloguePackage()

@@ -36,7 +36,7 @@ void addFilm(FilmList& films, const QString& title, const QString& cover, const 
 // Generates without expecting an alert; a test fails if one comes.
 QString generate(const FilmList& films, const PageSettings& s, qint16 selector)
 {
-    return RetTextResultTL(films, s, selector, [](const QString& text) { QFAIL(qPrintable(text)); });
+    return PageText(films, s, selector, [](const QString& text) { QFAIL(qPrintable(text)); });
 }
 
 // The lines of a page: every line ends with a CR, and there is no LF at all.
@@ -510,15 +510,13 @@ void TestPages::unequalListsAlertAndGoOn()
     addFilm(films, "A", "a.jpg", "DVD", "1");
     films.MediaFilm.clear();
     QStringList alerts;
-    const QString css =
-        RetTextResultTL(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
+    const QString css = PageText(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
     QCOMPARE(alerts,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n"
                                         "0 \u2260 0 \u2260 -1 \u2260 0")});
     QVERIFY(!css.isEmpty());
     alerts.clear();
-    const QString table =
-        RetTextResultTL(films, settings(), PageTable, [&](const QString& t) { alerts << t; });
+    const QString table = PageText(films, settings(), PageTable, [&](const QString& t) { alerts << t; });
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(filmLines(pageLines(table)).size(), 1);
 }
@@ -526,7 +524,7 @@ void TestPages::unequalListsAlertAndGoOn()
 void TestPages::unknownSelectorAlertsAndGivesNothing()
 {
     QStringList alerts;
-    QCOMPARE(RetTextResultTL(FilmList(), settings(), 3, [&](const QString& t) { alerts << t; }), QString());
+    QCOMPARE(PageText(FilmList(), settings(), 3, [&](const QString& t) { alerts << t; }), QString());
     QCOMPARE(alerts, QStringList{QStringLiteral(
                          "Error ! Please contact the authors.\nPopupMenuTextTL, which selection ?")});
 }

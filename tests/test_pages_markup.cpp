@@ -29,7 +29,7 @@ PageSettings settings(const QString& title, const QString& prefix, const QString
 
 QString page(const FilmList& films, const PageSettings& s, qint16 selector)
 {
-    return RetTextResultTL(films, s, selector, [](const QString& text) { QFAIL(qPrintable(text)); });
+    return PageText(films, s, selector, [](const QString& text) { QFAIL(qPrintable(text)); });
 }
 
 // What an XML parser reads of a page: each element with the names of its attributes, the
@@ -170,10 +170,10 @@ void TestPagesMarkup::valuesStayText()
     QFETCH(QString, media);
 
     FilmList films;
-    QVERIFY(MoulineTxt(catalogue(titleXml, "A\"><script>x()</script>.jpg", mediaXml), films));
+    QVERIFY(ParseCatalogueText(catalogue(titleXml, "A\"><script>x()</script>.jpg", mediaXml), films));
     QCOMPARE(films.NbFilms, 1);
     FilmList plain;
-    QVERIFY(MoulineTxt(catalogue("X", "A1.jpg", "DVD"), plain));
+    QVERIFY(ParseCatalogueText(catalogue("X", "A1.jpg", "DVD"), plain));
     const PageSettings s = settings(pageTitle, prefix, replacement);
     const PageSettings plainSettings = settings("T", "http://x.test/search?q=", "+");
 

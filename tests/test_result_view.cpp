@@ -78,7 +78,7 @@ QString TestResultView::page(qint16 selector, const FilmList& films) const
     const PageSettings settings{
         controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
         controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
-    return RetTextResultTL(films, settings, selector, [](const QString&) {})
+    return PageText(films, settings, selector, [](const QString&) {})
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
@@ -193,7 +193,7 @@ void TestResultView::clipboardHoldsThePageExactly()
             controlsOf(m_window).TextFieldTitre->text(), controlsOf(m_window).TextFieldRech->text(),
             controlsOf(m_window).TextFieldRempl->text(), QStringLiteral("Tableau"), QStringLiteral("Liste")};
         const QString expected =
-            RetTextResultTL(m_window->catalogue().films, settings, selector, [](const QString&) {});
+            PageText(m_window->catalogue().films, settings, selector, [](const QString&) {});
         QVERIFY(expected.size() > (selector == PageStyleSheet ? 1000 : 300'000));
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }

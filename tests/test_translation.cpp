@@ -147,7 +147,7 @@ void TestTranslation::pagesCarryEnglishWords()
     PageSettings settings;
     settings.tableItemText = controlsOf(window).PopupMenuTextTL->itemText(0);
     settings.listItemText = controlsOf(window).PopupMenuTextTL->itemText(1);
-    const QStringList lines = RetTextResultTL(films, settings, qint16(selector), [](const QString& text) {
+    const QStringList lines = PageText(films, settings, qint16(selector), [](const QString& text) {
                                   QFAIL(qPrintable(text));
                               }).split(QLatin1Char('\r'));
     QVERIFY2(lines.contains(line), qPrintable(line));

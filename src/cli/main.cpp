@@ -126,8 +126,8 @@ int run(QCoreApplication& app, int argc, char* argv[])
             printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
             return CatalogueUnreadable;
         }
-        MoulineTxt(catalogue.text(), films, nullptr, nullptr,
-                   [&catalogue](qsizetype upTo) { catalogue.release(upTo); });
+        ParseCatalogueText(catalogue.contents(), films, nullptr, nullptr,
+                           [&catalogue](qsizetype upTo) { catalogue.releaseUpTo(upTo); });
     }
     // A catalogue that is not one, or was cut short, is not published into a folder unless forced.
     const bool publishesToFolder = !options.outputDir.isEmpty() || !gallery.isEmpty();

@@ -124,7 +124,7 @@ qsizetype DictMatches::find(qsizetype start)
     return at->second;
 }
 
-qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* known, const StopFlag* stop)
+qsizetype MatchingDictClose(QByteArrayView text, qsizetype start, DictMatches* known, const StopFlag* stop)
 {
     if (known) {
         if (const qsizetype found = known->find(start); found >= 0)
@@ -228,7 +228,8 @@ QString valueAfterKeyTag(QByteArrayView record, qsizetype h, qsizetype keyTagSiz
 
 } // namespace
 
-QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView openTag, QByteArrayView closeTag)
+QString ValueAfterKey(QByteArrayView record, QByteArrayView key, QByteArrayView openTag,
+                      QByteArrayView closeTag)
 {
     QVarLengthArray<char, 64> keyTag;
     keyTag.append("<key>", 5);
@@ -241,7 +242,7 @@ QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView ope
                : valueAfterKeyTag(record, h, keyTag.size(), view(lowered(openTag)), view(lowered(closeTag)));
 }
 
-QString EpureNom(QString text)
+QString TidyTitle(QString text)
 {
     const qsizetype size = text.size();
     const QChar* in = text.constData();
@@ -322,7 +323,7 @@ void appendFilm(QByteArrayView record, FilmList& films)
 {
     QString values[KeyCount];
     filmValues(record, values);
-    films.NomFilm.append(EpureNom(std::move(values[0])));
+    films.NomFilm.append(TidyTitle(std::move(values[0])));
     films.NoJacquet.append(dropFirstCharacter(values[1]));
     films.MediaFilm.append(values[2]);
     films.DureeFilm.append(values[3]);
@@ -331,15 +332,15 @@ void appendFilm(QByteArrayView record, FilmList& films)
 
 } // namespace
 
-bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord, const StopFlag* stop,
-                const ConsumedFn& consumed)
+bool ParseCatalogueText(const QByteArray& source, FilmList& films, QByteArray* lastRecord,
+                        const StopFlag* stop, const ConsumedFn& consumed)
 {
     const QByteArrayView text(source);
     DictMatches known;
     QByteArrayView record;
     CatalogueFindings findings;
     for (qsizetype a = findLowered(text, OpenDict, 0); a >= 0;) {
-        const qsizetype b = RetPosDictFerme(text, a, &known, stop);
+        const qsizetype b = MatchingDictClose(text, a, &known, stop);
         if (b < 0)
             return false;
         findings.unclosedRecord = findings.unclosedRecord || b == a;

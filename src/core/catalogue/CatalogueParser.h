@@ -43,16 +43,16 @@ private:
 
 // The position of the "</dict>" that matches the "<dict>" at start, counting nested pairs, or
 // start itself when there is none. Returns -1 only when stopped.
-qsizetype RetPosDictFerme(QByteArrayView text, qsizetype start, DictMatches* known = nullptr,
-                          const StopFlag* stop = nullptr);
+qsizetype MatchingDictClose(QByteArrayView text, qsizetype start, DictMatches* known = nullptr,
+                            const StopFlag* stop = nullptr);
 
 // The value of "<key>KEY</key>" in the record: what follows the key tag up to the first
 // closeTag, once line ends and tabs are removed, provided it starts with openTag. Else "".
-QString RetTextKey(QByteArrayView record, QByteArrayView key, QByteArrayView openTag,
-                   QByteArrayView closeTag);
+QString ValueAfterKey(QByteArrayView record, QByteArrayView key, QByteArrayView openTag,
+                      QByteArrayView closeTag);
 
 // A title with its leading and trailing spaces dropped and runs of spaces made single.
-QString EpureNom(QString text);
+QString TidyTitle(QString text);
 
 // Told, after each record, the position before which the text will not be read again.
 using ConsumedFn = std::function<void(qsizetype upTo)>;
@@ -60,5 +60,5 @@ using ConsumedFn = std::function<void(qsizetype upTo)>;
 // Appends the films of the catalogue text to the list; lastRecord receives the text of the last
 // record cut. Returns false when the stop flag ended the run (no half film is ever appended).
 // A finished run also tells, in films.findings, what the text looked like (see CatalogueFindings).
-bool MoulineTxt(const QByteArray& source, FilmList& films, QByteArray* lastRecord = nullptr,
-                const StopFlag* stop = nullptr, const ConsumedFn& consumed = {});
+bool ParseCatalogueText(const QByteArray& source, FilmList& films, QByteArray* lastRecord = nullptr,
+                        const StopFlag* stop = nullptr, const ConsumedFn& consumed = {});

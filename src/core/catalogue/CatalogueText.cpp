@@ -135,12 +135,12 @@ bool MappedCatalogue::open(const QString& packagePath, CatalogueReadError& error
     return true;
 }
 
-QByteArray MappedCatalogue::text() const
+QByteArray MappedCatalogue::contents() const
 {
     return m_data ? QByteArray::fromRawData(m_data, m_size) : QByteArray();
 }
 
-void MappedCatalogue::release(qsizetype upTo)
+void MappedCatalogue::releaseUpTo(qsizetype upTo)
 {
     // Given back in steps of a few megabytes, whole pages only.
     const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));

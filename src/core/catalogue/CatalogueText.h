@@ -24,7 +24,7 @@ bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& 
 
 // The catalogue file mapped read-only into memory, for a reader that goes through it once: the
 // same checks as LoadCatalogueText (a regular file, after following links), no copy of the
-// text, and the parts already read can be given back with release(), so that the reader's peak
+// text, and the parts already read can be given back with releaseUpTo(), so that the reader's peak
 // memory does not hold the whole file. The text stays valid while the object lives.
 class MappedCatalogue
 {
@@ -36,10 +36,10 @@ public:
 
     bool open(const QString& packagePath, CatalogueReadError& error);
     // The whole text, without a copy (empty for an empty file).
-    QByteArray text() const;
+    QByteArray contents() const;
     // The bytes before upTo will not be read again: their memory may be given back. Reading
     // them later still works (they are read from the file again).
-    void release(qsizetype upTo);
+    void releaseUpTo(qsizetype upTo);
 
 private:
     void close();

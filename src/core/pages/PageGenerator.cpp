@@ -153,7 +153,7 @@ qsizetype estimatedSize(const FilmList& films, const PageSettings& settings, qsi
 void appendLines(PageOut& out, const QStringList& lines)
 {
     for (const QString& line : lines) {
-        out.text(line);
+        out.markup(line);
         out.literal("\r");
     }
 }
@@ -348,8 +348,7 @@ bool WritePage(const FilmList& films, const PageSettings& settings, qint16 selec
     return out.flush();
 }
 
-QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
-                        const AlertFn& alert)
+QString PageText(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert)
 {
     return QString::fromUtf8(PageBytes(films, settings, selector, alert));
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-// Which text RetTextResultTL builds; the value is the position of the item in the popup menu.
+// Which text PageText builds; the value is the position of the item in the popup menu.
 enum PageSelector : qint16 { PageTable = 0, PageList = 1, PageStyleSheet = 2 };
 
 // Shows a plain one-button alert; the window passes its own, the export tool writes to stderr.
@@ -17,8 +17,7 @@ using AlertFn = std::function<void(const QString& text)>;
 // The table page, the list page or the style sheet built from the films and the settings.
 // Pages end every line with a CR; the style sheet with an LF and a final tab. The three forms
 // below give the same text: as a QString, as its UTF-8 bytes, or streamed in UTF-8 chunks.
-QString RetTextResultTL(const FilmList& films, const PageSettings& settings, qint16 selector,
-                        const AlertFn& alert);
+QString PageText(const FilmList& films, const PageSettings& settings, qint16 selector, const AlertFn& alert);
 QByteArray PageBytes(const FilmList& films, const PageSettings& settings, qint16 selector,
                      const AlertFn& alert);
 

@@ -171,7 +171,7 @@ void PageOut::bytes(const char* data, qsizetype n)
     done(at + n);
 }
 
-void PageOut::text(QStringView s)
+void PageOut::markup(QStringView s)
 {
     for (qsizetype i = 0; i < s.size();) {
         const qsizetype to = sliceEnd(s, i);

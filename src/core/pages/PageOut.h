@@ -20,7 +20,7 @@ public:
     void bytes(const QByteArray& data) { bytes(data.constData(), data.size()); }
 
     // Text as it is, markup included (the page's own lines).
-    void text(QStringView s);
+    void markup(QStringView s);
     // A value as text: "<" and ">" as references, and an "&" that begins no reference as
     // "&amp;". With inAttribute, a double quote as "&quot;" too.
     void value(QStringView s, bool inAttribute = false);

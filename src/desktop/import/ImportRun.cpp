@@ -181,7 +181,7 @@ void ImportRun::runOnWorker()
 {
     const quint64 run = m_run;
     QByteArray lastRecord;
-    const bool finished = MoulineTxt(m_session.sourceText, m_session.films, &lastRecord, &m_stop);
+    const bool finished = ParseCatalogueText(m_session.sourceText, m_session.films, &lastRecord, &m_stop);
     m_lastRecord = QString::fromUtf8(lastRecord);
     if (finished)
         m_finished = true;

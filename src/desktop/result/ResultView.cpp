@@ -79,8 +79,7 @@ QString ResultView::page(qint16 selector)
     QString page;
     QStringList alerts; // shown from here: alerts belong to the window's thread
     const std::unique_ptr<QThread> builder(QThread::create([&] {
-        page =
-            ::RetTextResultTL(films, settings, selector, [&alerts](const QString& text) { alerts << text; });
+        page = ::PageText(films, settings, selector, [&alerts](const QString& text) { alerts << text; });
     }));
     const BusyScope busy(m_dialogs.state());
     QEventLoop waiting;
