@@ -122,7 +122,7 @@ int run(QCoreApplication& app, int argc, char* argv[])
     {
         const CatalogueShrinkGuard shrinkGuard(package);
         MappedCatalogue catalogue;
-        if (!catalogue.open(package, readError)) {
+        if (!catalogue.mapCatalogue(package, readError)) {
             printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
             return CatalogueUnreadable;
         }

@@ -13,7 +13,7 @@
 namespace
 {
 
-QString at(const QStringList& list, qsizetype i)
+QString itemOrEmpty(const QStringList& list, qsizetype i)
 {
     return i < list.size() ? list.at(i) : QString();
 }
@@ -67,8 +67,8 @@ std::vector<GalleryEntry> GalleryEntries(const FilmList& films, const std::vecto
         entry.index = i;
         entry.title = GalleryPlainText(films.NomFilm.at(i));
         entry.key = GalleryFoldKey(entry.title);
-        entry.media = GalleryPlainText(at(films.MediaFilm, i));
-        entry.duration = GalleryPlainText(at(films.DureeFilm, i));
+        entry.media = GalleryPlainText(itemOrEmpty(films.MediaFilm, i));
+        entry.duration = GalleryPlainText(itemOrEmpty(films.DureeFilm, i));
         const GalleryThumb thumb = size_t(i) < thumbs.size() ? thumbs[size_t(i)] : GalleryThumb();
         // A thumbnail without a size is as good as none: its card could not keep its place.
         if (!thumb.file.isEmpty() && thumb.width > 0 && thumb.height > 0)

@@ -100,7 +100,7 @@ qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
     return findLowered(text, view(lowered(marker)), from);
 }
 
-qsizetype DictMatches::find(qsizetype start)
+qsizetype DictMatches::endOf(qsizetype start)
 {
     if (!m_sorted) {
         std::sort(m_matches.begin(), m_matches.end());
@@ -127,7 +127,7 @@ qsizetype DictMatches::find(qsizetype start)
 qsizetype MatchingDictClose(QByteArrayView text, qsizetype start, DictMatches* known, const StopFlag* stop)
 {
     if (known) {
-        if (const qsizetype found = known->find(start); found >= 0)
+        if (const qsizetype found = known->endOf(start); found >= 0)
             return found;
     }
     // Walk the dictionary tags from start with a stack of the open ones: the record ends when

@@ -32,8 +32,7 @@ class DictMatches
 public:
     void insert(qsizetype start, qsizetype end) { m_matches.emplace_back(start, end), m_sorted = false; }
     // The end recorded for the "<dict>" at start, or -1 when none is.
-    qsizetype find(qsizetype start);
-    qsizetype size() const { return qsizetype(m_matches.size()); }
+    qsizetype endOf(qsizetype start);
 
 private:
     std::vector<std::pair<qsizetype, qsizetype>> m_matches;

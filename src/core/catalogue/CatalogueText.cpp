@@ -100,10 +100,10 @@ QString CataloguePackageOf(const QString& path)
 
 MappedCatalogue::~MappedCatalogue()
 {
-    close();
+    unmapCatalogue();
 }
 
-void MappedCatalogue::close()
+void MappedCatalogue::unmapCatalogue()
 {
     if (m_data)
         ::munmap(m_data, size_t(m_size));
@@ -112,9 +112,9 @@ void MappedCatalogue::close()
     m_released = 0;
 }
 
-bool MappedCatalogue::open(const QString& packagePath, CatalogueReadError& error)
+bool MappedCatalogue::mapCatalogue(const QString& packagePath, CatalogueReadError& error)
 {
-    close();
+    unmapCatalogue();
     struct stat st;
     QString path;
     const int fd = openCatalogue(packagePath, st, path, error);

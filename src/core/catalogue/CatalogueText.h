@@ -34,7 +34,7 @@ public:
     MappedCatalogue& operator=(const MappedCatalogue&) = delete;
     ~MappedCatalogue();
 
-    bool open(const QString& packagePath, CatalogueReadError& error);
+    bool mapCatalogue(const QString& packagePath, CatalogueReadError& error);
     // The whole text, without a copy (empty for an empty file).
     QByteArray contents() const;
     // The bytes before upTo will not be read again: their memory may be given back. Reading
@@ -42,7 +42,7 @@ public:
     void releaseUpTo(qsizetype upTo);
 
 private:
-    void close();
+    void unmapCatalogue();
     char* m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_released = 0;

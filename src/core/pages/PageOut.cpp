@@ -103,7 +103,7 @@ char* percentByte(char* at, unsigned byte)
 
 // The %XX of each UTF-8 byte of c, a character below U+0100 (all that links encode): at most six
 // bytes.
-char* percent(char* at, char32_t c)
+char* percentEscape(char* at, char32_t c)
 {
     if (c < 0x80)
         return percentByte(at, c);
@@ -219,7 +219,7 @@ void PageOut::linkTitle(QStringView title, const QByteArray& replacement)
                 c = 0xFFFD;
             }
             if (LinkMendEscapes(c)) {
-                at = percent(at, c);
+                at = percentEscape(at, c);
             } else if (c == U' ') {
                 std::memcpy(at, replacement.constData(), size_t(replacement.size()));
                 at += replacement.size();
@@ -239,7 +239,7 @@ void PageOut::imageSource(QStringView cover)
         for (; i < to; ++i) {
             const char16_t c = cover[i].unicode();
             if (c == u'%' || c == u'#' || c == u'?' || IsControlCharacter(c))
-                at = percent(at, c);
+                at = percentEscape(at, c);
             else
                 at = valueCharacter(at, cover, i, true);
         }
