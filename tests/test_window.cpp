@@ -2,7 +2,6 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageSettings.h"
-#include "desktop/window/AnchorPane.h"
 #include "desktop/window/BuildDescription.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/FieldAlignment.h"
@@ -11,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,7 +22,9 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -44,17 +46,44 @@ private slots:
     void creationOrderAndInvisibleControls();
     void textsAndSettings();
     void focusOrder();
-    void decPosCtrlShiftsByKind();
-    void typeCompil();
+    void alignmentShiftsControlsByKind();
+    void buildDescriptionNamesPlatformAndCompiler();
     void startsWithFocusInTitle();
     void coloursFollowDesktopPalette();
     void textsFitAtDesktopFontSizes_data();
     void textsFitAtDesktopFontSizes();
+    void controlsGrowWithFontAndStyle_data();
+    void controlsGrowWithFontAndStyle();
 
 private:
     static std::unique_ptr<MainWindow> openedWindow();
     static QWidget* control(MainWindow& window, const QString& name);
 };
+
+namespace
+{
+
+// Within a few pixels: the layout places the controls from the fonts' measures, which a
+// platform may round its own way.
+bool near(const QRect& actual, const QRect& expected)
+{
+    constexpr int Tolerance = 2;
+    return std::abs(actual.left() - expected.left()) <= Tolerance &&
+           std::abs(actual.top() - expected.top()) <= Tolerance &&
+           std::abs(actual.right() - expected.right()) <= Tolerance &&
+           std::abs(actual.bottom() - expected.bottom()) <= Tolerance;
+}
+
+QString placeFault(const QWidget* control, const QRect& expected)
+{
+    if (near(control->geometry(), expected))
+        return QString();
+    QString text;
+    QDebug(&text) << control->objectName() << control->geometry() << "instead of" << expected;
+    return text;
+}
+
+} // namespace
 
 std::unique_ptr<MainWindow> TestWindow::openedWindow()
 {
@@ -99,7 +128,7 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
 void TestWindow::beforeOpen()
 {
     MainWindow window(testApp().programState());
-    QCOMPARE(controlsOf(&window).TextFieldFich->geometry(), QRect(143, 84, 234, 22));
+    QCOMPARE(placeFault(controlsOf(&window).TextFieldFich, QRect(143, 84, 234, 22)), QString());
     QCOMPARE(controlsOf(&window).StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
     QCOMPARE(controlsOf(&window).StaticTextBuild->text(), QStringLiteral("…"));
     QCOMPARE(controlsOf(&window).TextFieldRech->toolTip(), QStringLiteral("Exemples :"));
@@ -147,11 +176,11 @@ void TestWindow::controls()
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
     QCOMPARE(window->centralWidget()->size(), MainWindow::DesignSize);
-    QCOMPARE(widget->geometry(), opened);
+    QCOMPARE(placeFault(widget, opened), QString());
 
     window->resize(window->size() + QSize(200, 100));
     QTRY_COMPARE(window->centralWidget()->size(), MainWindow::DesignSize + QSize(200, 100));
-    QCOMPARE(widget->geometry(), resized);
+    QTRY_COMPARE(placeFault(widget, resized), QString());
 }
 
 void TestWindow::sizeLimits()
@@ -159,18 +188,16 @@ void TestWindow::sizeLimits()
     const auto window = openedWindow();
     window->resize(100, 100);
     QTRY_COMPARE(window->centralWidget()->size(), QSize(600, 300));
-    QCOMPARE(controlsOf(window).TextAreaResult->geometry(), QRect(20, 212, 560, 68));
-    QCOMPARE(controlsOf(window).StaticTextBuild->geometry(), QRect(20, 282, 222, 16));
+    QTRY_COMPARE(placeFault(controlsOf(window).TextAreaResult, QRect(20, 212, 560, 68)), QString());
+    QCOMPARE(placeFault(controlsOf(window).StaticTextBuild, QRect(20, 282, 222, 16)), QString());
     QCOMPARE(window->maximumSize(), QSize(32000, 32000));
 }
 
 void TestWindow::creationOrderAndInvisibleControls()
 {
     MainWindow window(testApp().programState());
-    const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
-    QVERIFY(pane);
     QStringList names;
-    for (const QWidget* widget : pane->controls())
+    for (const QWidget* widget : window.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         names << widget->objectName();
     const QStringList visible{"PushBtnOuvFich",    "TextFieldFich",   "TextAreaResult",    "LabelInfo",
                               "PushBtnPressPap",   "ProgWheelMoul",   "PushBtnSauv",       "TextFieldTitre",
@@ -268,7 +295,7 @@ void TestWindow::focusOrder()
     QCOMPARE(QApplication::focusWidget(), controlsOf(window).TextFieldTitre);
 }
 
-void TestWindow::decPosCtrlShiftsByKind()
+void TestWindow::alignmentShiftsControlsByKind()
 {
     QMainWindow window;
     auto* content = new QWidget;
@@ -284,7 +311,7 @@ void TestWindow::decPosCtrlShiftsByKind()
     QCOMPARE(tops, (QList<int>{9, 52, 90, 130, 170}));
 }
 
-void TestWindow::typeCompil()
+void TestWindow::buildDescriptionNamesPlatformAndCompiler()
 {
     const QString text = Desktop::buildDescription();
     static const QRegularExpression shape(QStringLiteral("^\\S+ \\S+ - Qt \\((GCC|Clang|MSVC) [0-9.]+\\)$"));
@@ -423,6 +450,115 @@ void TestWindow::textsFitAtDesktopFontSizes()
     if (points == 9)
         QCOMPARE(controlsOf(window).LabelTitre->font().pointSize(), 9);
     QApplication::setFont(desktop);
+}
+
+void TestWindow::controlsGrowWithFontAndStyle_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("12 points, Fusion") << 12 << "Fusion";
+    QTest::newRow("12 points, Windows") << 12 << "Windows";
+    QTest::newRow("default font, Windows") << 0 << "Windows";
+}
+
+namespace
+{
+
+QString plainCaption(const QString& caption)
+{
+    QString plain = caption;
+    return plain.remove(QLatin1Char('&'));
+}
+
+// The first control whose text does not show whole, whose font was made smaller, or that
+// overlaps another; an empty text when there is none.
+QString growthFault(const QWidget* content)
+{
+    const int desktopPixels = QFontInfo(QApplication::font()).pixelSize();
+    const QList<QWidget*> controls = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* control : controls) {
+        const QString name = control->objectName();
+        const QFontMetrics metrics(control->font());
+        const int pixels = QFontInfo(control->font()).pixelSize();
+        const bool footer = name.startsWith(QLatin1String("StaticText"));
+        // The footer is of the design's smaller size, in proportion to the desktop's font.
+        if (footer ? pixels * 12 < 10 * desktopPixels - 6 : pixels < desktopPixels)
+            return name + QStringLiteral(": font of %1 px").arg(pixels);
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            const QRect room = label->contentsRect();
+            if (label->wordWrap() ? label->heightForWidth(room.width()) > room.height()
+                                  : metrics.horizontalAdvance(plainCaption(label->text())) > room.width() ||
+                                        metrics.height() > room.height())
+                return name + QStringLiteral(": text cut");
+        }
+        if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QString caption = plainCaption(button->text());
+            const int height = caption == QStringLiteral("✎") ? metrics.tightBoundingRect(caption).height()
+                                                              : metrics.height();
+            if (metrics.horizontalAdvance(caption) > room.width() || height > room.height())
+                return name + QStringLiteral(": caption cut");
+        }
+        if (const auto* popup = qobject_cast<const QComboBox*>(control)) {
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            const QRect room = popup->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, popup);
+            for (int i = 0; i < popup->count(); ++i) {
+                if (metrics.horizontalAdvance(popup->itemText(i)) > room.width() ||
+                    metrics.height() > room.height())
+                    return name + QStringLiteral(": item cut");
+            }
+        }
+        if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+            if (field->height() < field->sizeHint().height())
+                return name + QStringLiteral(": %1 high for %2")
+                                  .arg(field->height())
+                                  .arg(field->sizeHint().height());
+        }
+        if (!content->rect().contains(control->geometry()))
+            return name + QStringLiteral(": outside the window");
+        for (const QWidget* other : controls) {
+            if (other != control && other->geometry().intersects(control->geometry()))
+                return name + QStringLiteral(" overlaps ") + other->objectName();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+// With a larger desktop font or another style, the controls grow to show their texts whole,
+// keep the desktop's font and make room for each other; a window already open follows.
+void TestWindow::controlsGrowWithFontAndStyle()
+{
+    QFETCH(int, points);
+    QFETCH(QString, style);
+    const QFont desktopFont = QApplication::font();
+    const QString desktopStyle = QApplication::style()->name();
+    const auto window = openedWindow();
+    QCOMPARE(growthFault(window->centralWidget()), QString());
+
+    if (points > 0) {
+        QFont font = desktopFont;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    QApplication::setStyle(QStyleFactory::create(style));
+    QTRY_COMPARE(growthFault(window->centralWidget()), QString());
+    // The stop caption, which the open button shows during a read, fits too.
+    controlsOf(window).PushBtnOuvFich->setText(QStringLiteral("A&rrêter"));
+    QCOMPARE(growthFault(window->centralWidget()), QString());
+    if (points > 0)
+        QVERIFY(controlsOf(window).TextFieldTitre->height() > 22);
+
+    const auto later = openedWindow();
+    QCOMPARE(growthFault(later->centralWidget()), QString());
+    QApplication::setStyle(QStyleFactory::create(desktopStyle));
+    QApplication::setFont(desktopFont);
 }
 
 #include "test_window.moc"
