@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -316,6 +317,11 @@ void TestWindowLayout::controlsGrowWithFontAndStyle()
     QFETCH(QString, style);
     const QFont desktopFont = QApplication::font();
     const QString desktopStyle = QApplication::style()->name();
+    // A failed row leaves the next ones the desktop's font and style.
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(QStyleFactory::create(desktopStyle));
+        QApplication::setFont(desktopFont);
+    });
     const auto window = openedWindow();
     QCOMPARE(growthFault(window->centralWidget()), QString());
 
@@ -334,8 +340,6 @@ void TestWindowLayout::controlsGrowWithFontAndStyle()
 
     const auto later = openedWindow();
     QCOMPARE(growthFault(later->centralWidget()), QString());
-    QApplication::setStyle(QStyleFactory::create(desktopStyle));
-    QApplication::setFont(desktopFont);
 }
 
 FILMSTASH_APP_TEST_MAIN(TestWindowLayout)
