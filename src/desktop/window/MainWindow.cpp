@@ -21,15 +21,12 @@
 #include "desktop/window/WindowLayout.h"
 #include "desktop/window/WindowLook.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -134,8 +131,10 @@ void MainWindow::fitToContent()
     WindowLayout::fitControls(m_controls);
     QLayout* layout = m_content->layout();
     layout->invalidate();
-    const QSize bar(0, menuBar()->sizeHint().height());
-    setMinimumSize(MinimumContentSize.expandedTo(layout->minimumSize()) + bar);
+    // The information text wraps: the narrowest window is the one it needs most lines in.
+    QSize smallest = MinimumContentSize.expandedTo(layout->minimumSize());
+    smallest.setHeight(std::max(smallest.height(), layout->heightForWidth(smallest.width())));
+    setMinimumSize(smallest + QSize(0, menuBar()->sizeHint().height()));
     setMaximumSize(MaximumSize);
     layout->activate();
 }
