@@ -171,6 +171,7 @@ void WindowLayout::fitControls(const WindowControls& c)
     for (QLabel* label : {c.versionLabel, c.buildLabel, c.programNameLabel})
         label->setFont(designFont(label, 10, true));
 
+    // The replacement field holds one character: room for a wide one.
     const struct {
         QWidget* control;
         QSize design;
