@@ -166,7 +166,7 @@ void TestExportWindow::init()
     m_host = new ScriptedDialogHost;
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    CoversCopyProgress::ShowAfterMs = 1000;
+    CoversCopyProgress::setShowAfterMs(1000);
 }
 
 void TestExportWindow::cleanup()
@@ -645,7 +645,7 @@ void TestExportWindow::slowCoversCopy()
     const QByteArray cover(128 * 1024, 'c');
     for (int i = 0; i < 400; ++i)
         QVERIFY(writeFile(m_package + QStringLiteral("/Jaquettes/%1.jpg").arg(i), cover));
-    CoversCopyProgress::ShowAfterMs = 0;
+    CoversCopyProgress::setShowAfterMs(0);
 }
 
 // Cancelling the progress dialog of a covers copy leaves the older copy as it was.
@@ -764,7 +764,7 @@ void TestExportWindow::folderHeldByAnotherExport()
     ExportFolderLock other;
     ExportError error;
     QVERIFY(other.tryAcquire(dest(), &error));
-    ExportLockPrompt::WaitSeconds = 10;
+    ExportLockPrompt::setWaitSeconds(10);
     if (answer == 1)
         QTimer::singleShot(200, [&other] { other.release(); });
     exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))},
@@ -794,7 +794,7 @@ void TestExportWindow::quitWhileWaitingForAnotherExport()
     ExportFolderLock other;
     ExportError error;
     QVERIFY(other.tryAcquire(dest(), &error));
-    ExportLockPrompt::WaitSeconds = 10;
+    ExportLockPrompt::setWaitSeconds(10);
     QTimer::singleShot(200, m_window, [this] { m_window->close(); });
     QElapsedTimer clock;
     clock.start();

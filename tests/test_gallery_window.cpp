@@ -84,7 +84,7 @@ void TestGalleryWindow::init()
     m_host = new ScriptedDialogHost;
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    GalleryFlow::ShowAfterMs = 1000;
+    GalleryFlow::setShowAfterMs(1000);
 }
 
 void TestGalleryWindow::cleanup()
@@ -219,7 +219,7 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
                           jpeg(QSize(500, 900), qRgb(200, 0, i))));
     }
     controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Autre titre"));
-    GalleryFlow::ShowAfterMs = 0;
+    GalleryFlow::setShowAfterMs(0);
     m_opened.clear();
     m_host->answerFile(FileItem(site()));
     bool pressed = false;
@@ -254,7 +254,7 @@ void TestGalleryWindow::quitStopsPublication()
 {
     writePackage(120);
     importPackage();
-    GalleryFlow::ShowAfterMs = 0;
+    GalleryFlow::setShowAfterMs(0);
     m_host->answerFile(FileItem(site()));
     m_host->answerBox(1);
     bool closed = false;

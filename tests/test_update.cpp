@@ -98,8 +98,8 @@ void TestUpdate::initTestCase()
 void TestUpdate::init()
 {
     server.clear();
-    UpdateCheck::settings() = {server.site(), QStringLiteral("contact@example.org"),
-                               QStringLiteral("http://dl.example.net"), 15000, 5};
+    UpdateCheck::setSettings({server.site(), QStringLiteral("contact@example.org"),
+                              QStringLiteral("http://dl.example.net"), 15000, 5});
     openedUrls.clear();
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
@@ -185,8 +185,11 @@ void TestUpdate::check()
     if (!reply.isEmpty())
         server.route(VersionPath, reply);
     server.route(QStringLiteral("/moved.txt"), LoopbackHttpServer::response(200, versionFile("v.9.0.0")));
-    if (refused)
-        UpdateCheck::settings().siteUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    if (refused) {
+        UpdateCheck::Settings closed = UpdateCheck::settings();
+        closed.siteUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+        UpdateCheck::setSettings(closed);
+    }
     host->answerBox(answer);
 
     clickVersion();
@@ -211,7 +214,9 @@ void TestUpdate::check()
 // and a second click meanwhile asks nothing more.
 void TestUpdate::noAnswerEndsCheck()
 {
-    UpdateCheck::settings().noAnswerLimitMs = 500;
+    UpdateCheck::Settings impatient = UpdateCheck::settings();
+    impatient.noAnswerLimitMs = 500;
+    UpdateCheck::setSettings(impatient);
     server.route(VersionPath, QByteArray());
     host->answerBox(1);
     QElapsedTimer clock;
@@ -234,7 +239,9 @@ void TestUpdate::noAnswerEndsCheck()
 void TestUpdate::checkLeftOut()
 {
     delete window;
-    UpdateCheck::settings().offered = false;
+    UpdateCheck::Settings withoutCheck = UpdateCheck::settings();
+    withoutCheck.offered = false;
+    UpdateCheck::setSettings(withoutCheck);
     testApp().StartUp();
     window = testApp().window();
     QVERIFY(window && QTest::qWaitForWindowExposed(window));

@@ -2,10 +2,8 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageSettings.h"
-#include "desktop/window/AnchorPane.h"
 #include "desktop/window/BuildDescription.h"
 #include "desktop/window/BusyWheel.h"
-#include "desktop/window/FieldAlignment.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/MainWindow.h"
 
@@ -13,23 +11,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSlider>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <memory>
 
-// The main window as the user first sees it: its controls, their places, how they follow the
-// window's size, the Tab order, the layout touch-up, the build text and the logo.
+// The main window as the user first sees it: its controls, their texts and settings, the Tab
+// order, the colours, the build text and the logo. Their places are in test_window_layout.
 class TestWindow : public QObject
 {
     Q_OBJECT
@@ -38,18 +31,12 @@ private slots:
     void initTestCase();
     void missingLogoLeavesCanvasEmpty(); // first: the logo is kept once loaded
     void beforeOpen();
-    void controls_data();
-    void controls();
-    void sizeLimits();
     void creationOrderAndInvisibleControls();
     void textsAndSettings();
     void focusOrder();
-    void decPosCtrlShiftsByKind();
-    void typeCompil();
+    void buildDescriptionNamesPlatformAndCompiler();
     void startsWithFocusInTitle();
     void coloursFollowDesktopPalette();
-    void textsFitAtDesktopFontSizes_data();
-    void textsFitAtDesktopFontSizes();
 
 private:
     static std::unique_ptr<MainWindow> openedWindow();
@@ -99,78 +86,17 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
 void TestWindow::beforeOpen()
 {
     MainWindow window(testApp().programState());
-    QCOMPARE(controlsOf(&window).TextFieldFich->geometry(), QRect(143, 84, 234, 22));
     QCOMPARE(controlsOf(&window).StaticTextVersion->text(), QStringLiteral("v.0.0.0"));
     QCOMPARE(controlsOf(&window).StaticTextBuild->text(), QStringLiteral("…"));
     QCOMPARE(controlsOf(&window).TextFieldRech->toolTip(), QStringLiteral("Exemples :"));
     QVERIFY(!window.isVisible());
 }
 
-void TestWindow::controls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("opened");  // after Open, text fields one point higher
-    QTest::addColumn<QRect>("resized"); // with the content 200 wider and 100 higher
-
-    // clang-format off
-    QTest::newRow("1")  << "PushBtnOuvFich"    << "QPushButton"    << QRect(20, 85, 111, 20)   << QRect(20, 85, 111, 20);
-    QTest::newRow("2")  << "TextFieldFich"     << "QLineEdit"      << QRect(143, 83, 234, 22)  << QRect(143, 83, 434, 22);
-    QTest::newRow("3")  << "TextAreaResult"    << "QPlainTextEdit" << QRect(20, 212, 560, 468) << QRect(20, 212, 760, 568);
-    QTest::newRow("4")  << "LabelInfo"         << "QLabel"         << QRect(20, 14, 516, 60)   << QRect(20, 14, 716, 60);
-    QTest::newRow("5")  << "PushBtnPressPap"   << "QPushButton"    << QRect(460, 182, 120, 20) << QRect(660, 182, 120, 20);
-    QTest::newRow("7")  << "ProgWheelMoul"     << "BusyWheel"      << QRect(389, 87, 16, 16)   << QRect(589, 87, 16, 16);
-    QTest::newRow("9")  << "PushBtnSauv"       << "QPushButton"    << QRect(417, 85, 163, 20)  << QRect(617, 85, 163, 20);
-    QTest::newRow("10") << "TextFieldTitre"    << "QLineEdit"      << QRect(109, 117, 471, 22) << QRect(109, 117, 671, 22);
-    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(64, 182, 139, 20)  << QRect(64, 182, 139, 20);
-    QTest::newRow("12") << "PushBtnRafraich"   << "QPushButton"    << QRect(20, 182, 32, 20)   << QRect(20, 182, 32, 20);
-    QTest::newRow("13") << "StaticTextVersion" << "QLabel"         << QRect(523, 682, 57, 16)  << QRect(723, 782, 57, 16);
-    QTest::newRow("15") << "StaticTextBuild"   << "QLabel"         << QRect(20, 682, 222, 16)  << QRect(20, 782, 222, 16);
-    QTest::newRow("16") << "StaticTextNomProg" << "QLabel"         << QRect(250, 682, 100, 16) << QRect(250, 782, 300, 16);
-    QTest::newRow("17") << "CanCinetrove"      << "LogoCanvas"     << QRect(548, 12, 32, 32)   << QRect(748, 12, 32, 32);
-    QTest::newRow("18") << "LabelTitre"        << "QLabel"         << QRect(20, 119, 80, 20)   << QRect(20, 119, 80, 20);
-    QTest::newRow("19") << "TextFieldRech"     << "QLineEdit"      << QRect(169, 147, 379, 22) << QRect(169, 147, 579, 22);
-    QTest::newRow("20") << "LabelRech"         << "QLabel"         << QRect(20, 149, 140, 20)  << QRect(20, 149, 140, 20);
-    QTest::newRow("21") << "TextFieldRempl"    << "QLineEdit"      << QRect(560, 147, 20, 22)  << QRect(760, 147, 20, 22);
-    // clang-format on
-}
-
-void TestWindow::controls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, kind);
-    QFETCH(QRect, opened);
-    QFETCH(QRect, resized);
-
-    const auto window = openedWindow();
-    QWidget* widget = control(*window, name);
-    QVERIFY2(widget, qPrintable(name));
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-    QCOMPARE(window->centralWidget()->size(), MainWindow::DesignSize);
-    QCOMPARE(widget->geometry(), opened);
-
-    window->resize(window->size() + QSize(200, 100));
-    QTRY_COMPARE(window->centralWidget()->size(), MainWindow::DesignSize + QSize(200, 100));
-    QCOMPARE(widget->geometry(), resized);
-}
-
-void TestWindow::sizeLimits()
-{
-    const auto window = openedWindow();
-    window->resize(100, 100);
-    QTRY_COMPARE(window->centralWidget()->size(), QSize(600, 300));
-    QCOMPARE(controlsOf(window).TextAreaResult->geometry(), QRect(20, 212, 560, 68));
-    QCOMPARE(controlsOf(window).StaticTextBuild->geometry(), QRect(20, 282, 222, 16));
-    QCOMPARE(window->maximumSize(), QSize(32000, 32000));
-}
-
 void TestWindow::creationOrderAndInvisibleControls()
 {
     MainWindow window(testApp().programState());
-    const auto* pane = qobject_cast<AnchorPane*>(window.centralWidget());
-    QVERIFY(pane);
     QStringList names;
-    for (const QWidget* widget : pane->controls())
+    for (const QWidget* widget : window.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         names << widget->objectName();
     const QStringList visible{"PushBtnOuvFich",    "TextFieldFich",   "TextAreaResult",    "LabelInfo",
                               "PushBtnPressPap",   "ProgWheelMoul",   "PushBtnSauv",       "TextFieldTitre",
@@ -268,23 +194,7 @@ void TestWindow::focusOrder()
     QCOMPARE(QApplication::focusWidget(), controlsOf(window).TextFieldTitre);
 }
 
-void TestWindow::decPosCtrlShiftsByKind()
-{
-    QMainWindow window;
-    auto* content = new QWidget;
-    window.setCentralWidget(content);
-    const QList<QWidget*> controls{new QLineEdit(content), new QSlider(content), new QProgressBar(content),
-                                   new QPushButton(content), new QPlainTextEdit(content)};
-    for (int i = 0; i < controls.size(); ++i)
-        controls[i]->setGeometry(10, 10 + 40 * i, 100, 20);
-    Desktop::alignFieldsWithLabels(&window);
-    QList<int> tops;
-    for (const QWidget* widget : controls)
-        tops << widget->y();
-    QCOMPARE(tops, (QList<int>{9, 52, 90, 130, 170}));
-}
-
-void TestWindow::typeCompil()
+void TestWindow::buildDescriptionNamesPlatformAndCompiler()
 {
     const QString text = Desktop::buildDescription();
     static const QRegularExpression shape(QStringLiteral("^\\S+ \\S+ - Qt \\((GCC|Clang|MSVC) [0-9.]+\\)$"));
@@ -370,59 +280,6 @@ void TestWindow::coloursFollowDesktopPalette()
     QCoreApplication::processEvents();
     QCOMPARE(controlsOf(window).LabelRech->palette().color(QPalette::WindowText),
              light.color(QPalette::WindowText));
-}
-
-void TestWindow::textsFitAtDesktopFontSizes_data()
-{
-    QTest::addColumn<int>("points");
-    QTest::newRow("9 points") << 9;
-    QTest::newRow("10 points") << 10;
-    QTest::newRow("11 points") << 11;
-    QTest::newRow("12 points") << 12;
-}
-
-// Whatever the desktop's font size, no label or button cuts its text: the text's bounding
-// rectangle lies within the room the control gives it.
-void TestWindow::textsFitAtDesktopFontSizes()
-{
-    QFETCH(int, points);
-    const QFont desktop = QApplication::font();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(points);
-    QApplication::setFont(font);
-    const auto window = openedWindow();
-    window->show();
-
-    for (QLabel* label : {controlsOf(window).LabelInfo, controlsOf(window).LabelTitre,
-                          controlsOf(window).LabelRech, controlsOf(window).StaticTextVersion,
-                          controlsOf(window).StaticTextBuild, controlsOf(window).StaticTextNomProg}) {
-        const QRect room = label->contentsRect();
-        const QFontMetrics metrics(label->font());
-        const int flags =
-            int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
-        const QRect needed = metrics.boundingRect(room, flags, label->text());
-        QVERIFY2(room.contains(needed), qPrintable(label->objectName()));
-        QVERIFY2(label->font().pointSizeF() <= points, qPrintable(label->objectName()));
-    }
-    // The open button shows its stop caption during an import: both must fit.
-    for (const auto& [button, captions] :
-         {std::pair<QPushButton*, QStringList>{controlsOf(window).PushBtnOuvFich,
-                                               {"&Ouvrir Fichier", "A&rrêter"}},
-          {controlsOf(window).PushBtnSauv, {controlsOf(window).PushBtnSauv->text()}},
-          {controlsOf(window).PushBtnPressPap, {controlsOf(window).PushBtnPressPap->text()}}}) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QFontMetrics metrics(button->font());
-        for (const QString& caption : captions) {
-            const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
-            QVERIFY2(room.contains(needed), qPrintable(button->objectName() + QLatin1Char(' ') + caption));
-        }
-    }
-    // A font that fits is kept as the desktop gives it.
-    if (points == 9)
-        QCOMPARE(controlsOf(window).LabelTitre->font().pointSize(), 9);
-    QApplication::setFont(desktop);
 }
 
 #include "test_window.moc"

@@ -26,7 +26,7 @@ qint64 ticksSince(const QElapsedTimer& clock)
     return clock.elapsed() * 60 / 1000;
 }
 
-std::optional<Sound> loadZoum()
+std::optional<Sound> loadProgramSound()
 {
     registerSoundResources();
     const QString path = QStringLiteral(":/resources/Zoum.wav");
@@ -67,8 +67,8 @@ void beep(qint16 n)
 Sound* programSound()
 {
     // One attempt only: a sound that failed to load stays missing for the whole run.
-    static std::optional<Sound> zoum = loadZoum();
-    return zoum ? &*zoum : nullptr;
+    static std::optional<Sound> sound = loadProgramSound();
+    return sound ? &*sound : nullptr;
 }
 
 void play(Sound& sound)

@@ -30,7 +30,7 @@ CoversCopyProgress::CoversCopyProgress(QWidget* window, ProgramState& state)
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
-    m_dialog->setMinimumDuration(ShowAfterMs);
+    m_dialog->setMinimumDuration(s_showAfterMs);
 }
 
 CoversCopyProgress::~CoversCopyProgress()
@@ -66,7 +66,7 @@ CoversCopyResult CoversCopyProgress::run(const std::function<CoversCopyResult(co
     });
     QObject::connect(copier.get(), &QThread::finished, &follow, [] {}); // wakes the loop below
     m_dialog->setValue(0); // starts the clock of the minimum duration
-    if (ShowAfterMs <= 0)
+    if (s_showAfterMs <= 0)
         m_dialog->show();
     const BusyScope busy(m_state);
     copier->start();

@@ -28,10 +28,14 @@ public:
     // once it has ended.
     CoversCopyResult run(const std::function<CoversCopyResult(const CopyProgressFn&)>& copy);
 
-    // How long a copy runs before the dialog shows.
-    static inline int ShowAfterMs = 1000;
+    // How long a copy runs before the dialog shows: a second, unless a test asks for the
+    // dialog at once (0) to drive it.
+    static int showAfterMs() { return s_showAfterMs; }
+    static void setShowAfterMs(int milliseconds) { s_showAfterMs = milliseconds; }
 
 private:
+    static inline int s_showAfterMs = 1000;
+
     ProgramState& m_state;
     QPointer<QProgressDialog> m_dialog;
 };

@@ -25,7 +25,7 @@ bool waitOnce(ExportFolderLock& lock, const QString& folder, ExportError& error,
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     // Closing the window ends the wait: the export does not go on once the window is gone.
-    const bool taken = lock.acquire(folder, ExportLockPrompt::WaitSeconds, &error, {}, [&state] {
+    const bool taken = lock.acquire(folder, ExportLockPrompt::waitSeconds(), &error, {}, [&state] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return state.quitting();
     });

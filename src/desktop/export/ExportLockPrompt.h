@@ -20,6 +20,11 @@ public:
     static bool acquire(ExportFolderLock& lock, const QString& folder, const QString& package,
                         const Dialogs& dialogs);
 
-    // How long one wait lasts before the question comes back; the window keeps drawing meanwhile.
-    static inline double WaitSeconds = 10;
+    // How long one wait lasts before the question comes back (ten seconds; a test shortens it);
+    // the window keeps drawing meanwhile.
+    static double waitSeconds() { return s_waitSeconds; }
+    static void setWaitSeconds(double seconds) { s_waitSeconds = seconds; }
+
+private:
+    static inline double s_waitSeconds = 10;
 };

@@ -87,7 +87,7 @@ GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& pack
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
-    dialog.setMinimumDuration(ShowAfterMs);
+    dialog.setMinimumDuration(s_showAfterMs);
 
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
@@ -127,7 +127,7 @@ GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& pack
     });
     QObject::connect(worker.get(), &QThread::finished, &follow, [] {}); // wakes the loop below
     dialog.setValue(0); // starts the clock of the minimum duration
-    if (ShowAfterMs <= 0)
+    if (s_showAfterMs <= 0)
         dialog.show();
     const BusyScope busy(m_dialogs.state());
     worker->start();

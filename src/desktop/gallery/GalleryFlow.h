@@ -30,10 +30,14 @@ public:
     // The menu item's action.
     void publish();
 
-    // How long a publication runs before its dialog shows; tests set it.
-    static inline int ShowAfterMs = 1000;
+    // How long a publication runs before its dialog shows: a second, unless a test asks for the
+    // dialog at once (0) to drive it.
+    static int showAfterMs() { return s_showAfterMs; }
+    static void setShowAfterMs(int milliseconds) { s_showAfterMs = milliseconds; }
 
 private:
+    static inline int s_showAfterMs = 1000;
+
     GalleryPublishResult run(const FilmList& films, const QString& package, const QString& folder,
                              const GallerySettings& settings);
     void tellOutcome(const GalleryPublishResult& result, const QString& folder);

@@ -35,10 +35,10 @@ ClipboardCopy::ClipboardCopy(QPushButton* copyButton, ResultView& view, ImportRu
     : QObject(parent), m_view(view), m_import(import), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ClipboardCopy"));
-    connect(copyButton, &QPushButton::clicked, this, &ClipboardCopy::copy);
+    connect(copyButton, &QPushButton::clicked, this, &ClipboardCopy::copyShownPage);
 }
 
-void ClipboardCopy::copy()
+void ClipboardCopy::copyShownPage()
 {
     if (!m_import.readFirst())
         return;

@@ -22,7 +22,7 @@ public:
                   const CatalogueSession& session, const Dialogs& dialogs, QObject* parent);
 
 private:
-    void copy();
+    void copyShownPage();
 
     ResultView& m_view;
     ImportRun& m_import;

@@ -66,17 +66,29 @@ private:
     QString& m_reply;
 };
 
-} // namespace
-
-UpdateCheck::Settings& UpdateCheck::settings()
+// The one place the settings live; tests replace them through UpdateCheck::setSettings.
+UpdateCheck::Settings& settingsInUse()
 {
-    static Settings current = [] {
-        Settings built{QStringLiteral(FILMSTASH_SITE_URL), QStringLiteral(FILMSTASH_CONTACT_MAIL),
-                       QStringLiteral(FILMSTASH_DOWNLOAD_URL)};
+    static UpdateCheck::Settings current = [] {
+        UpdateCheck::Settings built{QStringLiteral(FILMSTASH_SITE_URL),
+                                    QStringLiteral(FILMSTASH_CONTACT_MAIL),
+                                    QStringLiteral(FILMSTASH_DOWNLOAD_URL)};
         built.offered = FILMSTASH_UPDATE_CHECK != 0;
         return built;
     }();
     return current;
+}
+
+} // namespace
+
+const UpdateCheck::Settings& UpdateCheck::settings()
+{
+    return settingsInUse();
+}
+
+void UpdateCheck::setSettings(const Settings& settings)
+{
+    settingsInUse() = settings;
 }
 
 UpdateCheck::UpdateCheck(const QLabel* versionLabel, const Dialogs& dialogs, QObject* parent)

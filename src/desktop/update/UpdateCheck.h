@@ -35,8 +35,9 @@ public:
         // never goes to the network.
         bool offered = true;
     };
-    // The settings in use, which a test may set.
-    static Settings& settings();
+    // The settings in use: those the program was built with, unless a test set others.
+    static const Settings& settings();
+    static void setSettings(const Settings& settings);
 
     // The version the site's is compared with is the label's text.
     UpdateCheck(const QLabel* versionLabel, const Dialogs& dialogs, QObject* parent);

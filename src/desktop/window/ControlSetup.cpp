@@ -4,6 +4,7 @@
 #include "core/common/Localisation.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/BusyWheel.h"
+#include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WindowControls.h"
 
@@ -100,4 +101,16 @@ void ControlSetup::setFocusOrder(const WindowControls& c)
     };
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void ControlSetup::followBusyState(const WindowControls& c, bool idle)
+{
+    // While an import runs the open button stays enabled: it is the stop button then.
+    c.openButton->setText(KeyboardAccess::openButtonCaption(idle));
+    QWidget* const followers[] = {
+        c.saveButton,       c.copyButton, c.refreshButton, c.titleField,       c.searchField,
+        c.replacementField, c.pagePopup,  c.buildLabel,    c.programNameLabel, c.versionLabel,
+    };
+    for (QWidget* control : followers)
+        control->setEnabled(idle);
 }

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/window/FieldAlignment.h"
 
-#include "desktop/window/AnchorPane.h"
-
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSlider>
 #include <QThread>
-
-namespace Desktop
-{
+#include <QVariant>
 
 namespace
 {
+
+// The shift goes with the control, so that whichever layout places it applies it.
+const char* const VerticalShiftProperty = "filmstashVerticalShift";
 
 int shiftFor(const QWidget* control)
 {
@@ -26,23 +26,48 @@ int shiftFor(const QWidget* control)
 
 } // namespace
 
+namespace Desktop
+{
+
 void alignFieldsWithLabels(QMainWindow* window)
 {
-    // A pane keeps the design rectangles: moving those keeps the shift through every resize.
     QWidget* content = window->centralWidget() ? window->centralWidget() : window;
-    auto* pane = qobject_cast<AnchorPane*>(content);
-    const QList<QWidget*> controls =
-        pane ? pane->controls() : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* control : controls) {
+    QLayout* layout = content->layout();
+    for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int shift = shiftFor(control);
         if (shift != 0) {
-            if (pane)
-                pane->setDesignRect(control, pane->designRect(control).translated(0, shift));
+            if (layout)
+                ShiftedWidgetItem::setVerticalShift(control,
+                                                    ShiftedWidgetItem::verticalShift(control) + shift);
             else
                 control->move(control->x(), control->y() + shift);
         }
         QThread::yieldCurrentThread();
     }
+    if (layout) {
+        layout->invalidate();
+        layout->activate();
+    }
 }
 
 } // namespace Desktop
+
+ShiftedWidgetItem::ShiftedWidgetItem(QWidget* control, Qt::Alignment alignment) : QWidgetItem(control)
+{
+    setAlignment(alignment);
+}
+
+void ShiftedWidgetItem::setGeometry(const QRect& rect)
+{
+    QWidgetItem::setGeometry(rect.translated(0, verticalShift(widget())));
+}
+
+int ShiftedWidgetItem::verticalShift(const QWidget* control)
+{
+    return control->property(VerticalShiftProperty).toInt();
+}
+
+void ShiftedWidgetItem::setVerticalShift(QWidget* control, int shift)
+{
+    control->setProperty(VerticalShiftProperty, shift);
+}

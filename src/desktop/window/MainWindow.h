@@ -3,36 +3,24 @@
 
 #include "desktop/dialogs/Dialogs.h"
 #include "desktop/import/CatalogueSession.h"
+#include "desktop/window/WindowControls.h"
 
 #include <QMainWindow>
 
-class AnchorPane;
-class BusyWheel;
-class ClipboardCopy;
-class ExportFlow;
-class FooterLinks;
+#include <memory>
+
+class CloseGuard;
 class GalleryFlow;
 class ImportRun;
-class LogoCanvas;
 class PreferencesStore;
-class ProgramState;
-
 class PreviewInBrowser;
-class QComboBox;
-class QLabel;
-class QLineEdit;
+class ProgramState;
 class QMenuBar;
-class QPlainTextEdit;
-class QPushButton;
-class ResultView;
-class UpdateCheck;
-struct WindowControls;
 
 // The program's one window, a view: it builds and lays out the controls, creates the parts
 // that own each concern (the import run, the result view, the copy, the export, the gallery,
-// the preview, the update check, the footer links, the preferences) and connects them. The
-// controls are created in the order they are declared here; from outside they are found by
-// their object names.
+// the preview, the update check, the footer links, the preferences) and connects them. From
+// outside the controls are found by their object names.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -55,9 +43,6 @@ public:
     // and nothing done, while the window is busy.
     bool openCatalogue(const FileItem& package);
 
-    // The File menu's commands that have no button.
-    void showPreview();
-    void publishGallery();
     // Whether the gallery can be published: a catalogue has been read.
     bool galleryAvailable() const;
 
@@ -68,56 +53,25 @@ public:
     const CatalogueSession& catalogue() const { return m_session; }
     CatalogueSession& catalogue() { return m_session; }
 
-private:
-    const Dialogs m_dialogs;
-    AnchorPane* const m_pane;
-    QPushButton* const m_openButton;
-    QLineEdit* const m_catalogueField;
-    QPlainTextEdit* const m_resultArea;
-    QLabel* const m_infoLabel;
-    QPushButton* const m_copyButton;
-    BusyWheel* const m_busyWheel;
-    QPushButton* const m_saveButton;
-    QLineEdit* const m_titleField;
-    QComboBox* const m_pagePopup;
-    QPushButton* const m_refreshButton;
-    QLabel* const m_versionLabel;
-    QLabel* const m_buildLabel;
-    QLabel* const m_programNameLabel;
-    LogoCanvas* const m_logo;
-    QLabel* const m_titleLabel;
-    QLineEdit* const m_searchField;
-    QLabel* const m_searchLabel;
-    QLineEdit* const m_replacementField;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void fitToDesignSize();
+    // Sizes the controls for the present font and style, and the window around them.
+    void fitToContent();
+    // The parts, each owning its concern; what they share is the catalogue session.
     void createParts();
-    WindowControls controls() const;
     void connectMenuCommands();
-    // The controls that follow the busy state: off while the program is busy, the open button
-    // then being the stop button.
-    void followBusyState(bool idle);
 
-    // Whether the window must stay open: the user chose not to stop an import.
-    bool keepOpen();
-    // Saves the preferences once and quits.
-    void closeAndQuit();
-    void showFirstRunNotes();
-
+    const Dialogs m_dialogs;
+    QWidget* const m_content;
+    const WindowControls m_controls;
     CatalogueSession m_session;
     ImportRun* m_import = nullptr;
-    ResultView* m_result = nullptr;
-    ClipboardCopy* m_copy = nullptr;
-    ExportFlow* m_export = nullptr;
     GalleryFlow* m_gallery = nullptr;
     PreviewInBrowser* m_preview = nullptr;
     PreferencesStore* m_prefs = nullptr;
-    UpdateCheck* m_updateCheck = nullptr;
-    FooterLinks* m_footer = nullptr;
+    std::unique_ptr<CloseGuard> m_closing;
     bool m_restyling = false;
 };

@@ -3,24 +3,17 @@
 
 #include "core/common/Localisation.h"
 #include "core/pages/PageSettings.h"
-#include "core/update/InfoLinks.h"
-#include "desktop/dialogs/ProgramState.h"
-
 #include "desktop/dialogs/DesktopServices.h"
-#include "desktop/import/ImportRun.h"
+#include "desktop/dialogs/ProgramState.h"
 #include "desktop/prefs/PreferencesStore.h"
-#include "desktop/update/UpdateCheck.h"
 #include "desktop/window/BuildDescription.h"
+#include "desktop/window/CloseGuard.h"
 #include "desktop/window/FieldAlignment.h"
-#include "desktop/window/WindowControls.h"
-#include "desktop/window/WindowLook.h"
+#include "desktop/window/FirstRunNotes.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
-#include <QUrl>
 
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
 // and shows the window. Without a usable preferences folder the program cannot keep its
@@ -28,21 +21,22 @@
 void MainWindow::Open()
 {
     Desktop::alignFieldsWithLabels(this);
-    m_versionLabel->setText(Desktop::shortVersion());
-    m_buildLabel->setText(Desktop::buildDescription());
-    WindowLook::fitFonts(controls(), *m_pane);
+    m_controls.versionLabel->setText(Desktop::shortVersion());
+    m_controls.buildLabel->setText(Desktop::buildDescription());
+    fitToContent();
     m_dialogs.state().setQuitting(false);
 
     if (m_prefs->openFolder()) {
-        m_searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') + DefaultSearchPrefix +
-                                  QLatin1Char('\n') + FilmDatabaseSearchPrefix);
+        m_controls.searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') +
+                                           DefaultSearchPrefix + QLatin1Char('\n') +
+                                           FilmDatabaseSearchPrefix);
         const bool firstRun = m_prefs->load();
         m_dialogs.state().setIdle(true);
         // Typing at once goes to the page title, the first field the Tab key visits.
-        m_titleField->setFocus();
+        m_controls.titleField->setFocus();
         show();
         if (firstRun)
-            showFirstRunNotes();
+            showFirstRunNotes(m_dialogs);
     } else {
         Desktop::beep(1);
         Desktop::alert(QStringLiteral(
@@ -52,52 +46,12 @@ void MainWindow::Open()
     }
 }
 
-void MainWindow::showFirstRunNotes()
-{
-    const qint16 answer =
-        m_dialogs.showMessage(Localisation::Txt_NotesInfos(), QString(), Localisation::Btn_Ok(),
-                              Localisation::Btn_FAQ(), QString(), Desktop::IconNote);
-    if (answer == 2)
-        QDesktopServices::openUrl(QUrl(InfoLinks::FaqPage(UpdateCheck::settings().siteUrl)));
-}
-
-// Whether the window must stay open. While an import runs the user is asked first; choosing
-// to stop marks the program idle, and the window may close.
-bool MainWindow::keepOpen()
-{
-    ProgramState& state = m_dialogs.state();
-    if (!state.quitting() && !state.idle()) {
-        Desktop::beep(1);
-        const qint16 answer = m_dialogs.showMessage(
-            Localisation::Txt_ProcessEnCours(), QString(), Localisation::Btn_StopEtQuit(),
-            Localisation::Btn_NePasQuit(), QString(), Desktop::IconCaution);
-        if (answer == 1)
-            state.holdIdle(true);
-    }
-    return !state.idle();
-}
-
-// Closing the one window ends the program: the preferences are saved once, then the
-// application quits. The quit waits for the event loop, which may not run yet when the window
-// closes during the start.
-void MainWindow::closeAndQuit()
-{
-    if (m_dialogs.state().quitting())
-        return;
-    m_dialogs.state().setQuitting(true);
-    // A run still under way stops now, while the settings are saved, so that nothing of it
-    // holds the program up once the window is gone.
-    m_import->stopForQuit();
-    m_prefs->save();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepOpen()) {
+    if (m_closing->keepOpen()) {
         event->ignore();
         return;
     }
     event->accept();
-    closeAndQuit();
+    m_closing->closeAndQuit();
 }

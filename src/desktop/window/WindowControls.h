@@ -8,9 +8,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 
-// The window's visible controls, for the helpers that give them their keys and their names for
-// screen readers. Each carries its name as its object name ("PushBtnOuvFich").
+// The window's visible controls, in the order they are made. Each carries its name as its
+// object name ("PushBtnOuvFich"), by which screen readers and tests find it.
 struct WindowControls {
     QPushButton* openButton;
     QLineEdit* catalogueField;
@@ -31,3 +32,6 @@ struct WindowControls {
     QLabel* searchLabel;
     QLineEdit* replacementField;
 };
+
+// Makes the controls on the content, with their texts at creation and their names.
+WindowControls createWindowControls(QWidget* content);
