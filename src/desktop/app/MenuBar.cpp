@@ -60,6 +60,15 @@ QAction* addSeparator(QMenu* menu, const char* name, QAction::MenuRole role)
     return separator;
 }
 
+// The catalogues read last, under Open; the application lists them each time the menu opens.
+void addRecentMenu(QMenu* fileMenu)
+{
+    QMenu* recent = fileMenu->addMenu(QCoreApplication::translate("MenuBar", "Ouvrir un catalogue récent"));
+    recent->setObjectName(QStringLiteral("FichierRecents"));
+    recent->menuAction()->setObjectName(QStringLiteral("FichierRecents"));
+    recent->menuAction()->setProperty("windowCommand", true);
+}
+
 // Gives every item of the menu its underlined letter, each a different one.
 void markItems(QMenu* menu)
 {
@@ -90,6 +99,8 @@ void buildFileMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
     for (const FileCommand& command : fileCommands()) {
         QAction* item = addItem(menu, command.name, command.caption, command.shortcut);
         item->setProperty("windowCommand", true);
+        if (qstrcmp(command.name, "FichierOuvrir") == 0)
+            addRecentMenu(menu);
     }
     addSeparator(menu, "UntitledSeparator1", QAction::NoRole);
     QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),
