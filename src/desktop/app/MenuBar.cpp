@@ -67,19 +67,24 @@ void addRecentMenu(QMenu* fileMenu)
     recent->setObjectName(QStringLiteral("FichierRecents"));
     recent->menuAction()->setObjectName(QStringLiteral("FichierRecents"));
     recent->menuAction()->setProperty("windowCommand", true);
+    recent->menuAction()->setMenuRole(QAction::NoRole);
+    // The commands keep the letters they had before it came.
+    recent->menuAction()->setProperty("markedLast", true);
 }
 
 // Gives every item of the menu its underlined letter, each a different one.
 void markItems(QMenu* menu)
 {
     QList<QAction*> items;
-    QStringList captions;
-    for (QAction* item : menu->actions()) {
-        if (!item->isSeparator()) {
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && !item->property("markedLast").toBool())
             items << item;
-            captions << Mnemonics::plain(item->text());
-        }
-    }
+    for (QAction* item : menu->actions())
+        if (item->property("markedLast").toBool())
+            items << item;
+    QStringList captions;
+    for (const QAction* item : items)
+        captions << Mnemonics::plain(item->text());
     const QStringList marked = Mnemonics::assign(captions);
     for (qsizetype i = 0; i < items.size(); ++i)
         items.at(i)->setText(marked.at(i));
