@@ -28,8 +28,11 @@ void onEndingSignal(int signalNumber)
     const int savedErrno = errno;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     const int fd = signalWriteEnd().load();
-    if (fd >= 0) [[maybe_unused]]
+    if (fd >= 0) {
+        // A full socket already holds signals enough to end the program: nothing is lost.
         const ssize_t written = ::write(fd, &number, 1);
+        static_cast<void>(written);
+    }
     errno = savedErrno;
 }
 
