@@ -2,15 +2,20 @@
 // Times the user's flows through the real window (offscreen), on a generated catalogue:
 //   window_flows [FILMS] [--covers SIZE_KB]
 // - import: from the chosen package to the end message, with the page in the result area;
-// - the longest gap between the ticks of a 10 ms timer meanwhile (how long the window froze);
+// - the longest gap between the ticks of a 10 ms timer meanwhile (how long the window froze),
+//   and, for comparison, that gap while the file is read on the user-interface thread, as the
+//   window did before the worker read it;
 // - switching the popup between the list page, the style sheet and the table page;
-// - the export of the three files and, with --covers, of one cover of SIZE_KB per film.
+// - the export of the three files and, with --covers, of one cover of SIZE_KB per film;
+// - quitting while a read is under way: from the close to the window gone.
 // Dialogs are answered by a host of this program, so the times are the program's own.
 
 #include "CatalogueGenerator.h"
+#include "core/catalogue/CatalogueText.h"
 #include "desktop/app/App.h"
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DialogHost.h"
+#include "desktop/import/ImportRun.h"
 #include "desktop/window/MainWindow.h"
 
 #include <QComboBox>
@@ -22,7 +27,9 @@
 #include <QQueue>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 
 namespace
@@ -143,21 +150,41 @@ int main(int argc, char** argv)
     auto* area = window->findChild<QPlainTextEdit*>(QStringLiteral("TextAreaResult"));
     QCoreApplication::processEvents();
 
+    // The file read on the user-interface thread, as the reading path did before.
+    StallMeter stalls;
+    {
+        FilmList films;
+        QByteArray text;
+        CatalogueReadError error;
+        stalls.start();
+        LoadCatalogueText(package, films, text, error);
+        std::printf("reading the file on the user-interface thread (the former reading path): longest "
+                    "stall %lld ms\n",
+                    stalls.stop());
+    }
+
     // Import.
     QElapsedTimer clock;
     host.clock = &clock;
-    StallMeter stalls;
     host.files.enqueue(FileItem(package));
     stalls.start();
     clock.start();
     open->click();
     const qint64 clickMs = clock.elapsed();
+    // The worker's part (reading and cutting the file) apart from the end's (the page shown).
+    waitUntil([&] { return window->findChild<ImportRun*>()->workerFinished() || host.endMessageMs >= 0; });
+    const qint64 workerStall = stalls.stop();
+    const qint64 workerMs = clock.elapsed();
+    stalls.start();
     waitUntil([&] { return host.endMessageMs >= 0; });
-    const qint64 importStall = stalls.stop();
-    std::printf("import: %lld ms from the chosen package to the end message (reading the file in the "
-                "button's handler: %lld ms); result area %lld characters; longest stall of the event "
-                "loop %lld ms\n",
-                host.endMessageMs, clickMs, qint64(area->document()->characterCount()), importStall);
+    const qint64 endStall = stalls.stop();
+    std::printf(
+        "import: %lld ms from the chosen package to the end message (in the button's handler: %lld ms); "
+        "result area %lld characters\n"
+        "  longest stall of the event loop while the worker read and cut the file (%lld ms): %lld ms; "
+        "while the end showed the page: %lld ms\n",
+        host.endMessageMs, clickMs, qint64(area->document()->characterCount()), workerMs, workerStall,
+        endStall);
     std::printf("  end message: %s\n", qPrintable(QString(host.lastMessage).replace(QLatin1Char('\n'), ' ')));
 
     // Popup.
@@ -185,7 +212,22 @@ int main(int argc, char** argv)
     const int copied = QDir(site + QStringLiteral("/Jaquettes")).entryList(QDir::Files).size();
     std::printf("export: %lld ms for the three files%s (%d covers copied); longest stall %lld ms\n", exportMs,
                 coverKB > 0 ? " and the covers" : "", copied, exportStall);
-    Desktop::setDialogHost(nullptr);
+    // Quitting in the middle of a read: the window goes without waiting for the file.
+    std::atomic<bool> reading{false};
+    window->findChild<ImportRun*>()->setReadObserver([&reading](qsizetype) { reading = true; });
+    host.files.enqueue(FileItem(package));
+    open->click();
+    waitUntil([&] { return reading.load(); });
+    QThread* worker = window->findChild<QThread*>(QStringLiteral("ThreadMouline"));
+    clock.restart();
+    window->close(); // the question about the run is answered "stop and quit"
+    const qint64 closeMs = clock.elapsed();
+    worker->wait();
+    const qint64 workerEndMs = clock.elapsed();
     delete window;
+    std::printf("quit during a read: %lld ms from the close to the window gone (the close, settings saved: "
+                "%lld ms; the worker ended after %lld ms)\n",
+                clock.elapsed(), closeMs, workerEndMs);
+    Desktop::setDialogHost(nullptr);
     return 0;
 }

@@ -13,9 +13,11 @@ packages=(cmake g++ make ccache qt6-base-dev libcanberra-dev qt6-tools-dev qt6-l
 # Qt Gui's through FreeType), found by pkg-config.
 packages+=(zlib1g-dev libbrotli-dev pkg-config)
 # The tests: Qt's own French texts, the desktop's checkers of the menu entry and the
-# AppStream description, strace, which kills the export tool at each step of its commit,
-# systemd's checker of the nightly units, and reuse, which checks every file's licence.
-packages+=(qt6-translations-l10n desktop-file-utils appstream strace systemd reuse)
+# AppStream description, shared-mime-info's type database (the catalogue file's type), a
+# session bus of the test's own (dbus-daemon: one window for the session), strace, which kills
+# the export tool at each step of its commit, systemd's checker of the nightly units, and
+# reuse, which checks every file's licence.
+packages+=(qt6-translations-l10n desktop-file-utils appstream shared-mime-info dbus-daemon strace systemd reuse)
 # Covers drawn as SVG, and TIFF or WebP covers: Qt reads them through these plugins.
 packages+=(libqt6svg6 qt6-image-formats-plugins)
 # The gallery's browser test: Debian's chromium, and node and npm only when neither command is

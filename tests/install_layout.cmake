@@ -14,6 +14,7 @@ set(expected
     bin/filmstashhtml-export
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
+    share/mime/packages/${APP_ID}.xml
     share/icons/hicolor/scalable/apps/filmstashhtml.svg
     share/man/man1/filmstashhtml.1.gz
     share/man/man1/filmstashhtml-export.1.gz

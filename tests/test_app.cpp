@@ -3,6 +3,8 @@
 #include "ScriptedDialogHost.h"
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/prefs/PreferencesStore.h"
+#include "desktop/preview/PreviewFolderLock.h"
+#include "desktop/preview/PreviewInBrowser.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/MainWindow.h"
 
@@ -17,7 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The program's start, its menus, the busy flag and every way it ends.
 class TestApp : public QObject
@@ -33,8 +39,8 @@ private slots:
     void startUp_data();
     void startUp();
     void missingConfigFolderIsMade();
-    void fallbackPreferencesFolder();
-    void noUsablePreferencesFolder();
+    void noPreferencesFolder_data();
+    void noPreferencesFolder();
     void qtTextsFollowTheProgramsLanguage();
     void busyFlag_data();
     void busyFlag();
@@ -47,6 +53,10 @@ private slots:
     void quitDuringRunStopsItAtOnce();
     void quitPaths_data();
     void quitPaths();
+    void endingSignalQuits_data();
+    void endingSignalQuits();
+    void abandonedPreviewFoldersRemoved();
+    void openRecentMenu();
 
 private:
     static QString prefsFile() { return testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"); }
@@ -82,7 +92,8 @@ MainWindow* TestApp::start(bool withPrefs)
 
 void TestApp::init()
 {
-    QFile::remove(testConfigFolder()); // a file left in the folder's way
+    QFile::remove(testConfigFolder());                           // a file left in the folder's way
+    QFile::remove(QFileInfo(testConfigFolder()).absolutePath()); // or in the way of the one above
     QDir().mkpath(testConfigFolder());
     QFile::remove(prefsFile());
     removeFallbackFolder();
@@ -168,53 +179,49 @@ void TestApp::missingConfigFolderIsMade()
     QVERIFY(QFileInfo::exists(prefsFile()));
 }
 
-// Only a configuration folder that cannot be made (a file stands in its place) sends the
-// preferences beside the program.
-void TestApp::fallbackPreferencesFolder()
+void TestApp::noPreferencesFolder_data()
 {
-    QVERIFY(QDir(testConfigFolder()).removeRecursively());
-    QFile blocker(testConfigFolder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QTest::addColumn<QString>("blocked"); // a file stands there
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file in the folder's place") << "config"
+                                                  << "ce n'est pas un dossier";
+    QTest::newRow("a file in the place of a folder above it") << "parent"
+                                                              << "un élément du chemin n'est pas un dossier";
+}
+
+// A configuration folder that cannot be made (a home folder read-only or missing, a file in its
+// place): the window opens with the default settings, says once which folder and why, keeps
+// the settings for the run, and writes nothing anywhere, beside the program least of all.
+void TestApp::noPreferencesFolder()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, reason);
+    const QString config = testConfigFolder();
+    const QString blocker = blocked == QLatin1String("config") ? config : QFileInfo(config).absolutePath();
+    QVERIFY(QDir(blocker).removeRecursively());
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     ScriptedDialogHost host;
     host.answerBox(1);
     MainWindow* window = start(false);
+
     QVERIFY(window->isVisible());
-    QVERIFY(QFileInfo(fallbackFolder()).isDir());
-    QCOMPARE(window->findChild<PreferencesStore*>()->folder(),
-             std::optional<FileItem>(FileItem(fallbackFolder())));
-    QCOMPARE(host.boxes.size(), 1);
-}
-
-// A preferences folder that can be neither found nor made (here a link to nowhere where the
-// program would put its own): the program says so and ends without writing anything.
-void TestApp::noUsablePreferencesFolder()
-{
-    QVERIFY(QDir(testConfigFolder()).removeRecursively());
-    QFile blocker(testConfigFolder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    QVERIFY(QFile::link(QStringLiteral("/nonexistent/filmstash"), fallbackFolder()));
-    ScriptedDialogHost host;
-    MainWindow* window = start(false);
-
-    QCOMPARE(host.events, (QStringList{"beep", "alert"}));
-    QCOMPARE(host.alerts.value(0),
-             QStringLiteral(
-                 "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
-    QVERIFY(!window->isVisible());
-    QVERIFY(testApp().programState().quitting());
     QVERIFY(testApp().programState().idle());
-    QVERIFY(QFileInfo(testConfigFolder()).isFile());
-    QVERIFY(QFileInfo(fallbackFolder()).isSymLink() &&
-            !QFileInfo::exists(fallbackFolder() + "/FilmstashHTML Prefs.txt"));
+    QCOMPARE(host.events, (QStringList{"beep", "box"}));
+    QCOMPARE(host.boxes.value(0).message,
+             QStringLiteral("Le dossier des réglages n'a pas pu être créé : les "
+                            "réglages de cette session ne seront pas enregistrés."));
+    QCOMPARE(host.boxes.value(0).explanation, QStringLiteral("« %1 » : %2.").arg(config, reason));
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), QStringLiteral("My Movies list"));
 
-    // The event loop that follows the start ends at once.
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(5000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    controlsOf(window).TextFieldTitre->setText(QStringLiteral("Gardé pour la session"));
+    window->close();
+    QCOMPARE(host.events.size(), 2); // told once, not again when the settings are not saved
+    QCOMPARE(controlsOf(window).TextFieldTitre->text(), QStringLiteral("Gardé pour la session"));
+    QVERIFY(QFileInfo(blocker).isFile());
+    QVERIFY(!QFileInfo::exists(fallbackFolder()));
+    QCoreApplication::sendPostedEvents(); // the quit that the close asked for
 }
 
 // A user whose language the program has no translation for reads the program in French, and
@@ -317,6 +324,7 @@ void TestApp::menuBar()
     QCOMPARE(window->menuItem("FichMenu")->text(), QStringLiteral("&Fichier"));
     QCOMPARE(items("FichMenu"),
              (QStringList{QStringLiteral("FichierOuvrir|&Ouvrir…|Ctrl+O|%1").arg(none),
+                          QStringLiteral("FichierRecents|O&uvrir un catalogue récent||%1").arg(none),
                           QStringLiteral("FichierEnregSs|&Enregistrer sous…|Ctrl+S|%1").arg(none),
                           QStringLiteral("FichierCopier|&Copier la page|Ctrl+Shift+C|%1").arg(none),
                           QStringLiteral("FichierApercu|&Aperçu dans le navigateur||%1").arg(none),
@@ -525,6 +533,120 @@ void TestApp::quitPaths()
     window->close();
     window->close();
     QVERIFY(!QFileInfo::exists(prefsFile()));
+}
+
+void TestApp::endingSignalQuits_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM, the session ends") << SIGTERM;
+    QTest::newRow("SIGINT, Ctrl+C in the terminal") << SIGINT;
+    QTest::newRow("SIGHUP, the terminal closes") << SIGHUP;
+}
+
+// A signal that asks the program to end ends it as Quit does, a run under way included, with
+// no question: the settings are saved and the preview folder goes with the window.
+void TestApp::endingSignalQuits()
+{
+    QFETCH(int, signalNumber);
+    MainWindow* window = start(true);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    QVERIFY(window->findChild<PreviewInBrowser*>()->show());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QString preview = window->findChild<PreviewInBrowser*>()->folder();
+    QVERIFY(QFileInfo(preview).isDir());
+    controlsOf(window).TextFieldTitre->setText(QStringLiteral("Titre du signal"));
+    testApp().programState().setIdle(false); // as while a catalogue is read
+    ScriptedDialogHost host;
+
+    QTimer::singleShot(0, [signalNumber] { ::kill(::getpid(), signalNumber); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QVERIFY(host.events.isEmpty());
+    QVERIFY(!window->isVisible());
+    QFile prefs(prefsFile());
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QVERIFY(prefs.readAll().contains("Nom Titre Page :@: Titre du signal"));
+    delete window; // what the program does once its loop has ended
+    QVERIFY(!QFileInfo::exists(preview));
+}
+
+// At start the preview folders that no running program holds are removed: those left by a
+// program killed outright. A folder still held, one just made, and what is not ours stay, and
+// the covers a preview linked to are never touched.
+void TestApp::abandonedPreviewFoldersRemoved()
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    const auto folder = [&dir](const QString& name, bool old) {
+        const QString path = dir.filePath(name);
+        if (!QDir().mkpath(path))
+            return QString();
+        if (old) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+                return QString();
+        }
+        return path;
+    };
+    const QString covers = folder(QStringLiteral("Jaquettes"), false);
+    QVERIFY(QFile(covers + QStringLiteral("/A1.jpg")).open(QIODevice::WriteOnly));
+    const QString left = folder(PreviewFolderPrefix + QStringLiteral("left"), false);
+    QVERIFY(QFile::link(covers, left + QStringLiteral("/Jaquettes")));
+    QVERIFY(!folder(PreviewFolderPrefix + QStringLiteral("left"), true).isEmpty()); // old once linked
+    const QString held = folder(PreviewFolderPrefix + QStringLiteral("held"), true);
+    const PreviewFolderLock lock(held);
+    QVERIFY(lock.held());
+    const QString fresh = folder(PreviewFolderPrefix + QStringLiteral("fresh"), false);
+    const QString other = folder(QStringLiteral("filmstashhtml-autre"), true);
+    QVERIFY(!left.isEmpty() && !held.isEmpty() && !fresh.isEmpty() && !other.isEmpty());
+
+    QCOMPARE(RemoveAbandonedPreviewFolders(temp.path()), 1);
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo(held).isDir() && QFileInfo(fresh).isDir() && QFileInfo(other).isDir());
+    QVERIFY(QFileInfo::exists(covers + QStringLiteral("/A1.jpg")));
+}
+
+// Fichier ▸ Ouvrir un catalogue récent lists the catalogues read last, each under its number,
+// and reads the one chosen.
+void TestApp::openRecentMenu()
+{
+    MainWindow* window = start(true);
+    QTemporaryDir dir;
+    const QString first = dir.path() + QStringLiteral("/Films/Filmstash.fsdb");
+    const QString second = dir.path() + QStringLiteral("/Films & séries/Filmstash.fsdb");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    QFile plist(second + QStringLiteral("/DVD.plist"));
+    QVERIFY(plist.open(QIODevice::WriteOnly));
+    plist.write(
+        "<plist version=\"1.0\">\n<array>\n\t<dict>\n\t\t<key>Titre</key>\n\t\t<string>Nosferatu</string>\n"
+        "\t</dict>\n</array>\n</plist>\n");
+    plist.close();
+    auto* recent = testApp().menus()->findChild<QMenu*>(QStringLiteral("FichierRecents"));
+    QVERIFY(recent);
+
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(recent->actions().constFirst()->text(), QStringLiteral("Aucun catalogue lu récemment"));
+    QVERIFY(!recent->actions().constFirst()->isEnabled());
+
+    window->catalogue().recentCatalogues = {FileItem(first), FileItem(second)};
+    emit recent->aboutToShow();
+    QStringList captions;
+    for (const QAction* item : recent->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("&1 ") + first,
+                                    QStringLiteral("&2 ") + QString(second).replace("&", "&&")}));
+    ScriptedDialogHost host;
+    host.answerBox(1); // the end message
+    recent->actions().at(1)->trigger();
+    QTRY_VERIFY(testApp().programState().idle() && !host.boxes.isEmpty());
+    QCOMPARE(window->catalogue().package, std::optional<FileItem>(FileItem(second)));
+    QCOMPARE(window->catalogue().films.NbFilms, 1);
+    QCOMPARE(window->catalogue().recentCatalogues, (QList<FileItem>{FileItem(second), FileItem(first)}));
 }
 
 FILMSTASH_APP_TEST_MAIN(TestApp)

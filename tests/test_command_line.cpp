@@ -52,6 +52,9 @@ void TestCommandLine::parse_data()
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << run << "-" << "";
     QTest::newRow("two catalogues") << QStringList{"/f/a", "/f/b"} << usage << "/f/a" << "";
     QTest::newRow("an empty path") << QStringList{""} << usage << "" << "";
+    QTest::newRow("an unknown option") << QStringList{"--verbose", "/f/a"} << usage << "" << "";
+    QTest::newRow("a mistyped option") << QStringList{"-hlep"} << usage << "" << "";
+    QTest::newRow("an unknown option with =") << QStringList{"--output=/f"} << usage << "" << "";
     // clang-format on
 }
 
@@ -136,7 +139,11 @@ void TestCommandLine::programWithoutDisplay_data()
     QTest::newRow("no display") << QStringList{"/nowhere/Filmstash.fsdb"} << 1 << ""
                                 << "filmstashhtml: no display to open the window on";
     QTest::newRow("two catalogues") << QStringList{"a", "b"} << 2 << ""
-                                    << "filmstashhtml: give one catalogue only\nTry 'filmstashhtml --help'.\n";
+                                    << "filmstashhtml: give one catalogue only\nUsage: filmstashhtml [options] "
+                                       "[CATALOGUE]\nTry 'filmstashhtml --help'.\n";
+    QTest::newRow("an unknown option") << QStringList{"--verbose"} << 2 << ""
+                                       << "filmstashhtml: unknown option --verbose\nUsage: filmstashhtml "
+                                          "[options] [CATALOGUE]\nTry 'filmstashhtml --help'.\n";
     // clang-format on
 }
 

@@ -373,6 +373,8 @@ void TestDesktop::openFromCommandLine_data()
     QTest::addColumn<bool>("read");
     QTest::newRow("the package") << "{package}" << true;
     QTest::newRow("its DVD.plist") << "{package}/DVD.plist" << true;
+    QTest::newRow("its file URL, as a file manager passes it") << "{url}" << true;
+    QTest::newRow("the URL of its DVD.plist") << "{url}/DVD.plist" << true;
     QTest::newRow("a path that leads nowhere") << "{package}/../nowhere.fsdb" << false;
     QTest::newRow("a folder without a catalogue") << "{package}/Jaquettes" << false;
 }
@@ -384,6 +386,7 @@ void TestDesktop::openFromCommandLine()
     QFETCH(bool, read);
 
     argument.replace(QStringLiteral("{package}"), m_package);
+    argument.replace(QStringLiteral("{url}"), QUrl::fromLocalFile(m_package).toString(QUrl::FullyEncoded));
     m_host->answerBox(1); // the end message, or the one that says the catalogue is not there
     startWindow(argument);
     QTRY_VERIFY(!m_host->boxes.isEmpty());
@@ -394,7 +397,12 @@ void TestDesktop::openFromCommandLine()
         QVERIFY(
             controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
     } else {
-        QCOMPARE(m_host->boxes.first().message, QStringLiteral("Impossible d'accéder au fichier."));
+        const QString refusal = m_host->boxes.first().message;
+        QVERIFY2(refusal.startsWith(QStringLiteral("« ")) &&
+                     refusal.endsWith(QStringLiteral(
+                         " » n'est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist")),
+                 qPrintable(refusal));
+        QVERIFY(refusal.contains(QFileInfo(argument).fileName()));
         QCOMPARE(m_window->catalogue().films.NbFilms, 0);
     }
 }

@@ -276,7 +276,7 @@ void TestExportWindow::startsWhereLastExportWent()
     m_window->findChild<PreferencesStore*>()->save();
     QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
     QVERIFY(prefs.open(QIODevice::ReadOnly));
-    QVERIFY(prefs.readAll().endsWith(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
+    QVERIFY(prefs.readAll().contains(("\nDossier Export :@: " + FileItem(dest()).path() + "\n").toUtf8()));
 }
 
 void TestExportWindow::readFirst_data()

@@ -15,9 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <sys/stat.h>
+#include <thread>
 
 // An import through the window: the open button, the worker, the stop and the end of the run.
 class TestImportRun : public QObject
@@ -32,6 +34,7 @@ private slots:
     void readingPathFailures_data();
     void readingPathFailures();
     void emptyCatalogue();
+    void catalogueFileChosen();
     void flaggedCatalogue_data();
     void flaggedCatalogue();
     void stopDuringRun_data();
@@ -40,6 +43,8 @@ private slots:
     void stopAfterWorkerFinished();
     void endPostponedWhileDialogOpen();
     void importStopCycles();
+    void slowFileNeverHoldsTheWindow_data();
+    void slowFileNeverHoldsTheWindow();
 
 private:
     // Presses the open button with the package as the dialog's answer; true when the run
@@ -47,6 +52,8 @@ private:
     bool startImport(const QString& package);
     // Lets the run end; the end message is answered unless an answer is waiting already.
     bool waitForEnd(bool answer = true);
+    // Lets the run end while its worker may still be busy; the end message is answered.
+    bool waitForEndWhileHeld();
     // The page the window should show for these films: the table unless another is named.
     QString expectedTable(const FilmList& films, qint16 selector = PageTable) const;
     QString bigCataloguePackage();
@@ -130,7 +137,13 @@ bool TestImportRun::waitForEnd(bool answer)
     clock.start();
     while (!testApp().programState().idle() && clock.elapsed() < 20000)
         QTest::qWait(5);
-    return testApp().programState().idle() && !m_window->findChild<QThread*>("ThreadMouline")->isRunning();
+    return testApp().programState().idle() && m_window->findChild<QThread*>("ThreadMouline")->wait(20000);
+}
+
+bool TestImportRun::waitForEndWhileHeld()
+{
+    m_host->answerBox(1);
+    return QTest::qWaitFor([] { return testApp().programState().idle(); }, 20000);
 }
 
 QString TestImportRun::expectedTable(const FilmList& films, qint16 selector) const
@@ -186,6 +199,8 @@ void TestImportRun::importShowsPage()
         QCOMPARE(shown.contains(QStringLiteral("Nosferatu")), selector != PageStyleSheet);
         QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Filmstash.fsdb — FilmstashHTML"));
+        QCOMPARE(m_window->catalogue().recentCatalogues, QList<FileItem>{FileItem(m_package)});
         QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
         QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
         QVERIFY(controlsOf(m_window).PushBtnSauv->isEnabled());
@@ -208,13 +223,17 @@ void TestImportRun::readingPathFailures_data()
     QTest::addColumn<bool>("remembered");     // the choice becomes the catalogue package
     QTest::addColumn<bool>("listKept");       // the previous films stay
 
-    const QString access = QStringLiteral("Impossible d'accéder au fichier.");
+    const QString refusal = QStringLiteral(
+        "« {other} » n'est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist");
+    const QString fileRefusal = QStringLiteral("« {other}/notes.txt » n'est pas un catalogue : choisissez le "
+                                               "paquet Filmstash.fsdb ou son DVD.plist");
     const QString read = QStringLiteral("Il y a eu une erreur pendant la lecture du fichier.");
     const QStringList threeBeeps{"open", "beep", "beep", "beep", "box"};
     // clang-format off
     QTest::newRow("dialog cancelled")    << "cancel"   << QStringList{"open"}                << QString() << QString()         << false << true;
     QTest::newRow("chosen item gone")    << "gone"     << QStringList{"open"}                << QString() << QString()         << false << true;
-    QTest::newRow("package without plist") << "noplist" << QStringList{"open", "beep", "box"} << access   << QString()         << true  << true;
+    QTest::newRow("package without plist") << "noplist" << QStringList{"open", "beep", "box"} << refusal  << QString()         << true  << true;
+    QTest::newRow("a file, not a catalogue") << "file"  << QStringList{"open", "beep", "box"} << fileRefusal << QString()      << true  << true;
     QTest::newRow("plist is a folder")   << "folder"   << threeBeeps                         << read      << "« {plist} » : c'est un dossier, pas un fichier." << true << false;
     QTest::newRow("plist is a pipe")     << "pipe"     << threeBeeps                         << read      << "« {plist} » : ce n'est pas un fichier ordinaire." << true << false;
     QTest::newRow("open dialog fails")   << "throw"    << QStringList{"open", "beep", "beep", "beep", "box"}
@@ -248,8 +267,12 @@ void TestImportRun::readingPathFailures()
         QVERIFY(QDir().mkpath(other + QStringLiteral("/DVD.plist")));
     if (setup == QLatin1String("pipe")) // reading it would wait for a writer for ever
         QCOMPARE(::mkfifo(QFile::encodeName(other + QStringLiteral("/DVD.plist")).constData(), 0600), 0);
+    if (setup == QLatin1String("file"))
+        QVERIFY(QFile(other + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly));
     if (setup == QLatin1String("cancel"))
         m_host->answerFile(std::nullopt);
+    else if (setup == QLatin1String("file"))
+        m_host->answerFile(FileItem(other + QStringLiteral("/notes.txt")));
     else if (setup == QLatin1String("gone"))
         m_host->answerFile(FileItem(rowDir.path() + QStringLiteral("/nowhere.fsdb")));
     else
@@ -259,22 +282,25 @@ void TestImportRun::readingPathFailures()
     if (!message.isEmpty())
         m_host->answerBox(1);
     QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
+    QVERIFY(waitForEnd(false)); // the file is read on the worker: its failure comes at the run's end
 
     QCOMPARE(m_host->events, events);
     if (!message.isEmpty()) {
         const MessageBoxRequest& box = m_host->boxes.last();
-        QCOMPARE(box.message, message);
+        QCOMPARE(box.message, QString(message).replace("{other}", other));
         QCOMPARE(box.explanation,
                  QString(explanation).replace("{plist}", other + QStringLiteral("/DVD.plist")));
         QCOMPARE(box.btnAct, QStringLiteral("OK"));
         QVERIFY(box.btnCancel.isEmpty() && box.btnAlt.isEmpty());
         QCOMPARE(box.icon, qint16(0));
         QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("FilmstashHTML"));
     } else {
         QCOMPARE(controlsOf(m_window).TextFieldFich->text(), fieldBefore);
     }
+    const QString chosen = setup == QLatin1String("file") ? other + QStringLiteral("/notes.txt") : other;
     QCOMPARE(m_window->catalogue().package,
-             std::optional<FileItem>(FileItem(remembered ? other : m_package)));
+             std::optional<FileItem>(FileItem(remembered ? chosen : m_package)));
     QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
     QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
     QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), pageBefore);
@@ -282,6 +308,18 @@ void TestImportRun::readingPathFailures()
     QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QVERIFY(!controlsOf(m_window).ProgWheelMoul->isVisible());
     QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
+}
+
+// The open dialog may be answered with the catalogue file inside the package: its package is
+// read, as from the command line or a drop.
+void TestImportRun::catalogueFileChosen()
+{
+    QVERIFY(startImport(m_package + QStringLiteral("/DVD.plist")));
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_host->boxes.last().message, endMessage("3"));
+    QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
+    QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
+    QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
 }
 
 void TestImportRun::emptyCatalogue()
@@ -374,14 +412,13 @@ void TestImportRun::stopDuringRun()
     QVERIFY2(!m_window->findChild<ImportRun*>()->workerFinished(),
              "the catalogue was read before the stop could come");
     QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
-    QVERIFY(!m_window->findChild<QThread*>("ThreadMouline")->isRunning());
+    QVERIFY(m_window->findChild<QThread*>("ThreadMouline")->wait(20000));
     if (silent) {
         QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished()); // stopped, not finished
         QVERIFY(!m_window->findChild<ImportRun*>()->lastRecord().contains(QStringLiteral("Gros")));
     }
     QVERIFY(m_window->catalogue().films.NomFilm.isEmpty() && m_window->catalogue().films.MediaFilm.isEmpty());
     QCOMPARE(m_window->catalogue().films.NbFilms, 0);
-    QVERIFY(m_window->catalogue().sourceText.isEmpty());
     QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     QVERIFY(waitForEnd());
 
@@ -500,6 +537,72 @@ void TestImportRun::importStopCycles()
         stopped += count == 0;
     }
     qInfo("%d of %d runs stopped", stopped, cycles);
+}
+
+void TestImportRun::slowFileNeverHoldsTheWindow_data()
+{
+    QTest::addColumn<bool>("quit"); // closing the window rather than pressing the stop button
+    QTest::newRow("stop button") << false;
+    QTest::newRow("quitting") << true;
+}
+
+// A catalogue file that answers slowly (a network share, a dying disk): the worker is held in
+// the middle of its read until the test lets it go. The window stays live, and the stop button
+// and quitting both answer while the worker is still held.
+void TestImportRun::slowFileNeverHoldsTheWindow()
+{
+    QFETCH(bool, quit);
+    m_host->setSoundsSilent(true);
+    // Shared with the worker, which may outlive this function when it is left behind.
+    struct SlowFile {
+        QSemaphore reading;
+        QSemaphore answers;
+        std::atomic<bool> releasedByNet{false};
+    };
+    const auto file = std::make_shared<SlowFile>();
+    m_window->findChild<ImportRun*>()->setReadObserver([file](qsizetype) {
+        file->reading.release();
+        file->answers.acquire();
+    });
+    // Should the window wait for the worker after all, this lets the worker go after a while,
+    // so that the test fails instead of hanging.
+    std::thread safetyNet([file] {
+        if (!file->answers.tryAcquire(1, 60000)) {
+            file->releasedByNet = true;
+            file->answers.release(100);
+        }
+    });
+    QSemaphore& reading = file->reading;
+    const std::atomic<bool>& released = file->releasedByNet;
+    QVERIFY(startImport(m_package));
+    QVERIFY(QTest::qWaitFor([&] { return reading.available() > 0; }, 20000));
+    // The window handles its events meanwhile.
+    controlsOf(m_window).TextAreaResult->setPlainText(QStringLiteral("tapé pendant la lecture"));
+    QCoreApplication::processEvents();
+
+    if (quit) {
+        m_host->answerBox(1); // "stop and quit"
+        QVERIFY(m_window->close());
+        delete m_window;
+        m_window = nullptr;
+        QVERIFY2(!released, "closing waited for the worker");
+    } else {
+        QTest::mouseClick(controlsOf(m_window).PushBtnOuvFich, Qt::LeftButton);
+        QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
+        QVERIFY(waitForEndWhileHeld());
+        QVERIFY2(!released, "the stop waited for the worker");
+        QCOMPARE(m_host->boxes.last().message, endMessage("0"));
+        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+    }
+    file->answers.release(101); // the file answers at last, and the safety net ends
+    safetyNet.join();
+    if (!quit) {
+        QVERIFY(m_window->findChild<QThread*>("ThreadMouline")->wait(20000));
+        QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished());
+        QTest::qWait(150); // a late end of the stopped worker would show now
+        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+        QCOMPARE(m_host->boxes.size(), 1);
+    }
 }
 
 FILMSTASH_APP_TEST_MAIN(TestImportRun)

@@ -37,6 +37,7 @@ private slots:
     void catalogueWithColonsComesBack();
     void earlierColonPathStillRead();
     void exportFolderRemembered();
+    void recentCataloguesRemembered();
     void saveFailureToldOnce_data();
     void saveFailureToldOnce();
     void failedSaveKeepsOldFile();
@@ -425,6 +426,32 @@ void TestPrefs::exportFolderRemembered()
     loading->findChild<PreferencesStore*>()->save();
     QCOMPARE(readPrefs(prefs.path()).split('\n').size(), 6);
     QVERIFY(host.alerts.isEmpty());
+}
+
+// The catalogues read last follow the lines of earlier versions, one line each, the latest
+// first; five are kept, also of a file that holds more.
+void TestPrefs::recentCataloguesRemembered()
+{
+    QTemporaryDir prefs;
+    QByteArray content = "Nom Titre Page :@: Mes films\n";
+    for (int i = 1; i <= 7; ++i)
+        content += "Catalogue Recent :@: /films/" + QByteArray::number(i) + ": vidéos/Filmstash.fsdb\n";
+    writePrefs(prefs.path(), content);
+    ScriptedDialogHost host;
+    const auto window = windowOn(prefs.path());
+    QCOMPARE(window->findChild<PreferencesStore*>()->load(), false);
+    QList<FileItem> expected;
+    for (int i = 1; i <= 5; ++i)
+        expected << FileItem(QStringLiteral("/films/%1: vidéos/Filmstash.fsdb").arg(i));
+    QCOMPARE(window->catalogue().recentCatalogues, expected);
+
+    window->catalogue().recentCatalogues.removeFirst();
+    window->findChild<PreferencesStore*>()->save();
+    const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
+    QCOMPARE(lines.size(), 10); // the five lines, four recent ones and the final line end
+    QCOMPARE(lines.value(4).left(9), QByteArray("Rempl :@:"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(lines.value(5 + i), "Catalogue Recent :@: " + expected.at(i + 1).path().toUtf8());
 }
 
 void TestPrefs::saveFailureToldOnce_data()

@@ -71,6 +71,8 @@ void TestTranslation::windowCaptions_data()
     QTest::newRow("Help menu") << testApp().menus()->actions().value(2)->text() << "&Help";
     QTest::newRow("quit item") << window->menuItem("FichierQuitter")->text() << "&Quit";
     QTest::newRow("preview item") << window->menuItem("FichierApercu")->text() << "&Preview in Browser";
+    QTest::newRow("recent catalogues menu")
+        << window->menuItem("FichierRecents")->text() << "Op&en Recent Catalogue";
     QTest::newRow("gallery item") << window->menuItem("FichierGalerie")->text().remove(u'&')
                                   << "Publish gallery…";
     // Qt's own texts (the fields' context menus) follow ours into English, not into French.

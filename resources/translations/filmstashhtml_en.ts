@@ -68,6 +68,13 @@
     </message>
 </context>
 <context>
+    <name>App</name>
+    <message>
+        <source>Aucun catalogue lu récemment</source>
+        <translation>No catalogue read recently</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueFindings</name>
     <message>
         <source>Le fichier DVD.plist est vide : ce n&apos;est pas un catalogue.</source>
@@ -489,6 +496,10 @@
         <translation>Refresh</translation>
     </message>
     <message>
+        <source>Ouvrir un catalogue récent</source>
+        <translation>Open Recent Catalogue</translation>
+    </message>
+    <message>
         <source>Quitter</source>
         <translation>Quit</translation>
     </message>
@@ -527,6 +538,14 @@
         <source>le fichier n&apos;a pas été écrit en entier</source>
         <translation>the file was not written whole</translation>
     </message>
+    <message>
+        <source>ce n&apos;est pas un dossier</source>
+        <translation>it is not a folder</translation>
+    </message>
+    <message>
+        <source>Le dossier des réglages n&apos;a pas pu être créé : les réglages de cette session ne seront pas enregistrés.</source>
+        <translation>The settings folder could not be made: the settings of this session will not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewInBrowser</name>
@@ -556,6 +575,10 @@
     <message>
         <source>ce n&apos;est pas un fichier ordinaire</source>
         <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist</source>
+        <translation>%1 is not a catalogue: choose the Filmstash.fsdb package or its DVD.plist</translation>
     </message>
 </context>
 <context>

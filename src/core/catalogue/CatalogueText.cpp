@@ -53,8 +53,11 @@ int openCatalogue(const QString& packagePath, struct stat& st, QString& path, Ca
 } // namespace
 
 bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
-                       CatalogueReadError& error)
+                       CatalogueReadError& error, const std::atomic<bool>* stop,
+                       const std::function<void(qsizetype)>& afterRead)
 {
+    // Small enough that a stop is seen within milliseconds, even on a slow disk.
+    constexpr qsizetype ReadStep = 4 * 1024 * 1024;
     films.clear();
     text.clear();
     struct stat st;
@@ -68,7 +71,12 @@ bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& 
     for (;;) {
         if (size == text.size())
             text.resize(text.size() + qMax<qsizetype>(text.size() / 2, 64 * 1024));
-        const ssize_t n = ::read(fd, text.data() + size, size_t(text.size() - size));
+        if (stop && stop->load()) {
+            ::close(fd);
+            text = QByteArray();
+            return failedErrno(error, ECANCELED, path);
+        }
+        const ssize_t n = ::read(fd, text.data() + size, size_t(qMin(text.size() - size, ReadStep)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -80,6 +88,8 @@ bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& 
         if (n == 0)
             break;
         size += n;
+        if (afterRead)
+            afterRead(size);
     }
     ::close(fd);
     text.resize(size);

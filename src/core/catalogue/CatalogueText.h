@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 // The catalogue package "Filmstash.fsdb" holds the property list "DVD.plist" and the covers
 // folder "Jaquettes".
@@ -18,9 +20,11 @@ struct CatalogueReadError {
 
 // Empties the film list and reads the whole "DVD.plist" of the package into text, ready for the
 // parser. On failure the list and text stay empty and the error is filled; an empty file is no
-// failure.
+// failure. The file is read a few megabytes at a time: a reader told to stop (stop set) gives
+// up between two of them with ECANCELED, and afterRead, when given, learns how far it has got.
 bool LoadCatalogueText(const QString& packagePath, FilmList& films, QByteArray& text,
-                       CatalogueReadError& error);
+                       CatalogueReadError& error, const std::atomic<bool>* stop = nullptr,
+                       const std::function<void(qsizetype)>& afterRead = {});
 
 // The catalogue file mapped read-only into memory, for a reader that goes through it once: the
 // same checks as LoadCatalogueText (a regular file, after following links), no copy of the

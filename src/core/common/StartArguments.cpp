@@ -28,6 +28,16 @@ bool takesValue(const QString& option)
     return withValue.contains(option);
 }
 
+// The toolkit's options that stand alone (QApplication's and those of its X11 platform).
+bool isToolkitFlag(const QString& option)
+{
+    static const QSet<QString> flags{
+        QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("qmljsdebugger"),
+    };
+    return flags.contains(option);
+}
+
 // The option's name without its dashes and without an attached "=value".
 QString optionName(const QString& argument)
 {
@@ -78,6 +88,12 @@ Request parse(const QStringList& arguments)
             return {Action::Version, {}, {}, {}};
         } else if (isOption) {
             const QString name = optionName(argument);
+            if (!takesValue(name) && !isToolkitFlag(name)) {
+                // A mistyped option would otherwise be taken for the toolkit's, and ignored.
+                request.action = Action::UsageError;
+                request.error = QStringLiteral("unknown option %1").arg(argument);
+                return request;
+            }
             const qsizetype equals = argument.indexOf(QLatin1Char('='));
             QString value;
             if (equals >= 0)
@@ -100,7 +116,8 @@ Request parse(const QStringList& arguments)
 
 QString helpText()
 {
-    return QStringLiteral("Usage: filmstashhtml [options] [CATALOGUE]\n"
+    return usageLine() +
+           QStringLiteral("\n"
                           "Publishes a Cinetrove film catalogue as web pages, in a window.\n"
                           "\n"
                           "CATALOGUE is the package Filmstash.fsdb or the DVD.plist inside it; the window\n"
@@ -113,6 +130,11 @@ QString helpText()
                           "Qt's own options (-style, -platform, …) are understood too.\n"
                           "\n"
                           "filmstashhtml-export publishes the catalogue without a window.\n");
+}
+
+QString usageLine()
+{
+    return QStringLiteral("Usage: filmstashhtml [options] [CATALOGUE]");
 }
 
 QString versionText()

@@ -28,6 +28,9 @@ Request parse(const QStringList& arguments);
 
 // The texts the two answers print.
 QString helpText();
+// "Usage: filmstashhtml [options] [CATALOGUE]", the help's first line, also shown with a usage
+// error.
+QString usageLine();
 QString versionText();
 
 // Whether the toolkit has a screen to open the window on: the platform named on the command

@@ -75,6 +75,9 @@ Values parse(const QStringList& lines)
             values.replacement = line.value;
         else if (isKey(line.key, KeyExportFolder))
             values.exportFolder = line.value;
+        else if (isKey(line.key, KeyRecentCatalogue) && !line.value.isEmpty() &&
+                 values.recentCatalogues.size() < RecentCataloguesKept)
+            values.recentCatalogues.append(line.value);
         // The file is tiny, but an import thread may be waiting for its turn.
         QThread::yieldCurrentThread();
     }
@@ -93,6 +96,8 @@ QString format(const Values& values, const QString& lineEnd)
                    line(KeyReplacement, values.replacement.value_or(QString()));
     if (values.exportFolder && !values.exportFolder->isEmpty())
         text += line(KeyExportFolder, *values.exportFolder);
+    for (const QString& recent : values.recentCatalogues.mid(0, RecentCataloguesKept))
+        text += line(KeyRecentCatalogue, recent);
     return text;
 }
 

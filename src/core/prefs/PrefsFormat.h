@@ -26,6 +26,10 @@ inline const QString KeyReplacement = QStringLiteral("Rempl");
 // Where the last export went. It comes after the five lines the file always holds, so a reader
 // that knows only those ignores it as an unknown key.
 inline const QString KeyExportFolder = QStringLiteral("Dossier Export");
+// The catalogues read last, one line each, the latest first; after the others, so that earlier
+// versions ignore them too.
+inline const QString KeyRecentCatalogue = QStringLiteral("Catalogue Recent");
+constexpr int RecentCataloguesKept = 5;
 
 // The window's place and size as the file keeps them. A missing or unreadable line leaves the
 // values that make the geometry check refuse it.
@@ -50,17 +54,20 @@ struct Values {
     std::optional<QString> searchPrefix;
     std::optional<QString> replacement;
     std::optional<QString> exportFolder; // path of the folder
+    QStringList recentCatalogues;        // paths of packages, the latest first
 };
 
 // Splits a file's text into lines at "\r\n", "\n" or "\r"; a final line end adds no line.
 QStringList splitLines(const QString& text);
 
-// Reads the lines in file order; a key that comes again wins with its last line, unknown keys
-// and lines without the separator are ignored. Keys are matched without regard to case.
+// Reads the lines in file order; a key that comes again wins with its last line (the recent
+// catalogues, each line one, excepted: the first five are kept), unknown keys and lines without
+// the separator are ignored. Keys are matched without regard to case.
 Values parse(const QStringList& lines);
 
 // The five lines in their fixed order, each ended by lineEnd. Absent values are written empty.
-// The export folder follows as a sixth line when there is one.
+// The export folder follows as a sixth line when there is one, then a line for each recent
+// catalogue.
 QString format(const Values& values, const QString& lineEnd);
 
 // A number as the file writes it: an optional sign and the leading digits, 0 when there are

@@ -5,9 +5,13 @@
 #include "core/common/StartArguments.h"
 #include "desktop/app/AboutBoxes.h"
 #include "desktop/app/MenuBar.h"
+#include "desktop/app/QuitSignals.h"
+#include "desktop/app/SingleInstance.h"
+#include "desktop/preview/PreviewFolderLock.h"
 #include "desktop/window/MainWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
@@ -15,6 +19,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 
 namespace
 {
@@ -42,9 +47,20 @@ void installUserTranslation(QCoreApplication* app)
     Localisation::installQtTranslation(*app, translated ? QLocale() : QLocale(QLocale::French));
 }
 
+// A file manager or a script may pass the catalogue as a file URL.
+QString localPath(const QString& argument)
+{
+    if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(argument).toLocalFile();
+    return argument;
+}
+
 } // namespace
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+App::App(int& argc, char** argv) : QApplication(argc, argv), m_quitSignals(new QuitSignals(this))
+{
+    connect(m_quitSignals, &QuitSignals::received, this, &App::quitOnSignal);
+}
 
 App::~App()
 {
@@ -61,6 +77,9 @@ void App::StartUp(const QString& catalogue)
     setWindowIcon(programIcon());
     // Before the menu bar: the menus take their texts when they are made.
     installUserTranslation(this);
+    m_quitSignals->arm();
+    // What a program killed outright, or an earlier version, left behind.
+    RemoveAbandonedPreviewFolders(QDir::tempPath());
     if (!m_window) {
         m_menuBar = buildMenuBar();
         attachMenuHandlers(m_menuBar);
@@ -72,8 +91,66 @@ void App::StartUp(const QString& catalogue)
         QTimer::singleShot(0, this, [this, catalogue] {
             // The window may have closed at its start (no place for its settings).
             if (m_window && !m_state.quitting())
-                m_window->openCatalogue(FileItem(StartArguments::packageFor(catalogue)));
+                m_window->openCatalogue(FileItem(StartArguments::packageFor(localPath(catalogue))));
         });
+}
+
+bool App::handOverToRunningWindow(const QString& catalogue)
+{
+    m_instance = new SingleInstance(
+        QStringLiteral(FILMSTASH_APP_ID),
+        [this] {
+            return m_window && m_window->catalogue().package ? m_window->catalogue().package->path()
+                                                             : QString();
+        },
+        this);
+    if (m_instance->claim()) {
+        connect(m_instance, &SingleInstance::openRequested, this, &App::openFromOutside);
+        return false;
+    }
+    // The running window reads from its own folder: the path goes over whole.
+    const QString path = catalogue.isEmpty() ? QString() : StartArguments::packageFor(localPath(catalogue));
+    return SingleInstance::handOver(QStringLiteral(FILMSTASH_APP_ID), path);
+}
+
+void App::openFromOutside(const QString& catalogue)
+{
+    if (!m_window || m_state.quitting())
+        return;
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!catalogue.isEmpty() && !m_window->openCatalogue(FileItem(catalogue)))
+        QApplication::beep(); // busy: the run under way goes on
+}
+
+void App::fillRecentMenu(QMenu* menu)
+{
+    menu->clear();
+    const QList<FileItem> recent = m_window ? m_window->catalogue().recentCatalogues : QList<FileItem>();
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const FileItem catalogue = recent.at(i);
+        QString path = QDir::toNativeSeparators(catalogue.path());
+        // Its number is the item's underlined letter; an "&" of the path is shown as it is.
+        QAction* item = menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        connect(item, &QAction::triggered, this, [this, catalogue] {
+            if (m_window)
+                m_window->openCatalogue(catalogue);
+        });
+    }
+    if (recent.isEmpty())
+        menu->addAction(tr("Aucun catalogue lu récemment"))->setEnabled(false);
+}
+
+void App::quitOnSignal()
+{
+    if (m_window && !m_state.quitting()) {
+        m_state.holdIdle(true); // a run under way stops, as with "stop and quit"
+        m_window->close();
+    }
+    // Dialogs open at that moment end with their event loops.
+    quit();
 }
 
 MainWindow* App::window() const
@@ -114,6 +191,8 @@ void App::attachMenuHandlers(QMenuBar* bar)
     // each time it opens.
     if (auto* fileMenu = bar->findChild<QMenu*>(QStringLiteral("FichMenu")))
         connect(fileMenu, &QMenu::aboutToShow, this, &App::updateMenus);
+    if (auto* recentMenu = bar->findChild<QMenu*>(QStringLiteral("FichierRecents")))
+        connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
 }
 
 // The window's commands and the close item are offered exactly while the program is idle; the

@@ -9,6 +9,9 @@
 
 class QMenuBar;
 class MainWindow;
+class QuitSignals;
+class SingleInstance;
+class QMenu;
 
 // The application object. It starts the program, owns the program's state, the menu bar's
 // commands of its own and the one window, and makes the menus follow the busy state.
@@ -19,6 +22,11 @@ class App : public QApplication
 public:
     App(int& argc, char** argv);
     ~App() override;
+
+    // One window for the session: when another start holds it, hands the catalogue named on the
+    // command line to it and answers true: this start then ends. Otherwise this start becomes
+    // the one window.
+    bool handOverToRunningWindow(const QString& catalogue);
 
     // Builds the menu bar, opens the application and creates the one window, which loads the
     // preferences and shows itself. The event loop follows; once it runs, the catalogue named
@@ -41,8 +49,17 @@ private:
     void attachMenuHandlers(QMenuBar* bar);
     // Brings the enabled state of the menu items up to date.
     void updateMenus();
+    // A signal asking the program to end ends it as Quit does, without the question about a
+    // run under way: nobody may be there to answer it.
+    void quitOnSignal();
+    // Lists the catalogues read last in the Open Recent menu, each reading its catalogue.
+    void fillRecentMenu(QMenu* menu);
+    // A catalogue handed over by a later start, or none: the window comes to the front.
+    void openFromOutside(const QString& catalogue);
 
     ProgramState m_state;
     QPointer<QMenuBar> m_menuBar;
     QPointer<MainWindow> m_window;
+    QuitSignals* m_quitSignals = nullptr;
+    SingleInstance* m_instance = nullptr;
 };

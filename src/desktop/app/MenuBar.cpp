@@ -60,17 +60,31 @@ QAction* addSeparator(QMenu* menu, const char* name, QAction::MenuRole role)
     return separator;
 }
 
+// The catalogues read last, under Open; the application lists them each time the menu opens.
+void addRecentMenu(QMenu* fileMenu)
+{
+    QMenu* recent = fileMenu->addMenu(QCoreApplication::translate("MenuBar", "Ouvrir un catalogue récent"));
+    recent->setObjectName(QStringLiteral("FichierRecents"));
+    recent->menuAction()->setObjectName(QStringLiteral("FichierRecents"));
+    recent->menuAction()->setProperty("windowCommand", true);
+    recent->menuAction()->setMenuRole(QAction::NoRole);
+    // The commands keep the letters they had before it came.
+    recent->menuAction()->setProperty("markedLast", true);
+}
+
 // Gives every item of the menu its underlined letter, each a different one.
 void markItems(QMenu* menu)
 {
     QList<QAction*> items;
-    QStringList captions;
-    for (QAction* item : menu->actions()) {
-        if (!item->isSeparator()) {
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && !item->property("markedLast").toBool())
             items << item;
-            captions << Mnemonics::plain(item->text());
-        }
-    }
+    for (QAction* item : menu->actions())
+        if (item->property("markedLast").toBool())
+            items << item;
+    QStringList captions;
+    for (const QAction* item : items)
+        captions << Mnemonics::plain(item->text());
     const QStringList marked = Mnemonics::assign(captions);
     for (qsizetype i = 0; i < items.size(); ++i)
         items.at(i)->setText(marked.at(i));
@@ -90,6 +104,8 @@ void buildFileMenu(QMenuBar* bar, const KeyboardAccess::Captions& captions)
     for (const FileCommand& command : fileCommands()) {
         QAction* item = addItem(menu, command.name, command.caption, command.shortcut);
         item->setProperty("windowCommand", true);
+        if (qstrcmp(command.name, "FichierOuvrir") == 0)
+            addRecentMenu(menu);
     }
     addSeparator(menu, "UntitledSeparator1", QAction::NoRole);
     QAction* close = addItem(menu, "FichierFermer", Localisation::Menu_FichierCloseWin(),

@@ -21,8 +21,8 @@ int main(int argc, char** argv)
         std::fputs(qUtf8Printable(StartArguments::versionText()), stdout);
         return 0;
     case StartArguments::Action::UsageError:
-        std::fprintf(stderr, "filmstashhtml: %s\nTry 'filmstashhtml --help'.\n",
-                     qUtf8Printable(request.error));
+        std::fprintf(stderr, "filmstashhtml: %s\n%s\nTry 'filmstashhtml --help'.\n",
+                     qUtf8Printable(request.error), qUtf8Printable(StartArguments::usageLine()));
         return 2;
     case StartArguments::Action::Run:
         break;
@@ -34,6 +34,8 @@ int main(int argc, char** argv)
         return 1;
     }
     App app(argc, argv);
+    if (app.handOverToRunningWindow(request.catalogue))
+        return 0;
     app.StartUp(request.catalogue);
     return app.exec();
 }

@@ -4,7 +4,6 @@
 #include "core/catalogue/FilmList.h"
 #include "core/common/FileItem.h"
 
-#include <QByteArray>
 #include <optional>
 
 // What the window's parts share about the catalogue: the films read from it, the package they
@@ -15,8 +14,8 @@ struct CatalogueSession {
     // The package chosen last, kept even when it turned out to hold no catalogue: the next
     // open dialog starts beside it.
     std::optional<FileItem> package;
-    // The catalogue file's text while the worker reads it.
-    QByteArray sourceText;
     // Where the last export went; the save dialogs start there.
     std::optional<FileItem> exportFolder;
+    // The packages read last, the latest first (Open Recent).
+    QList<FileItem> recentCatalogues;
 };

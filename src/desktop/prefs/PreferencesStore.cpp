@@ -7,12 +7,14 @@
 #include "core/prefs/PrefsFormat.h"
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
+#include "desktop/dialogs/FailureText.h"
 
 #include "desktop/import/CatalogueSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -22,7 +24,9 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <sys/stat.h>
 
 namespace
 {
@@ -69,6 +73,24 @@ qint16 toInt16(int n)
     return qint16(std::clamp<int>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
+// Makes the folder and those above it that are missing; on failure, the system's error number.
+int makeFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return 0;
+    if (info.exists() || info.isSymLink())
+        return EEXIST;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath()) {
+        if (const int failure = makeFolder(parent))
+            return failure == EEXIST ? ENOTDIR : failure; // a file where a folder above must be
+    }
+    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return QFileInfo(path).isDir() ? 0 : EEXIST;
+}
+
 bool readText(const FileItem& file, QString& text)
 {
     QFile input(file.path());
@@ -112,36 +134,47 @@ PreferencesStore::PreferencesStore(QWidget* window, const PageFields& fields, Ca
 }
 
 // The user's configuration folder, made when missing as Linux programs do (a new account may
-// have none yet). Only when it cannot be had, a folder of our own beside the program.
+// have none yet). When it cannot be had (a home folder that is missing or read-only), the
+// settings live in memory for the run: nothing is ever written beside the program, where no
+// package owns it.
 bool PreferencesStore::openFolder()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty())
-        QDir().mkpath(config);
-    const std::optional<FileItem> userFolder =
-        config.isEmpty() ? std::nullopt : std::optional<FileItem>(FileItem(config));
-    if (FileHelpers::isUsable(userFolder, true) && userFolder->isFolder())
-        m_folder = userFolder;
-    else
-        m_folder =
-            FileItem(QCoreApplication::applicationDirPath()).child(QStringLiteral("FilmstashHTMLPrefs"));
-    // A failed creation shows when the folder is checked next.
-    if (m_folder && !m_folder->exists())
-        QDir().mkdir(m_folder->path());
-    return FileHelpers::isUsable(m_folder, true);
+    m_folder.reset();
+    m_folderFailure.clear();
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const int failure = makeFolder(config);
+    if (failure == 0 && FileHelpers::isUsable(FileItem(config), true)) {
+        m_folder = FileItem(config);
+        return true;
+    }
+    const QString reason = failure == EEXIST ? QCoreApplication::translate("Prefs", "ce n'est pas un dossier")
+                                             : FailureText::SystemReason(failure ? failure : ENOENT);
+    m_folderFailure = FailureText::AtPath(config, reason);
+    return false;
+}
+
+void PreferencesStore::tellMissingFolder()
+{
+    if (m_folderFailure.isEmpty() || m_folderFailureTold)
+        return;
+    m_folderFailureTold = true;
+    Desktop::beep(1);
+    m_dialogs.showMessage(
+        QCoreApplication::translate("Prefs", "Le dossier des réglages n'a pas pu être créé : les réglages "
+                                             "de cette session ne seront pas enregistrés."),
+        m_folderFailure, Localisation::Btn_Ok(), QString(), QString(), Desktop::IconCaution);
 }
 
 bool PreferencesStore::load()
 {
     const std::optional<FileItem> file = m_folder ? m_folder->child(Prefs::FileName) : std::nullopt;
     const QString failure = QStringLiteral("PrefsCharger, problem while reading file!");
-    if (!file) {
-        reportFailure(failure);
-        return true;
-    }
     Prefs::Geometry geometry;
-    bool firstRun = true;
-    if (file->exists()) {
+    // Without a folder the defaults stand; the notes of a first run would come at every start.
+    bool firstRun = m_folder.has_value();
+    if (file && file->exists()) {
         QString text;
         if (!readText(*file, text)) {
             reportFailure(failure);
@@ -152,6 +185,10 @@ bool PreferencesStore::load()
             m_session.package = FileHelpers::itemFromSavedPath(*values.catalogue, false);
         if (values.exportFolder)
             m_session.exportFolder = FileHelpers::itemFromSavedPath(*values.exportFolder, false);
+        m_session.recentCatalogues.clear();
+        for (const QString& recent : values.recentCatalogues)
+            if (const std::optional<FileItem> item = FileHelpers::itemFromSavedPath(recent, false))
+                m_session.recentCatalogues.append(*item);
         if (values.title)
             m_fields.title->setText(*values.title);
         if (values.searchPrefix)
@@ -193,6 +230,8 @@ void PreferencesStore::save()
                            : QString();
     if (m_session.exportFolder && m_session.exportFolder->isFolder())
         values.exportFolder = FileHelpers::savedPath(*m_session.exportFolder);
+    for (const FileItem& recent : m_session.recentCatalogues)
+        values.recentCatalogues.append(FileHelpers::savedPath(recent));
     values.title = m_fields.title->text();
     values.searchPrefix = m_fields.searchPrefix->text();
     values.replacement = m_fields.replacement->text();

@@ -26,9 +26,11 @@ public:
     PreferencesStore(QWidget* window, const PageFields& fields, CatalogueSession& session,
                      const Dialogs& dialogs);
 
-    // Chooses the folder of the file and makes it when it is missing; false when there is
-    // none the program can use.
+    // Chooses the folder of the file and makes it when it is missing; false when it cannot be
+    // had: the settings are then kept in memory for the run.
     bool openFolder();
+    // Says, once, which folder could not be made and why; nothing when there is one.
+    void tellMissingFolder();
     // Loads the file into the window, the fields and the session. True on a first run (no file
     // yet) and when the file could not be read, so that the start-up notes follow.
     bool load();
@@ -57,4 +59,7 @@ private:
     std::optional<FileItem> m_folder;
     // The settings could not be saved, and the user has been told.
     bool m_saveFailureTold = false;
+    // "« folder » : reason" when there is no folder for the file.
+    QString m_folderFailure;
+    bool m_folderFailureTold = false;
 };

@@ -51,6 +51,7 @@ void PreviewInBrowser::discard()
 {
     // Removing the folder removes the link to the covers, never the covers themselves.
     m_dir.reset();
+    m_lock.reset();
 }
 
 bool PreviewInBrowser::show()
@@ -72,13 +73,15 @@ bool PreviewInBrowser::show()
 bool PreviewInBrowser::writePages(QString& error)
 {
     if (!m_dir) {
-        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                QStringLiteral("/filmstashhtml-apercu-XXXXXX"));
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + PreviewFolderPrefix +
+                                                QStringLiteral("XXXXXX"));
         if (!m_dir->isValid()) {
             error = QStringLiteral("%1: %2").arg(m_dir->path(), m_dir->errorString());
             m_dir.reset();
             return false;
         }
+        // Held while the program runs: a later start removes the folder only once it is free.
+        m_lock = std::make_unique<PreviewFolderLock>(m_dir->path());
     }
     const QDir dir(folder());
     for (qint16 page = 0; page < 3; ++page) {

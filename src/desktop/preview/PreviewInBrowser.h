@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/preview/PreviewFolderLock.h"
+
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -42,4 +44,5 @@ private:
     const Dialogs& m_dialogs;
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreviewFolderLock> m_lock;
 };

@@ -16,8 +16,8 @@
 #include <QLineEdit>
 
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
-// and shows the window. Without a usable preferences folder the program cannot keep its
-// settings and ends at once.
+// and shows the window. Without a usable preferences folder the settings are kept for the run,
+// and the user is told once the window shows.
 void MainWindow::Open()
 {
     Desktop::alignFieldsWithLabels(this);
@@ -26,24 +26,17 @@ void MainWindow::Open()
     fitToContent();
     m_dialogs.state().setQuitting(false);
 
-    if (m_prefs->openFolder()) {
-        m_controls.searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') +
-                                           DefaultSearchPrefix + QLatin1Char('\n') +
-                                           FilmDatabaseSearchPrefix);
-        const bool firstRun = m_prefs->load();
-        m_dialogs.state().setIdle(true);
-        // Typing at once goes to the page title, the first field the Tab key visits.
-        m_controls.titleField->setFocus();
-        show();
-        if (firstRun)
-            showFirstRunNotes(m_dialogs);
-    } else {
-        Desktop::beep(1);
-        Desktop::alert(QStringLiteral(
-            "Error !\nPlease contact the authors.\n\nImpossible to create the Preferences folder."));
-        m_dialogs.state().setIdle(true);
-        close();
-    }
+    m_prefs->openFolder();
+    m_controls.searchField->setToolTip(Localisation::TxtFieldRech_HT() + QLatin1Char('\n') +
+                                       DefaultSearchPrefix + QLatin1Char('\n') + FilmDatabaseSearchPrefix);
+    const bool firstRun = m_prefs->load();
+    m_dialogs.state().setIdle(true);
+    // Typing at once goes to the page title, the first field the Tab key visits.
+    m_controls.titleField->setFocus();
+    show();
+    m_prefs->tellMissingFolder();
+    if (firstRun)
+        showFirstRunNotes(m_dialogs);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
