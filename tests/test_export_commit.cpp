@@ -400,8 +400,9 @@ void TestExportCommit::lockMakesExportsTakeTurns()
     QVERIFY(error.text().startsWith(dir.path() + ": another export into this folder is still running"));
     first.release();
     QVERIFY(second.tryAcquire(dir.path(), &error));
-    // The lock file stays for good; a folder holding only it counts as empty.
-    QVERIFY(QFile::exists(dir.filePath(ExportLockFileName)));
+    // The folder itself is locked: nothing is left in it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QVERIFY(second.removeFolderIfEmpty());
     QVERIFY(!QFileInfo::exists(dir.path()));
 }

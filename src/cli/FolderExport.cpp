@@ -40,7 +40,8 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
             return false;
         if (createdFrom.isEmpty())
             createdFrom = madeNow;
-        if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught))
+        if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught,
+                         WakeUps::AtDeadlineOnly))
             return true;
         if (error.kind != ExportError::System || error.errorNumber != ENOENT)
             return false;

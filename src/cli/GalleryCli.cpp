@@ -107,6 +107,7 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     options.refresh = toolOptions.refresh;
     options.replaceForeign = toolOptions.replaceForeign;
     options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
+    options.waitWakeUps = WakeUps::AtDeadlineOnly; // a stop signal wakes the wait itself
     options.onWait = [&folder, quiet = toolOptions.quiet] {
         if (!quiet)
             printError(QStringLiteral("waiting for another publication into %1 to end")
