@@ -180,8 +180,21 @@ bool ExportCommit::commit(const QString& picturesName, const FileId& staged,
             return fail(error, ExportError::of(ExportError::NotWrittenWhole, file->path()));
         if (!(idAt(folder.fd, hiddenName(name, "new", m_tag)) == file->id()))
             return folderChanged(error, m_folder);
+    }
+    // A file whose bytes are those in place already is left as it is, with its inode and times,
+    // so that web servers (Last-Modified, ETag), mirrors and backups see no change.
+    std::vector<StagedFile*> changed;
+    for (StagedFile* file : files) {
+        const QString name = QFileInfo(file->path()).fileName();
+        if (sameFileContentAt(folder.fd, hiddenName(name, "new", m_tag), native(name))) {
+            file->discard();
+            continue;
+        }
+        changed.push_back(file);
         journal.files << name;
     }
+    if (!staged.valid && changed.empty())
+        return true;
     std::vector<FileBackup> backups;
     if (!keepOlderFiles(folder, m_tag, journal.files, backups, error))
         return false;
@@ -220,12 +233,12 @@ bool ExportCommit::commit(const QString& picturesName, const FileId& staged,
             }
             // Not everything older could be put back: the journal stays, so that the next
             // export finishes this one's commit.
-            for (StagedFile* file : files)
+            for (StagedFile* file : changed)
                 file->release();
             return false;
         }
     }
-    for (StagedFile* file : files)
+    for (StagedFile* file : changed)
         file->release();
     finishCommit(folder, m_tag, journal, &m_warning);
     return true;
