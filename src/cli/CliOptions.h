@@ -12,19 +12,21 @@
 #include <QStringList>
 
 class QCommandLineParser;
+class ProgressLine;
 
 struct Options {
     QString catalogue;
     QString page = QStringLiteral("table");
     QString outputDir;
     bool covers = true;
-    bool force = false;          // publish a catalogue the reader flagged
-    bool refresh = false;        // copy every cover and make every thumbnail again
-    bool replaceForeign = false; // replace a Jaquettes or thumbs folder no publication of ours made
-    double waitSeconds = 60;     // how long an export waits for another one into the same folder
-    bool verbose = false;        // a one-line summary at the end
-    bool quiet = false;          // errors only: no warning, no notice of waiting
-    QString information;         // the help or the version, when asked for: the only thing done
+    bool force = false;                   // publish a catalogue the reader flagged
+    bool refresh = false;                 // copy every cover and make every thumbnail again
+    bool replaceForeign = false;          // replace a Jaquettes or thumbs folder no publication of ours made
+    double waitSeconds = 60;              // how long an export waits for another one into the same folder
+    bool verbose = false;                 // a one-line summary at the end
+    bool quiet = false;                   // errors only: no warning, no notice of waiting
+    QString information;                  // the help or the version, when asked for: the only thing done
+    ProgressLine* progressLine = nullptr; // how far a long publication is, on a terminal
     PageSettings settings;
 };
 

@@ -6,6 +6,7 @@
 #include "cli/FolderExport.h"
 
 #include "cli/DestinationPath.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/ExportFiles.h"
@@ -131,8 +132,18 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
                          .arg(QDir::toNativeSeparators(covers)),
                      options.quiet);
     if (withCovers && !StopSignals::caught()) {
+        ProgressLine* const line = options.progressLine;
         copy = stagedCovers.prepare(
-            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag, options.refresh);
+            covers, folder,
+            [line, &stagedCovers](qint64 done, qint64 total) {
+                if (line)
+                    line->show(ProgressLine::Step::CopyingCovers, stagedCovers.coversDone(),
+                               stagedCovers.coversTotal(), total > 0 ? double(done) / double(total) : 1);
+                return !StopSignals::caught();
+            },
+            tag, options.refresh);
+        if (line)
+            line->clear();
         if (!copy.ok && !copy.cancelled) {
             printError(copy.error.text());
             return Published::Failed;

@@ -5,6 +5,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/DestinationPath.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
@@ -106,7 +107,11 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     options.waitSeconds = toolOptions.waitSeconds;
     options.refresh = toolOptions.refresh;
     options.replaceForeign = toolOptions.replaceForeign;
-    options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
+    options.progress = [line = toolOptions.progressLine](qint64 done, qint64 total) {
+        if (line && total > 0)
+            line->show(ProgressLine::Step::MakingThumbnails, done, total, double(done) / double(total));
+        return !StopSignals::caught();
+    };
     options.waitWakeUps = WakeUps::AtDeadlineOnly; // a stop signal wakes the wait itself
     options.onWait = [&folder, quiet = toolOptions.quiet] {
         if (!quiet)
@@ -124,6 +129,8 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     // or the gallery's) lets them finish, as the classic export does.
     const StopSignals stopSignals;
     const GalleryPublishResult result = gallery.prepare(films, package, folder, gallerySettings, options);
+    if (toolOptions.progressLine)
+        toolOptions.progressLine->clear();
     if (result.cancelled || StopSignals::caught()) {
         gallery.discard();
         StopSignals::endBySignal();

@@ -7,6 +7,7 @@
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
 #include "cli/HelpText.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueParser.h"
 #include "core/catalogue/CatalogueText.h"
@@ -16,12 +17,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -137,10 +142,39 @@ int run(QCoreApplication& app, int argc, char* argv[])
         return code;
     RunSummary summary;
     summary.films = films.NomFilm.size();
+    ProgressLine progressLine(options.quiet);
+    options.progressLine = &progressLine;
     const int code = publish(films, options, package, gallery, summary);
+    progressLine.clear();
     if (code == Success && options.verbose && !options.quiet)
         printError(RunSummaryLine(summary, clock.elapsed()));
     return code;
+}
+
+// Whether the command line asks for the gallery, before the options are read.
+bool asksForGallery(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--gallery") == 0 || std::strncmp(argv[i], "--gallery=", 10) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Drawn covers (SVG) are rendered with fonts, which only a graphical application has: the
+// gallery runs as one on Qt's offscreen platform, which needs no display. Without that plugin
+// (Debian's qt6-qpa-plugins) the tool runs as before and tells which covers it could not draw.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    const QString offscreen =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    if (asksForGallery(argc, argv) && QFileInfo::exists(offscreen)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
@@ -151,7 +185,8 @@ int main(int argc, char* argv[])
     // Over a file-size limit a write then fails with "File too large", which is reported and
     // cleaned up, instead of the signal ending the tool halfway with its staged files left.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     int code = OutputUnwritable;
