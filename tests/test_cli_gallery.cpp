@@ -32,9 +32,19 @@ void TestCliGallery::drawnCoverGetsItsThumbnail()
               "<rect width=\"300\" height=\"420\" fill=\"#205080\"/>"
               "<text x=\"20\" y=\"60\" font-size=\"40\" fill=\"white\">Dessin</text></svg>");
     const QString out = f.dir.filePath("out");
-    const Run run = runTool({"--gallery", out, f.package});
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY2(!run.err.contains("0003.svg"), run.err.constData());
+    // As under cron: no desktop session, so no runtime folder.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.start(FILMSTASH_EXPORT_TOOL, {"--gallery", out, f.package});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    // Nothing to say: the drawing was made into a thumbnail, and the graphical side stays quiet.
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.isEmpty(), err.constData());
     QStringList thumbnails = QDir(out + "/thumbs").entryList({"*.jpg", "*.webp", "*.png"}, QDir::Files);
     QCOMPARE(thumbnails.size(), 1);
     const QByteArray thumbnail = readFile(out + "/thumbs/" + thumbnails.first());

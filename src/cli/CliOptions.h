@@ -45,6 +45,12 @@ void addOptions(QCommandLineParser& parser);
 // For --help and --version it fills options.information and returns -1.
 int readOptions(QCommandLineParser& parser, const QStringList& arguments, Options& options);
 
+// Sets the run's language (the default locale) from --language, or else from the locale: English
+// for an English locale, French for any other language, and for the C locale the program's own
+// texts as ever (the pages in French, the messages in English). Returns -1 to go on, or
+// WrongUsage once it has refused a language it does not speak.
+int chooseRunLanguage(int argc, char* argv[]);
+
 // Refuses an argument whose bytes are not valid UTF-8: as a text it would name another file.
 // Returns -1 to go on, or WrongUsage once it has said so.
 int checkArgumentBytes(int argc, char* argv[]);

@@ -3,6 +3,8 @@
 
 #include "cli/ProgressLine.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -53,14 +55,18 @@ void ProgressLine::show(Step step, qint64 done, qint64 total, double fraction)
     if (now < m_delayMs || (m_lastDrawMs >= 0 && now - m_lastDrawMs < RedrawEveryMs && fraction < 1))
         return;
     m_lastDrawMs = now;
-    QString text = step == Step::CopyingCovers
-                       ? QStringLiteral("covers copied: %1 of %2").arg(done).arg(total)
-                       : QStringLiteral("thumbnails: %1 of %2 covers").arg(done).arg(total);
+    QString text =
+        (step == Step::CopyingCovers
+             ? ToolLanguage::text("covers copied: %1 of %2", "jaquettes copiées : %1 sur %2")
+             : ToolLanguage::text("thumbnails: %1 of %2 covers", "vignettes : %1 jaquettes sur %2"))
+            .arg(done)
+            .arg(total);
     // The rate of this step so far gives the time left.
     const double stepDone = fraction - m_stepStartFraction;
     if (stepDone > 0 && fraction < 1 && now > m_stepStartMs) {
         const double left = double(now - m_stepStartMs) / stepDone * (1 - fraction) / 1000;
-        text += QStringLiteral(", about %1 left").arg(duration(qint64(left + 0.5)));
+        text +=
+            ToolLanguage::text(", about %1 left", ", environ %1 restantes").arg(duration(qint64(left + 0.5)));
     }
     draw(text);
 }

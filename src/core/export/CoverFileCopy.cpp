@@ -4,6 +4,7 @@
 
 #include "core/export/CoverFileCopy.h"
 
+#include "core/common/ToolLanguage.h"
 #include "core/export/ExportPosix.h"
 #include "core/export/SvgCover.h"
 
@@ -217,8 +218,10 @@ CopyOutcome CopyCoverFile(const CopyFolders& folders, const QByteArray& relative
         if (copy == CopiesOfAChangingCover) {
             fail(error, ExportError::system(from, EAGAIN));
             if (error)
-                error->reason = QStringLiteral("the file changed each of the %1 times it was copied")
-                                    .arg(CopiesOfAChangingCover);
+                error->reason =
+                    ToolLanguage::text("the file changed each of the %1 times it was copied",
+                                       "le fichier a changé à chacune des %1 fois où il a été copié")
+                        .arg(CopiesOfAChangingCover);
             outcome = CopyOutcome::Failed;
             break;
         }

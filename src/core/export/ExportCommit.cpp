@@ -5,6 +5,7 @@
 #include "core/export/ExportCommit.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/CommitSteps.h"
 #include "core/export/CoversCopy.h"
 #include "core/export/StagedFile.h"
@@ -34,8 +35,11 @@ bool exists(int folderFd, const QByteArray& name)
 bool folderChanged(ExportError* error, const QString& folder)
 {
     ExportError failure = ExportError::system(folder, ESTALE);
-    failure.reason = QStringLiteral("the folder changed while the export ran (its path leads elsewhere); "
-                                    "nothing was published");
+    failure.reason =
+        ToolLanguage::text("the folder changed while the export ran (its path leads elsewhere); "
+                           "nothing was published",
+                           "le dossier a changé pendant l'export (son chemin mène ailleurs) ; rien n'a "
+                           "été publié");
     return fail(error, failure);
 }
 
