@@ -2,7 +2,8 @@
 #pragma once
 
 // Exports into one folder take turns: each holds an advisory lock (flock) on the folder itself
-// for its whole run, so that nothing of the lock is left in a published folder.
+// for its whole run, so that nothing of the lock is left in a published folder (but on network
+// file systems, which cannot lock a folder: there a lock file stays, as in earlier versions).
 // The folder is held open with its lock: a path that leads elsewhere during the run (a link
 // switched between two folders) changes nothing for the export, whose every later step works on
 // the folder held.
@@ -13,13 +14,19 @@
 #include <QString>
 #include <functional>
 
-// The lock file that earlier versions kept in the folder; removed once the folder is locked.
+// The lock file that earlier versions kept in the folder, removed once the folder is locked; the
+// lock itself where a folder cannot be locked.
 inline const QString ExportLockFileName = QStringLiteral(".filmstash-export.lock");
 
 class ExportFolderLock
 {
 public:
+    // Where the lock is taken: on the folder itself, or, where the file system cannot lock a
+    // folder (network file systems), on the lock file in it, which then stays.
+    enum class LockPlace { Folder, LockFile };
+
     ExportFolderLock() = default;
+    explicit ExportFolderLock(LockPlace place) : m_place(place) {}
     ExportFolderLock(const ExportFolderLock&) = delete;
     ExportFolderLock& operator=(const ExportFolderLock&) = delete;
     ~ExportFolderLock();
@@ -39,13 +46,16 @@ public:
     // The folder locked, held open while the lock is held (-1 when none).
     int folderFd() const { return m_folderFd; }
 
-    // With the lock held: when the folder is empty, removes it, then the empty folders above it
-    // up to createdFrom (for an export that created them and failed). Answers whether the folder
-    // is gone.
+    // With the lock held: when the folder is empty (but for a lock file of ours), removes it, then the empty
+    // folders above it up to createdFrom (for an export that created them and failed). Answers whether the
+    // folder is gone.
     bool removeFolderIfEmpty(const QString& createdFrom = QString());
 
 private:
+    static bool stillInPlace(int folderFd, int lockFd);
     void removeEarlierLockFile();
+    LockPlace m_place = LockPlace::Folder;
     QString m_folder;
     int m_folderFd = -1;
+    int m_lockFileFd = -1; // the lock file locked instead of the folder, or -1
 };
