@@ -51,7 +51,9 @@ ${filmstash_about}
 This package holds the command-line tool filmstashhtml-export, which
 publishes without a window (for scripts, cron and systemd timers), and a
 systemd service and timer that publish a catalogue every night.")
-# Covers drawn as SVG, and TIFF or WebP covers, are read through Qt's image plugins.
+# Covers drawn as SVG, and TIFF or WebP covers, are read through Qt's image plugins. The gallery
+# draws SVG covers on Qt's offscreen platform (a platform plugin, which no library link names).
+set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libqt6svg6, qt6-image-formats-plugins")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME filmstashhtml)

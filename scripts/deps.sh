@@ -18,8 +18,9 @@ packages+=(zlib1g-dev libbrotli-dev pkg-config)
 # the export tool at each step of its commit, systemd's checker of the nightly units, and
 # reuse, which checks every file's licence.
 packages+=(qt6-translations-l10n desktop-file-utils appstream shared-mime-info dbus-daemon strace systemd reuse)
-# Covers drawn as SVG, and TIFF or WebP covers: Qt reads them through these plugins.
-packages+=(libqt6svg6 qt6-image-formats-plugins)
+# Covers drawn as SVG, and TIFF or WebP covers: Qt reads them through these plugins; the export
+# tool draws SVG covers on Qt's offscreen platform, one of the platform plugins.
+packages+=(libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins)
 # The gallery's browser test: Debian's chromium, and node and npm only when neither command is
 # there yet, as a node installed another way conflicts with Debian's npm.
 packages+=(chromium)

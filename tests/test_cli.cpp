@@ -108,7 +108,7 @@ void TestCli::exportToFolder()
     const QString bare = f.dir.filePath("bare");
     QCOMPARE(runTool({"--output", bare, "--no-covers", f.package}).exitCode, 0);
     QVERIFY(QFile::exists(bare + "/index.html"));
-    QCOMPARE(entriesOf(bare), (QStringList{LockFile, "index.html", "indexL.html", "mef_films.css"}));
+    QCOMPARE(entriesOf(bare), (QStringList{"index.html", "indexL.html", "mef_films.css"}));
 }
 
 void TestCli::exportReplacesAnOlderCopyOfTheCovers()

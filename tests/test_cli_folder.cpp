@@ -9,9 +9,13 @@
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace cli;
 
@@ -53,6 +57,42 @@ QString originsOf(const QString& out, const QStringList& labels)
     return origins.join(' ');
 }
 
+// What a run of the tool cost the system, as its parent sees it once it ended.
+struct MeasuredRun {
+    int exitCode = -1;
+    long voluntarySwitches = 0; // each time it went to sleep: a loop of short sleeps shows here
+    double cpuSeconds = 0;
+};
+
+MeasuredRun runMeasured(const QStringList& arguments)
+{
+    QList<QByteArray> bytes{QByteArrayLiteral(FILMSTASH_EXPORT_TOOL)};
+    for (const QString& argument : arguments)
+        bytes << QFile::encodeName(argument);
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    MeasuredRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+        return run;
+    run.exitCode = WEXITSTATUS(status);
+    run.voluntarySwitches = usage.ru_nvcsw;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return run;
+}
+
 } // namespace
 
 class TestCliFolder : public QObject
@@ -62,6 +102,8 @@ class TestCliFolder : public QObject
 private slots:
     void simultaneousExportsTakeTurns();
     void heldFolderIsWaitedFor();
+    void waitingDoesNotSpin();
+    void earlierLockFileIsRemoved();
     void killedExportIsMendedByTheNext_data();
     void killedExportIsMendedByTheNext();
     void failedExportRemovesTheFolderItMade();
@@ -119,7 +161,7 @@ void TestCliFolder::heldFolderIsWaitedFor()
     QCOMPARE(run.err.count(waiting), 1);
     QVERIFY2(run.err.contains(QFile::encodeName(out) + ": another export into this folder is still running"),
              run.err.constData());
-    QCOMPARE(entriesOf(out), QStringList{LockFile});
+    QCOMPARE(entriesOf(out), QStringList());
     // Released while the tool waits: it goes on.
     QProcess process;
     process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), {"--output", out, f.package});
@@ -143,6 +185,46 @@ void TestCliFolder::heldFolderIsWaitedFor()
     QVERIFY(stopped.waitForFinished(5000));
     QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
     QCOMPARE(contentsOf(out), before);
+}
+
+// The wait sleeps in the kernel until the lock is free or the time is out: against a run that
+// does not wait at all, it costs neither CPU time nor a wake-up every few milliseconds.
+void TestCliFolder::waitingDoesNotSpin()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    const MeasuredRun free = runMeasured({"--output", out, f.package});
+    QCOMPARE(free.exitCode, 0);
+    ExportFolderLock held;
+    ExportError error;
+    QVERIFY(held.tryAcquire(out, &error));
+    const MeasuredRun waiting = runMeasured({"--output", out, "--wait", "3", f.package});
+    QCOMPARE(waiting.exitCode, 75);
+    QVERIFY2(waiting.voluntarySwitches - free.voluntarySwitches < 30,
+             qPrintable(QStringLiteral("%1 sleeps while waiting, %2 without")
+                            .arg(waiting.voluntarySwitches)
+                            .arg(free.voluntarySwitches)));
+    QVERIFY2(waiting.cpuSeconds - free.cpuSeconds < 0.5, qPrintable(QString::number(waiting.cpuSeconds)));
+}
+
+// The lock file that earlier versions left in the folder goes, unless one of them still holds it.
+void TestCliFolder::earlierLockFileIsRemoved()
+{
+    Fixture f;
+    const QString out = f.dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    const QString lockFile = QDir(out).filePath(".filmstash-export.lock");
+    writeFile(lockFile, "");
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    QStringList withEarlierLock = ExpectedExport;
+    withEarlierLock << ".filmstash-export.lock";
+    withEarlierLock.sort();
+    QCOMPARE(entriesOf(out), withEarlierLock);
+    ::close(fd);
+    QCOMPARE(runTool({"--output", out, f.package}).exitCode, 0);
+    QCOMPARE(entriesOf(out), ExpectedExport);
 }
 
 void TestCliFolder::killedExportIsMendedByTheNext_data()
@@ -265,7 +347,7 @@ void TestCliFolder::packageWithoutCovers()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("no covers folder; the pages were written without covers"),
              run.err.constData());
-    QCOMPARE(entriesOf(out), (QStringList{LockFile, "index.html", "indexL.html", "mef_films.css"}));
+    QCOMPARE(entriesOf(out), (QStringList{"index.html", "indexL.html", "mef_films.css"}));
 }
 
 // The catalogue file is a link into the folder's "Jaquettes", which an export would replace.

@@ -34,6 +34,8 @@ QStringList entriesOf(const QString& folder)
 
 } // namespace
 
+Q_DECLARE_METATYPE(CoverCopyMethod)
+
 class TestExport : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ private slots:
     void writeRefusesFolderAndNamesReason();
     void stagedFileIsRemovedUnlessCommitted();
     void copyReportsProgressAndCancels();
+    void copyMethodsGiveTheSameBytes_data();
+    void copyMethodsGiveTheSameBytes();
     void copyReusesOnlyUnchangedCovers_data();
     void copyReusesOnlyUnchangedCovers();
     void coverChangingWhileCopied_data();
@@ -149,6 +153,52 @@ void TestExport::copyReportsProgressAndCancels()
              "1 link or special file in " + source + " was not copied: \"link.jpg\"");
 }
 
+// The kernel's copy (a clone, or copy_file_range in chunks) and the reading and writing it falls
+// back to give the same files, and both stop when asked to, even inside a large cover.
+void TestExport::copyMethodsGiveTheSameBytes_data()
+{
+    QTest::addColumn<CoverCopyMethod>("method");
+    QTest::newRow("kernel") << CoverCopyMethod::Kernel;
+    QTest::newRow("read and write") << CoverCopyMethod::ReadWrite;
+}
+
+void TestExport::copyMethodsGiveTheSameBytes()
+{
+    QFETCH(CoverCopyMethod, method);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Filmstash.fsdb/Jaquettes");
+    QVERIFY(QDir().mkpath(source + "/sub"));
+    QByteArray large(9 * 1024 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 7919) >> 5);
+    const QMap<QString, QByteArray> covers{
+        {"empty.jpg", QByteArray()}, {"small.jpg", "a small cover"}, {"sub/large.jpg", large}};
+    for (auto it = covers.cbegin(); it != covers.cend(); ++it)
+        QVERIFY(writeFile(source + "/" + it.key(), it.value()));
+    const QString out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+
+    StagedCovers stopped;
+    stopped.setCopyMethod(method);
+    const CoversCopyResult cancelled =
+        stopped.prepare(source, out, [](qint64 done, qint64) { return done < 1000; });
+    QVERIFY(cancelled.cancelled);
+    stopped.discard();
+    QCOMPARE(entriesOf(out), QStringList());
+
+    StagedCovers staged;
+    staged.setCopyMethod(method);
+    const QString tag = NewExportTag();
+    const CoversCopyResult copied = staged.prepare(source, out, {}, tag);
+    QVERIFY2(copied.ok, qPrintable(copied.error.text()));
+    ExportError error;
+    ExportCommit commit(out, tag);
+    QVERIFY2(commit.run(&staged, {}, &error), qPrintable(error.text()));
+    QCOMPARE(copied.files, 3);
+    for (auto it = covers.cbegin(); it != covers.cend(); ++it)
+        QVERIFY2(readFile(out + "/Jaquettes/" + it.key()) == it.value(), qPrintable(it.key()));
+}
+
 void TestExport::copyReusesOnlyUnchangedCovers_data()
 {
     QTest::addColumn<bool>("replaced");
@@ -207,18 +257,20 @@ void TestExport::coverChangingWhileCopied()
     const QString source = dir.filePath("Filmstash.fsdb/Jaquettes");
     QVERIFY(QDir().mkpath(source));
     const QString cover = source + "/a.jpg";
-    QVERIFY(writeFile(cover, QByteArray(600000, '0')));
+    // Larger than one piece of the kernel's copy (4 MiB), so that it is copied in several.
+    constexpr int Half = 5000000;
+    QVERIFY(writeFile(cover, QByteArray(2 * Half, '0')));
     const QString out = dir.filePath("out");
     QVERIFY(QDir().mkpath(out + "/Jaquettes"));
     QVERIFY(writeFile(out + "/Jaquettes/a.jpg", "older"));
     int done = 0;
     // Called as each piece of the cover is written: after the first, the rest is rewritten.
     const CoversCopyResult copied = CopyCoversFolder(source, out, [&](qint64 bytes, qint64) {
-        if (bytes > 0 && bytes <= 300000 && done < rewrites) {
+        if (bytes > 0 && bytes <= Half && done < rewrites) {
             ++done;
             QFile file(cover);
-            if (!file.open(QIODevice::ReadWrite) || !file.seek(300000) ||
-                file.write(QByteArray(300000 + done, char('0' + done))) != 300000 + done)
+            if (!file.open(QIODevice::ReadWrite) || !file.seek(Half) ||
+                file.write(QByteArray(Half + done, char('0' + done))) != Half + done)
                 return false;
         }
         return true;

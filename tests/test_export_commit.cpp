@@ -121,6 +121,8 @@ qint64 inodeOf(const QString& path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ExportFolderLock::LockPlace)
+
 class TestExportCommit : public QObject
 {
     Q_OBJECT
@@ -137,6 +139,7 @@ private slots:
     void folderSwitchedDuringTheExport_data();
     void folderSwitchedDuringTheExport();
     void republishReusesUnchangedCovers();
+    void lockMakesExportsTakeTurns_data();
     void lockMakesExportsTakeTurns();
 };
 
@@ -385,13 +388,25 @@ void TestExportCommit::republishReusesUnchangedCovers()
              (QStringList{".filmstash-published", "Jaquettes"}));
 }
 
+// The folder itself is locked, so that nothing is left in it; where a file system cannot lock a
+// folder, a lock file in it is locked instead, and stays.
+void TestExportCommit::lockMakesExportsTakeTurns_data()
+{
+    QTest::addColumn<ExportFolderLock::LockPlace>("place");
+    QTest::addColumn<QStringList>("leftInTheFolder");
+    QTest::newRow("folder") << ExportFolderLock::LockPlace::Folder << QStringList();
+    QTest::newRow("lock file") << ExportFolderLock::LockPlace::LockFile << QStringList{ExportLockFileName};
+}
+
 void TestExportCommit::lockMakesExportsTakeTurns()
 {
+    QFETCH(ExportFolderLock::LockPlace, place);
+    QFETCH(QStringList, leftInTheFolder);
     QTemporaryDir dir;
-    ExportFolderLock first;
+    ExportFolderLock first(place);
     ExportError error;
     QVERIFY(first.tryAcquire(dir.path(), &error));
-    ExportFolderLock second;
+    ExportFolderLock second(place);
     int told = 0;
     QVERIFY(!second.acquire(dir.path(), 0.2, &error, [&] { ++told; }));
     QCOMPARE(error.kind, ExportError::Locked);
@@ -400,8 +415,9 @@ void TestExportCommit::lockMakesExportsTakeTurns()
     QVERIFY(error.text().startsWith(dir.path() + ": another export into this folder is still running"));
     first.release();
     QVERIFY(second.tryAcquire(dir.path(), &error));
-    // The lock file stays for good; a folder holding only it counts as empty.
-    QVERIFY(QFile::exists(dir.filePath(ExportLockFileName)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             leftInTheFolder);
+    // A folder that holds nothing else counts as empty.
     QVERIFY(second.removeFolderIfEmpty());
     QVERIFY(!QFileInfo::exists(dir.path()));
 }

@@ -5,13 +5,19 @@
 
 #include "cli/CliMessages.h"
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 
 #include <QDir>
 
 namespace
 {
 
-const QString Expected = QStringLiteral("expected a whole XML property list in UTF-8, ending with </plist>");
+QString expected()
+{
+    return ToolLanguage::text(
+        "expected a whole XML property list in UTF-8, ending with </plist>",
+        "une liste de propriétés XML entière en UTF-8, finie par </plist>, était attendue");
+}
 
 } // namespace
 
@@ -20,22 +26,32 @@ int CheckCatalogueFindings(const CatalogueFindings& findings, const QString& pac
 {
     const QString path = QDir::toNativeSeparators(QDir(package).filePath(CatalogueFileName));
     if (findings.noFilm()) {
-        printWarning(QStringLiteral("the catalogue %1 holds no film").arg(path), quiet);
+        printWarning(
+            ToolLanguage::text("the catalogue %1 holds no film", "le catalogue %1 ne contient aucun film")
+                .arg(path),
+            quiet);
         return -1;
     }
     if (!findings.flagged())
         return -1;
     const QString found = findings.description();
     if (publishesToFolder && !force) {
-        printError(QStringLiteral("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
-                                  "publishes it all the same.")
-                       .arg(path, found, Expected));
+        printError(
+            ToolLanguage::text("cannot publish the catalogue %1: it %2; %3. Nothing was written; --force "
+                               "publishes it all the same.",
+                               "impossible de publier le catalogue %1 : il %2 ; %3. Rien n'a été écrit ; "
+                               "--force le publie tout de même.")
+                .arg(path, found, expected()));
         return CatalogueUnreadable;
     }
     if (force && publishesToFolder)
-        printWarning(QStringLiteral("the catalogue %1 %2; published all the same (--force)").arg(path, found),
+        printWarning(ToolLanguage::text("the catalogue %1 %2; published all the same (--force)",
+                                        "le catalogue %1 %2 ; publié tout de même (--force)")
+                         .arg(path, found),
                      quiet);
     else
-        printWarning(QStringLiteral("the catalogue %1 %2; %3").arg(path, found, Expected), quiet);
+        printWarning(ToolLanguage::text("the catalogue %1 %2; %3", "le catalogue %1 %2 ; %3")
+                         .arg(path, found, expected()),
+                     quiet);
     return -1;
 }

@@ -3,6 +3,8 @@
 
 #include "cli/CliMessages.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <cstdio>
 
 void printError(const QString& text)
@@ -13,5 +15,5 @@ void printError(const QString& text)
 void printWarning(const QString& text, bool quiet)
 {
     if (!text.isEmpty() && !quiet)
-        printError(QStringLiteral("warning: ") + text);
+        printError(ToolLanguage::text("warning: ", "avertissement : ") + text);
 }

@@ -3,6 +3,7 @@
 
 #include "cli/DestinationPath.h"
 
+#include "core/common/ToolLanguage.h"
 #include "core/export/ExportPosix.h"
 
 #include <QDir>
@@ -54,7 +55,11 @@ QString UnexpandedHomeWarning(const QString& option, const QString& path)
 {
     if (!path.startsWith(QLatin1String("~/")))
         return QString();
-    return QStringLiteral("%1 %2: the shell did not expand \"~\" (it was quoted, or not at the start of "
-                          "a word); the folder is made under a folder named \"~\" in the current folder")
+    return ToolLanguage::text(
+               "%1 %2: the shell did not expand \"~\" (it was quoted, or not at the start of "
+               "a word); the folder is made under a folder named \"~\" in the current folder",
+               "%1 %2 : le shell n'a pas remplacé « ~ » (il était entre guillemets, ou pas au début "
+               "d'un mot) ; le dossier est créé sous un dossier nommé « ~ » dans le dossier "
+               "courant")
         .arg(option, path);
 }

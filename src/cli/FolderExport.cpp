@@ -6,8 +6,10 @@
 #include "cli/FolderExport.h"
 
 #include "cli/DestinationPath.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/ExportFiles.h"
 #include "core/pages/PageGenerator.h"
 
@@ -29,7 +31,8 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
     bool told = false;
     const auto tellWaiting = [&] {
         if (!told && !options.quiet)
-            printError(QStringLiteral("waiting for another export into %1 to end")
+            printError(ToolLanguage::text("waiting for another export into %1 to end",
+                                          "attente de la fin d'un autre export dans %1")
                            .arg(QDir::toNativeSeparators(folder)));
         told = true;
     };
@@ -40,7 +43,8 @@ bool lockFolder(const Options& options, ExportFolderLock& lock, QString& created
             return false;
         if (createdFrom.isEmpty())
             createdFrom = madeNow;
-        if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught))
+        if (lock.acquire(folder, options.waitSeconds, &error, tellWaiting, &StopSignals::caught,
+                         WakeUps::AtDeadlineOnly))
             return true;
         if (error.kind != ExportError::System || error.errorNumber != ENOENT)
             return false;
@@ -126,12 +130,24 @@ Published stageAndCommit(const FilmList& films, const Options& options, const QS
     CoversCopyResult copy;
     const bool withCovers = options.covers && QFileInfo(covers).isDir();
     if (options.covers && !withCovers)
-        printWarning(QStringLiteral("%1: no covers folder; the pages were written without covers")
-                         .arg(QDir::toNativeSeparators(covers)),
-                     options.quiet);
+        printWarning(
+            ToolLanguage::text("%1: no covers folder; the pages were written without covers",
+                               "%1 : pas de dossier de jaquettes ; les pages ont été écrites sans jaquettes")
+                .arg(QDir::toNativeSeparators(covers)),
+            options.quiet);
     if (withCovers && !StopSignals::caught()) {
+        ProgressLine* const line = options.progressLine;
         copy = stagedCovers.prepare(
-            covers, folder, [](qint64, qint64) { return !StopSignals::caught(); }, tag, options.refresh);
+            covers, folder,
+            [line, &stagedCovers](qint64 done, qint64 total) {
+                if (line)
+                    line->show(ProgressLine::Step::CopyingCovers, stagedCovers.coversDone(),
+                               stagedCovers.coversTotal(), total > 0 ? double(done) / double(total) : 1);
+                return !StopSignals::caught();
+            },
+            tag, options.refresh);
+        if (line)
+            line->clear();
         if (!copy.ok && !copy.cancelled) {
             printError(copy.error.text());
             return Published::Failed;
@@ -165,13 +181,18 @@ QString refusal(const Options& options, const QString& package, int folderFd)
                              exportfs::idAt(folderFd, exportfs::native(CoversFolderName)) ==
                                  exportfs::idOfPath(exportfs::native(covers), true);
     if (options.covers && !options.replaceForeign && !coversThere && IsForeignCoversFolder(folderFd))
-        return QStringLiteral("%1: a folder that no export made; it is left as it is (--replace-foreign "
-                              "replaces it, deleting what it holds)")
+        return ToolLanguage::text("%1: a folder that no export made; it is left as it is (--replace-foreign "
+                                  "replaces it, deleting what it holds)",
+                                  "%1 : un dossier qu'aucun export n'a créé ; il est laissé tel quel "
+                                  "(--replace-foreign le remplace, en supprimant ce qu'il contient)")
             .arg(QDir::toNativeSeparators(folder.filePath(CoversFolderName)));
     const auto has = [folderFd](const char* name) { return exportfs::idAt(folderFd, name).valid; };
     if (has("index.html") && (has("films.js") || has("gallery.js")))
-        return QStringLiteral("%1: the gallery's page; --output would replace it with the table page "
-                              "(publish the pages into another folder)")
+        return ToolLanguage::text(
+                   "%1: the gallery's page; --output would replace it with the table page "
+                   "(publish the pages into another folder)",
+                   "%1 : la page de la galerie ; --output la remplacerait par la page du tableau "
+                   "(publiez les pages dans un autre dossier)")
             .arg(QDir::toNativeSeparators(folder.filePath(TablePageFileName)));
     return QString();
 }

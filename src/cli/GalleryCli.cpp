@@ -5,9 +5,11 @@
 
 #include "cli/CliOptions.h"
 #include "cli/DestinationPath.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/DestinationRules.h"
 #include "core/export/MissingCovers.h"
 #include "gallery/GalleryManifest.h"
@@ -40,9 +42,12 @@ void warnOfUnusableCovers(const GalleryPublishResult& result, const QString& pac
 {
     const qsizetype named = std::min<qsizetype>(result.unreadable.size(), NamedUnreadable);
     for (qsizetype i = 0; i < named; ++i)
-        printWarning(result.unreadable.at(i) + QStringLiteral("; its film is shown without a cover"), false);
+        printWarning(result.unreadable.at(i) + ToolLanguage::text("; its film is shown without a cover",
+                                                                  " ; son film est montré sans jaquette"),
+                     false);
     if (result.unreadable.size() > named)
-        printWarning(QStringLiteral("and %1 more covers could not be made into thumbnails")
+        printWarning(ToolLanguage::text("and %1 more covers could not be made into thumbnails",
+                                        "et %1 autres jaquettes n'ont pas pu être réduites en vignettes")
                          .arg(result.unreadable.size() - named),
                      false);
     MissingCovers missing = result.missing;
@@ -58,9 +63,11 @@ QString refusalHint(GalleryRefusal refusal)
     case GalleryRefusal::None:
         break;
     case GalleryRefusal::ForeignThumbs:
-        return QStringLiteral(" (--replace-foreign replaces it, deleting what it holds)");
+        return ToolLanguage::text(" (--replace-foreign replaces it, deleting what it holds)",
+                                  " (--replace-foreign le remplace, en supprimant ce qu'il contient)");
     case GalleryRefusal::ClassicPages:
-        return QStringLiteral(" (--gallery needs a folder of its own)");
+        return ToolLanguage::text(" (--gallery needs a folder of its own)",
+                                  " (--gallery demande un dossier à elle)");
     }
     return QString();
 }
@@ -74,23 +81,28 @@ int readGalleryOption(const QCommandLineParser& parser, QString* folder)
         return -1;
     *folder = parser.value(QStringLiteral("gallery"));
     if (folder->isEmpty())
-        return usageError(QStringLiteral("--gallery needs a folder"));
+        return usageError(ToolLanguage::text("--gallery needs a folder", "--gallery demande un dossier"));
     if (parser.isSet(QStringLiteral("page")))
-        return usageError(QStringLiteral("--page and --gallery do not go together"));
+        return usageError(ToolLanguage::text("--page and --gallery do not go together",
+                                             "--page et --gallery ne vont pas ensemble"));
     const QString output = parser.value(QStringLiteral("output"));
     // Both have an index.html: one folder cannot hold the two, whatever links or mounts lead
     // to it (the second export would also wait for the first one's lock in vain).
     if (!output.isEmpty() && (QDir::cleanPath(QFileInfo(output).absoluteFilePath()) ==
                                   QDir::cleanPath(QFileInfo(*folder).absoluteFilePath()) ||
                               (LiesWithin(output, *folder) && LiesWithin(*folder, output))))
-        return usageError(QStringLiteral("--gallery and --output need two different folders"));
+        return usageError(ToolLanguage::text("--gallery and --output need two different folders",
+                                             "--gallery et --output demandent deux dossiers différents"));
     // Each export replaces its own folder of pictures whole: the other's files must not lie in it.
     if (!output.isEmpty() && (LiesWithin(output, QDir(*folder).filePath(GalleryThumbsFolderName)) ||
                               (!parser.isSet(QStringLiteral("no-covers")) &&
                                LiesWithin(*folder, QDir(output).filePath(CoversFolderName)))))
         return usageError(
-            QStringLiteral("--output may not lie in the gallery's %1 folder, nor --gallery in the "
-                           "pages' %2 folder")
+            ToolLanguage::text(
+                "--output may not lie in the gallery's %1 folder, nor --gallery in the "
+                "pages' %2 folder",
+                "--output ne peut pas se trouver dans le dossier %1 de la galerie, ni --gallery "
+                "dans le dossier %2 des pages")
                 .arg(GalleryThumbsFolderName, CoversFolderName));
     return -1;
 }
@@ -106,10 +118,16 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     options.waitSeconds = toolOptions.waitSeconds;
     options.refresh = toolOptions.refresh;
     options.replaceForeign = toolOptions.replaceForeign;
-    options.progress = [](qint64, qint64) { return !StopSignals::caught(); };
+    options.progress = [line = toolOptions.progressLine](qint64 done, qint64 total) {
+        if (line && total > 0)
+            line->show(ProgressLine::Step::MakingThumbnails, done, total, double(done) / double(total));
+        return !StopSignals::caught();
+    };
+    options.waitWakeUps = WakeUps::AtDeadlineOnly; // a stop signal wakes the wait itself
     options.onWait = [&folder, quiet = toolOptions.quiet] {
         if (!quiet)
-            printError(QStringLiteral("waiting for another publication into %1 to end")
+            printError(ToolLanguage::text("waiting for another publication into %1 to end",
+                                          "attente de la fin d'une autre publication dans %1")
                            .arg(QDir::toNativeSeparators(folder)));
     };
     DestinationParents parents;
@@ -123,6 +141,8 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     // or the gallery's) lets them finish, as the classic export does.
     const StopSignals stopSignals;
     const GalleryPublishResult result = gallery.prepare(films, package, folder, gallerySettings, options);
+    if (toolOptions.progressLine)
+        toolOptions.progressLine->clear();
     if (result.cancelled || StopSignals::caught()) {
         gallery.discard();
         StopSignals::endBySignal();

@@ -4,6 +4,7 @@
 #include "cli/HelpText.h"
 
 #include "cli/CliMessages.h"
+#include "core/common/ToolLanguage.h"
 
 #include <QStringList>
 
@@ -60,30 +61,40 @@ QString namesOf(const QCommandLineOption& option)
     return names;
 }
 
-const char* const ExitStatuses[][2] = {
-    {"0", "success"},
-    {"1", "the catalogue cannot be read, or --output or --gallery refused a flagged one"},
-    {"2", "wrong usage"},
-    {"3", "an output cannot be written or the folder cannot take it; nothing older was changed"},
-    {"75", "another export held the folder for longer than --wait; try again later"},
+const char* const ExitStatuses[][3] = {
+    {"0", "success", "succès"},
+    {"1", "the catalogue cannot be read, or --output or --gallery refused a flagged one",
+     "le catalogue ne peut pas être lu, ou --output ou --gallery en a refusé un signalé"},
+    {"2", "wrong usage", "mauvais usage"},
+    {"3", "an output cannot be written or the folder cannot take it; nothing older was changed",
+     "une sortie ne peut pas être écrite ou le dossier ne peut pas la recevoir ; rien d'ancien n'a été "
+     "changé"},
+    {"75", "another export held the folder for longer than --wait; try again later",
+     "un autre export a tenu le dossier plus longtemps que --wait ; réessayez plus tard"},
 };
 
 } // namespace
 
 QString UsageLine()
 {
-    return QStringLiteral("Usage: filmstashhtml-export [options] CATALOGUE");
+    return ToolLanguage::text("Usage: filmstashhtml-export [options] CATALOGUE",
+                              "Usage : filmstashhtml-export [options] CATALOGUE");
 }
 
 QString HelpText(const QList<QCommandLineOption>& options)
 {
     QString help = UsageLine() + QLatin1Char('\n');
-    help += wrapped(QStringLiteral("Publishes a Cinetrove catalogue as web pages: a table page of covers "
-                                   "(index.html), a list page (indexL.html) and their style sheet "
-                                   "(mef_films.css), or a gallery. CATALOGUE is the catalogue package "
-                                   "Filmstash.fsdb, or the DVD.plist inside it."),
-                    0, 0);
-    help += QStringLiteral("\nOptions:\n");
+    help += wrapped(
+        ToolLanguage::text("Publishes a Cinetrove catalogue as web pages: a table page of covers "
+                           "(index.html), a list page (indexL.html) and their style sheet "
+                           "(mef_films.css), or a gallery. CATALOGUE is the catalogue package "
+                           "Filmstash.fsdb, or the DVD.plist inside it.",
+                           "Publie un catalogue Cinetrove en pages web : une page de tableau des "
+                           "jaquettes (index.html), une page de liste (indexL.html) et leur feuille de "
+                           "style (mef_films.css), ou une galerie. CATALOGUE est le paquet du "
+                           "catalogue Filmstash.fsdb, ou le DVD.plist qu'il contient."),
+        0, 0);
+    help += ToolLanguage::text("\nOptions:\n", "\nOptions :\n");
     for (const QCommandLineOption& option : options) {
         if (option.flags() & QCommandLineOption::HiddenFromHelp)
             continue;
@@ -94,28 +105,37 @@ QString HelpText(const QList<QCommandLineOption>& options)
             line += QString(DescriptionColumn - line.size(), QLatin1Char(' '));
         help += line + wrapped(option.description(), DescriptionColumn, DescriptionColumn);
     }
-    help += QStringLiteral("\nExit status:\n");
+    help += ToolLanguage::text("\nExit status:\n", "\nCode de sortie :\n");
     for (const auto& status : ExitStatuses) {
         const QString start = QStringLiteral("  %1").arg(QLatin1String(status[0]), -6);
-        help += start + wrapped(QLatin1String(status[1]), start.size(), start.size());
+        help += start + wrapped(ToolLanguage::text(status[1], status[2]), start.size(), start.size());
     }
-    help += QStringLiteral("\nThe manual page tells more: man filmstashhtml-export\n");
+    help += ToolLanguage::text("\nThe manual page tells more: man filmstashhtml-export\n",
+                               "\nLa page de manuel en dit plus : man filmstashhtml-export\n");
     return help;
 }
 
 QString VersionText()
 {
-    return QStringLiteral("filmstashhtml-export " FILMSTASH_VERSION "\n"
-                          "Copyright (C) 2026 The FilmstashHTML authors\n"
-                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.\n");
+    return ToolLanguage::text(
+        "filmstashhtml-export " FILMSTASH_VERSION "\n"
+        "Copyright (C) 2026 The FilmstashHTML authors\n"
+        "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        "filmstashhtml-export " FILMSTASH_VERSION "\n"
+        "Copyright (C) 2026 The FilmstashHTML authors\n"
+        "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+        "Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.\n"
+        "Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n");
 }
 
 int WriteInformation(const QString& text, bool outputClosed)
 {
     if (outputClosed) {
-        printError(QStringLiteral("cannot write to standard output: standard output is closed"));
+        printError(
+            ToolLanguage::text("cannot write to standard output: standard output is closed",
+                               "impossible d'écrire sur la sortie standard : la sortie standard est fermée"));
         return OutputUnwritable;
     }
     const QByteArray bytes = text.toUtf8();
@@ -127,8 +147,9 @@ int WriteInformation(const QString& text, bool outputClosed)
     if (written && std::fflush(stdout) == 0)
         return Success;
     const int reason = writeError ? writeError : errno;
-    printError(
-        QStringLiteral("cannot write to standard output: %1")
-            .arg(reason ? QString::fromLocal8Bit(std::strerror(reason)) : QStringLiteral("write error")));
+    printError(ToolLanguage::text("cannot write to standard output: %1",
+                                  "impossible d'écrire sur la sortie standard : %1")
+                   .arg(reason ? ToolLanguage::systemReason(reason)
+                               : ToolLanguage::text("write error", "erreur d'écriture")));
     return OutputUnwritable;
 }

@@ -7,21 +7,28 @@
 #include "cli/FolderExport.h"
 #include "cli/GalleryCli.h"
 #include "cli/HelpText.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "core/catalogue/CatalogueParser.h"
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
 #include "core/pages/PageGenerator.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -40,7 +47,9 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
                           RunSummary& summary)
 {
     if (standardOutputClosed) {
-        printError(QStringLiteral("cannot write to standard output: standard output is closed"));
+        printError(
+            ToolLanguage::text("cannot write to standard output: standard output is closed",
+                               "impossible d'écrire sur la sortie standard : la sortie standard est fermée"));
         return OutputUnwritable;
     }
     const qint16 selector = options.page == QLatin1String("list")  ? PageList
@@ -58,21 +67,15 @@ int writeToStandardOutput(const FilmList& films, const Options& options, const Q
     errno = 0;
     if (!written || std::fflush(stdout) != 0) {
         const int e = writeError ? writeError : errno;
-        printError(QStringLiteral("cannot write to standard output: %1")
-                       .arg(e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("write error")));
+        printError(ToolLanguage::text("cannot write to standard output: %1",
+                                      "impossible d'écrire sur la sortie standard : %1")
+                       .arg(e ? ToolLanguage::systemReason(e)
+                              : ToolLanguage::text("write error", "erreur d'écriture")));
         return OutputUnwritable;
     }
     if (selector != PageStyleSheet)
         summary.coversMissing = warnOfMissingCovers(films, package, options);
     return Success;
-}
-
-void installTranslation(QCoreApplication& app, QTranslator& translator)
-{
-    // The texts that go into the pages follow the user's language, as in the window.
-    Localisation::installTranslation(translator);
-    // The tool speaks English; Qt's part of its help follows the user's language.
-    Localisation::installQtTranslation(app, QLocale());
 }
 
 // The publication asked for, once the catalogue is read and checked.
@@ -92,12 +95,17 @@ int publish(const FilmList& films, const Options& options, const QString& packag
 }
 
 // The tool's work, from the command line to the exit status (StoppedBySignal included).
-int run(QCoreApplication& app, int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // Chosen before anything is said, so that every message is in the run's language; the texts
+    // that go into the pages follow it, as in the window.
+    const int languageCode = chooseRunLanguage(argc, argv);
     QTranslator translator;
-    installTranslation(app, translator);
+    Localisation::installTranslation(translator);
+    if (languageCode >= 0)
+        return languageCode;
 
     if (const int code = checkArgumentBytes(argc, argv); code >= 0)
         return code;
@@ -123,7 +131,9 @@ int run(QCoreApplication& app, int argc, char* argv[])
         const CatalogueShrinkGuard shrinkGuard(package);
         MappedCatalogue catalogue;
         if (!catalogue.mapCatalogue(package, readError)) {
-            printError(QStringLiteral("cannot read the catalogue %1").arg(readError.message));
+            printError(
+                ToolLanguage::text("cannot read the catalogue %1", "impossible de lire le catalogue %1")
+                    .arg(readError.message));
             return CatalogueUnreadable;
         }
         ParseCatalogueText(catalogue.contents(), films, nullptr, nullptr,
@@ -137,10 +147,50 @@ int run(QCoreApplication& app, int argc, char* argv[])
         return code;
     RunSummary summary;
     summary.films = films.NomFilm.size();
+    ProgressLine progressLine(options.quiet);
+    options.progressLine = &progressLine;
     const int code = publish(films, options, package, gallery, summary);
+    progressLine.clear();
     if (code == Success && options.verbose && !options.quiet)
         printError(RunSummaryLine(summary, clock.elapsed()));
     return code;
+}
+
+// Whether the command line asks for the gallery, before the options are read.
+bool asksForGallery(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--gallery") == 0 || std::strncmp(argv[i], "--gallery=", 10) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Qt's own log, as Qt would print it, but for the notes of a graphical application started where
+// no desktop session runs (no runtime folder, as under cron), which concern nothing the tool does:
+// a nightly run would mail them every time.
+void logOfQt(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+// Drawn covers (SVG) are rendered with fonts, which only a graphical application has: the
+// gallery runs as one on Qt's offscreen platform, which needs no display. Without that plugin
+// (Debian's qt6-qpa-plugins) the tool runs as before and tells which covers it could not draw.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    const QString offscreen =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    if (asksForGallery(argc, argv) && QFileInfo::exists(offscreen)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(logOfQt);
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
@@ -151,15 +201,16 @@ int main(int argc, char* argv[])
     // Over a file-size limit a write then fails with "File too large", which is reported and
     // cleaned up, instead of the signal ending the tool halfway with its staged files left.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("filmstashhtml-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     int code = OutputUnwritable;
     try {
-        code = run(app, argc, argv);
+        code = run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Everything staged was removed as the work unwound; nothing older was touched.
-        printError(QStringLiteral("out of memory; nothing was published"));
+        printError(ToolLanguage::text("out of memory; nothing was published",
+                                      "mémoire épuisée ; rien n'a été publié"));
         return OutputUnwritable;
     }
     if (code == StoppedBySignal)

@@ -114,7 +114,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     bool stopped = false;
     const auto stop = [&] { return stopped = progress && !progress(0, 0); };
     if (!MakeFolderPath(folder, &failure, &m_createdFrom) ||
-        !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop)) {
+        !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop, options.waitWakeUps)) {
         result.cancelled = stopped;
         result.error = stopped ? QString() : failure.text();
         if (!stopped)

@@ -25,7 +25,9 @@ struct GalleryPublishOptions {
     int threads = 0;              // threads making thumbnails at once; 0: one per core
     double waitSeconds = 60;      // how long to wait for another publication or export into the folder
     std::function<void()> onWait; // called once, when the publication has to wait
-    bool refresh = false;         // make every thumbnail again, reusing none of the older gallery's
+    // When progress is asked while waiting: periodically, or only once a signal caught wakes the wait.
+    WakeUps waitWakeUps = WakeUps::Periodically;
+    bool refresh = false; // make every thumbnail again, reusing none of the older gallery's
     // Replace a "thumbs" folder that no publication of the gallery made (it has no list of
     // thumbnails), deleting what it holds; otherwise the publication is refused.
     bool replaceForeign = false;

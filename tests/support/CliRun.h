@@ -93,13 +93,11 @@ inline QMap<QString, QByteArray> contentsOf(const QString& folder)
     return contents;
 }
 
-// The lock file that makes exports into one folder take turns stays in the folder, and so
-// does the record of the covers folder the exports made.
-inline const QString LockFile = QStringLiteral(".filmstash-export.lock");
+// The record of the covers folder the exports made stays in the folder; nothing of the lock does.
 inline const QString CoversRecord = QStringLiteral(".filmstash-published");
-inline const QStringList ExpectedExport{
-    LockFile,     CoversRecord,  "Jaquettes/",   "Jaquettes/0001.jpg", "Jaquettes/0002.jpg",
-    "index.html", "indexL.html", "mef_films.css"};
+inline const QStringList ExpectedExport{CoversRecord,         "Jaquettes/", "Jaquettes/0001.jpg",
+                                        "Jaquettes/0002.jpg", "index.html", "indexL.html",
+                                        "mef_films.css"};
 
 // A package with two films and their two covers, in a fresh temporary folder.
 class Fixture

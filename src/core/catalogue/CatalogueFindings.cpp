@@ -3,6 +3,8 @@
 
 #include "core/catalogue/CatalogueFindings.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <QStringList>
 
 namespace
@@ -60,7 +62,9 @@ bool looksLikeUtf16(QByteArrayView head)
 
 QString filmsRead(qint64 films)
 {
-    return films == 1 ? QStringLiteral("1 film read") : QStringLiteral("%1 films read").arg(films);
+    return (films == 1 ? ToolLanguage::text("%1 film read", "%1 film lu")
+                       : ToolLanguage::text("%1 films read", "%1 films lus"))
+        .arg(films);
 }
 
 } // namespace
@@ -124,36 +128,43 @@ QString CatalogueFindings::description() const
     case CatalogueKind::NotRead:
         return QString();
     case CatalogueKind::XmlPropertyList: {
-        QString why = QStringLiteral("the file looks cut short");
+        QString why = ToolLanguage::text("the file looks cut short", "le fichier semble tronqué");
         if (unclosedRecord && missingPlistEnd) {
-            found =
-                QStringLiteral("ends inside a record that is never closed and without its closing </plist>");
+            found = ToolLanguage::text(
+                "ends inside a record that is never closed and without its closing </plist>",
+                "se termine dans un enregistrement jamais fermé et sans son </plist> final");
         } else if (unclosedRecord) {
-            found =
-                QStringLiteral("ends inside a record that is never closed, though with its closing </plist>");
-            why = QStringLiteral("the file is damaged");
+            found = ToolLanguage::text(
+                "ends inside a record that is never closed, though with its closing </plist>",
+                "se termine dans un enregistrement jamais fermé, bien qu'avec son </plist> final");
+            why = ToolLanguage::text("the file is damaged", "le fichier est endommagé");
         } else if (missingPlistEnd) {
-            found = QStringLiteral("ends without its closing </plist>");
+            found =
+                ToolLanguage::text("ends without its closing </plist>", "se termine sans son </plist> final");
         } else {
-            return films == 0 ? QStringLiteral("holds no film") : QString();
+            return films == 0 ? ToolLanguage::text("holds no film", "ne contient aucun film") : QString();
         }
-        return QStringLiteral("%1 (%2): %3").arg(found, filmsRead(films), why);
+        return ToolLanguage::text("%1 (%2): %3", "%1 (%2) : %3").arg(found, filmsRead(films), why);
     }
     case CatalogueKind::Empty:
-        found = QStringLiteral("is an empty file");
+        found = ToolLanguage::text("is an empty file", "est un fichier vide");
         break;
     case CatalogueKind::BinaryPropertyList:
-        found = QStringLiteral("is a binary property list");
+        found = ToolLanguage::text("is a binary property list", "est une liste de propriétés binaire");
         break;
     case CatalogueKind::Utf16WithBom:
-        found = QStringLiteral("is UTF-16 text (with a byte-order mark)");
+        found = ToolLanguage::text("is UTF-16 text (with a byte-order mark)",
+                                   "est du texte UTF-16 (avec indicateur d'ordre des octets)");
         break;
     case CatalogueKind::Utf16WithoutBom:
-        found = QStringLiteral("is UTF-16 text (without a byte-order mark)");
+        found = ToolLanguage::text("is UTF-16 text (without a byte-order mark)",
+                                   "est du texte UTF-16 (sans indicateur d'ordre des octets)");
         break;
     case CatalogueKind::Other:
-        found = QStringLiteral("does not look like an XML property list (no XML declaration or <plist> "
-                               "element at its start)");
+        found = ToolLanguage::text("does not look like an XML property list (no XML declaration or <plist> "
+                                   "element at its start)",
+                                   "ne ressemble pas à une liste de propriétés XML (ni déclaration XML ni "
+                                   "élément <plist> à son début)");
         break;
     }
     return QStringLiteral("%1 (%2)").arg(found, filmsRead(films));

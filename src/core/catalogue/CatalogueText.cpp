@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/catalogue/CatalogueText.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,13 +19,13 @@ namespace
 
 bool failed(CatalogueReadError& error, int number, const QString& path, const QString& reason)
 {
-    error = {number, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason)};
+    error = {number, ToolLanguage::text("%1: %2", "%1 : %2").arg(QDir::toNativeSeparators(path), reason)};
     return false;
 }
 
 bool failedErrno(CatalogueReadError& error, int number, const QString& path)
 {
-    return failed(error, number, path, QString::fromLocal8Bit(std::strerror(number)));
+    return failed(error, number, path, ToolLanguage::systemReason(number));
 }
 
 // Opens the package's catalogue file for reading: without blocking, so that a named pipe cannot
@@ -43,8 +45,12 @@ int openCatalogue(const QString& packagePath, struct stat& st, QString& path, Ca
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
-            return failed(error, EISDIR, path, QStringLiteral("is a folder, not a file")), -1;
-        return failed(error, EINVAL, path, QStringLiteral("not a regular file")), -1;
+            return failed(error, EISDIR, path,
+                          ToolLanguage::text("is a folder, not a file", "est un dossier, pas un fichier")),
+                   -1;
+        return failed(error, EINVAL, path,
+                      ToolLanguage::text("not a regular file", "n'est pas un fichier ordinaire")),
+               -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;

@@ -5,6 +5,7 @@
 #include "core/export/CommitSteps.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/ExportCommit.h"
 
 #include <cerrno>
@@ -208,7 +209,9 @@ void finishCommit(const Folder& folder, const QString& tag, const Journal& journ
     // everything new is in place all the same.
     const int syncError = stepMayRun(int(CommitStep::SyncFolder)) ? syncFolderFd(folder.fd) : EIO;
     if (syncError != 0)
-        warn(QStringLiteral("%1; the published files may not survive a power cut")
+        warn(ToolLanguage::text(
+                 "%1; the published files may not survive a power cut",
+                 "%1 ; les fichiers publiés pourraient ne pas survivre à une coupure de courant")
                  .arg(ExportError::system(folder.shown, syncError).text()));
     if (stepMayRun(int(CommitStep::RemoveJournal)))
         ::unlinkat(folder.fd, journalName(tag).constData(), 0);
@@ -218,16 +221,19 @@ void finishCommit(const Folder& folder, const QString& tag, const Journal& journ
     // "old". Should the pictures folder be missing, they are the only ones left: they stay.
     if (journal.pictures.valid && !exists(folder.fd, native(journal.picturesName)))
         return;
-    const QString what =
-        journal.picturesName == CoversFolderName ? QStringLiteral("covers") : QStringLiteral("thumbnails");
+    const bool covers = journal.picturesName == CoversFolderName;
     int removeError = stepMayRun(int(CommitStep::RemoveOlderCopy)) ? 0 : EIO;
     for (const char* kind : {"new", "old"}) {
         const QByteArray older = hiddenName(journal.picturesName, kind, tag);
         if (removeError == 0)
             removeError = removeTreeAt(folder.fd, older);
         if (removeError != 0) {
-            warn(QStringLiteral("the older copy of the %1 could not be removed: %2")
-                     .arg(what, ExportError::system(folder.pathOf(fromNative(older)), removeError).text()));
+            warn((covers
+                      ? ToolLanguage::text("the older copy of the covers could not be removed: %1",
+                                           "l'ancienne copie des jaquettes n'a pas pu être supprimée : %1")
+                      : ToolLanguage::text("the older copy of the thumbnails could not be removed: %1",
+                                           "l'ancienne copie des vignettes n'a pas pu être supprimée : %1"))
+                     .arg(ExportError::system(folder.pathOf(fromNative(older)), removeError).text()));
             break;
         }
     }

@@ -4,11 +4,14 @@
 
 #include "core/export/CoverFileCopy.h"
 
+#include "core/common/ToolLanguage.h"
 #include "core/export/ExportPosix.h"
 #include "core/export/SvgCover.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -66,11 +69,64 @@ int openSource(const CopyFolders& folders, const QByteArray& relative, struct st
     return in;
 }
 
+// How much copy_file_range copies at once: small enough that a stop is honoured soon, large
+// enough that the calls cost nothing beside the copying.
+constexpr size_t KernelChunk = 4 * 1024 * 1024;
+
+// The errors of a write are the written file's, the others the source's.
+const QString& failedFile(int errorNumber, const QString& from, const QString& shownTo)
+{
+    const bool writing =
+        errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG || errorNumber == EROFS;
+    return writing ? shownTo : from;
+}
+
+bool reportProgress(qint64 done, qint64 total, const CopyProgressFn& progress)
+{
+    return !progress || progress(done, qMax(done, total));
+}
+
+// Lets the kernel copy in to out: a clone of the whole file where the file system shares blocks,
+// else copy_file_range in chunks. Answers Copied when the file is whole, Failed or Cancelled, or
+// Skipped when the kernel cannot copy these files; the offsets of both then stand where the
+// kernel stopped, so that reading and writing goes on from there.
+CopyOutcome copyByKernel(int in, int out, const QString& from, const QString& shownTo, qint64& done,
+                         qint64 total, const CopyProgressFn& progress, ExportError* error)
+{
+    struct stat source;
+    if (::ioctl(out, FICLONE, in) == 0 && ::fstat(out, &source) == 0) {
+        done += source.st_size;
+        return reportProgress(done, total, progress) ? CopyOutcome::Copied : CopyOutcome::Cancelled;
+    }
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, KernelChunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                      errno == EBADF || errno == ETXTBSY))
+            return CopyOutcome::Skipped;
+        if (n < 0)
+            return failErrno(error, failedFile(errno, from, shownTo), errno), CopyOutcome::Failed;
+        // The end as the kernel sees it; reading confirms it (some file systems copy nothing).
+        if (n == 0)
+            return CopyOutcome::Skipped;
+        done += n;
+        if (!reportProgress(done, total, progress))
+            return CopyOutcome::Cancelled;
+    }
+}
+
 // The bytes of in, written to out from their start. A drawing is read whole first and written
 // only when it is inert.
-CopyOutcome copyBytes(int in, int out, bool drawing, const QString& from, const QString& shownTo,
-                      qint64& done, qint64 total, const CopyProgressFn& progress, ExportError* error)
+CopyOutcome copyBytes(int in, int out, bool drawing, CoverCopyMethod method, const QString& from,
+                      const QString& shownTo, qint64& done, qint64 total, const CopyProgressFn& progress,
+                      ExportError* error)
 {
+    if (!drawing && method == CoverCopyMethod::Kernel) {
+        const CopyOutcome byKernel = copyByKernel(in, out, from, shownTo, done, total, progress, error);
+        if (byKernel != CopyOutcome::Skipped)
+            return byKernel;
+    }
     static thread_local std::vector<char> buffer(256 * 1024);
     QByteArray whole;
     for (;;) {
@@ -91,7 +147,7 @@ CopyOutcome copyBytes(int in, int out, bool drawing, const QString& from, const 
         if (!writeAll(out, buffer.data(), n, writeError))
             return failErrno(error, shownTo, writeError), CopyOutcome::Failed;
         done += n;
-        if (progress && !progress(done, qMax(done, total)))
+        if (!reportProgress(done, total, progress))
             return CopyOutcome::Cancelled;
     }
     if (!drawing)
@@ -102,7 +158,7 @@ CopyOutcome copyBytes(int in, int out, bool drawing, const QString& from, const 
     if (!writeAll(out, whole.constData(), whole.size(), writeError))
         return failErrno(error, shownTo, writeError), CopyOutcome::Failed;
     done += whole.size();
-    if (progress && !progress(done, qMax(done, total)))
+    if (!reportProgress(done, total, progress))
         return CopyOutcome::Cancelled;
     return CopyOutcome::Copied;
 }
@@ -152,7 +208,7 @@ CopyOutcome CopyCoverFile(const CopyFolders& folders, const QByteArray& relative
             outcome = CopyOutcome::Failed;
             break;
         }
-        outcome = copyBytes(in, out, drawing, from, shownTo, done, total, progress, error);
+        outcome = copyBytes(in, out, drawing, folders.method, from, shownTo, done, total, progress, error);
         struct stat after;
         const bool unchanged = ::fstat(in, &after) == 0 && StampOf(after) == StampOf(st);
         ::close(in);
@@ -162,8 +218,10 @@ CopyOutcome CopyCoverFile(const CopyFolders& folders, const QByteArray& relative
         if (copy == CopiesOfAChangingCover) {
             fail(error, ExportError::system(from, EAGAIN));
             if (error)
-                error->reason = QStringLiteral("the file changed each of the %1 times it was copied")
-                                    .arg(CopiesOfAChangingCover);
+                error->reason =
+                    ToolLanguage::text("the file changed each of the %1 times it was copied",
+                                       "le fichier a changé à chacune des %1 fois où il a été copié")
+                        .arg(CopiesOfAChangingCover);
             outcome = CopyOutcome::Failed;
             break;
         }

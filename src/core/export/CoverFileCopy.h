@@ -19,6 +19,7 @@ struct CopyFolders {
     int fresh = -1;
     int older = -1;
     QByteArray sourcePath;
+    CoverCopyMethod method = CoverCopyMethod::Kernel;
     CopyFolders() = default;
     CopyFolders(const CopyFolders&) = delete;
     CopyFolders& operator=(const CopyFolders&) = delete;

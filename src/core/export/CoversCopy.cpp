@@ -191,6 +191,10 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     qint64 total = 0;
     if (!listTree(sourcePath, QByteArray(), entries, result.skipped, total, &result.error))
         return result;
+    m_coversDone = 0;
+    m_coversTotal = 0;
+    for (const Entry& entry : entries)
+        m_coversTotal += entry.folder ? 0 : 1;
 
     // Republishing covers that did not change at all: the older copy already is the new one.
     if (!refresh && destExists && S_ISDIR(destStat.st_mode) && olderCopyIsTheSame(destPath, entries)) {
@@ -215,6 +219,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
     m_fresh = fresh;
     CopyFolders folders;
     folders.sourcePath = sourcePath;
+    folders.method = m_method;
     folders.source = ::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     folders.fresh = ::open(fresh.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folders.source < 0 || folders.fresh < 0) {
@@ -242,6 +247,7 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             }
             continue;
         }
+        ++m_coversDone; // counted as it begins, so that the last one shows all done
         if (reuseOlderFile(folders, entry)) {
             ++result.files;
             ++result.reused;
@@ -253,8 +259,9 @@ CoversCopyResult StagedCovers::prepare(const QString& source, const QString& des
             }
             continue;
         }
-        switch (CopyCoverFile(folders, entry.relative, shownTo, done, total, progress,
-                              written < FilesSyncedOneByOne, &result.error)) {
+        const CopyOutcome outcome = CopyCoverFile(folders, entry.relative, shownTo, done, total, progress,
+                                                  written < FilesSyncedOneByOne, &result.error);
+        switch (outcome) {
         case CopyOutcome::Copied:
             ++result.files;
             ++written;

@@ -15,6 +15,12 @@
 // Returning false cancels the copy: the partial copy is removed and the older copy stays.
 using CopyProgressFn = std::function<bool(qint64 done, qint64 total)>;
 
+// How the bytes of a cover are copied. The kernel first shares the source's blocks (a clone, on
+// btrfs or XFS) or copies them without passing them through the program (copy_file_range),
+// falling back to reading and writing where it can do neither; ReadWrite only reads and writes,
+// for comparing the two.
+enum class CoverCopyMethod { Kernel, ReadWrite };
+
 struct CoversCopyResult {
     bool ok = false;        // the new copy is in place, or ready for the commit (or nothing was to be done)
     bool cancelled = false; // the progress function asked to stop; ok is false
@@ -71,6 +77,11 @@ public:
                              const CopyProgressFn& progress = {}, const QString& tag = QString(),
                              bool refresh = false);
     void discard();
+    void setCopyMethod(CoverCopyMethod method) { m_method = method; }
+    // While prepare() runs, for its progress function: the covers dealt with so far (copied,
+    // reused or left out) and the covers listed.
+    qint64 coversDone() const { return m_coversDone; }
+    qint64 coversTotal() const { return m_coversTotal; }
 
     bool nothingToDo() const { return m_nothingToDo; }
     bool ready() const { return !m_fresh.isEmpty(); }
@@ -83,4 +94,7 @@ private:
     QString m_dest;
     QByteArray m_fresh; // the hidden folder's native path, empty when none
     bool m_nothingToDo = false;
+    CoverCopyMethod m_method = CoverCopyMethod::Kernel;
+    qint64 m_coversDone = 0;
+    qint64 m_coversTotal = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/export/ExportCommit.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/CommitSteps.h"
 #include "core/export/CoversCopy.h"
 #include "core/export/StagedFile.h"
@@ -34,8 +35,11 @@ bool exists(int folderFd, const QByteArray& name)
 bool folderChanged(ExportError* error, const QString& folder)
 {
     ExportError failure = ExportError::system(folder, ESTALE);
-    failure.reason = QStringLiteral("the folder changed while the export ran (its path leads elsewhere); "
-                                    "nothing was published");
+    failure.reason =
+        ToolLanguage::text("the folder changed while the export ran (its path leads elsewhere); "
+                           "nothing was published",
+                           "le dossier a changé pendant l'export (son chemin mène ailleurs) ; rien n'a "
+                           "été publié");
     return fail(error, failure);
 }
 
@@ -180,8 +184,21 @@ bool ExportCommit::commit(const QString& picturesName, const FileId& staged,
             return fail(error, ExportError::of(ExportError::NotWrittenWhole, file->path()));
         if (!(idAt(folder.fd, hiddenName(name, "new", m_tag)) == file->id()))
             return folderChanged(error, m_folder);
+    }
+    // A file whose bytes are those in place already is left as it is, with its inode and times,
+    // so that web servers (Last-Modified, ETag), mirrors and backups see no change.
+    std::vector<StagedFile*> changed;
+    for (StagedFile* file : files) {
+        const QString name = QFileInfo(file->path()).fileName();
+        if (sameFileContentAt(folder.fd, hiddenName(name, "new", m_tag), native(name))) {
+            file->discard();
+            continue;
+        }
+        changed.push_back(file);
         journal.files << name;
     }
+    if (!staged.valid && changed.empty())
+        return true;
     std::vector<FileBackup> backups;
     if (!keepOlderFiles(folder, m_tag, journal.files, backups, error))
         return false;
@@ -220,12 +237,12 @@ bool ExportCommit::commit(const QString& picturesName, const FileId& staged,
             }
             // Not everything older could be put back: the journal stays, so that the next
             // export finishes this one's commit.
-            for (StagedFile* file : files)
+            for (StagedFile* file : changed)
                 file->release();
             return false;
         }
     }
-    for (StagedFile* file : files)
+    for (StagedFile* file : changed)
         file->release();
     finishCommit(folder, m_tag, journal, &m_warning);
     return true;

@@ -3,6 +3,8 @@
 
 #include "core/export/ExportError.h"
 
+#include "core/common/ToolLanguage.h"
+
 #include <QDir>
 #include <cstring>
 
@@ -12,7 +14,7 @@ ExportError ExportError::system(const QString& path, int errorNumber)
     error.kind = System;
     error.path = path;
     error.errorNumber = errorNumber;
-    error.reason = QString::fromLocal8Bit(std::strerror(errorNumber));
+    error.reason = ToolLanguage::systemReason(errorNumber);
     return error;
 }
 
@@ -33,20 +35,27 @@ QString ExportError::text() const
     case None:
         return QString();
     case System:
-        return QStringLiteral("%1: %2").arg(shown, reason);
+        return ToolLanguage::text("%1: %2", "%1 : %2").arg(shown, reason);
     case IsFolder:
-        return QStringLiteral("%1: is a folder").arg(shown);
+        return ToolLanguage::text("%1: is a folder", "%1 : est un dossier").arg(shown);
     case NotWrittenWhole:
-        return QStringLiteral("%1: not written whole").arg(shown);
+        return ToolLanguage::text("%1: not written whole", "%1 : pas écrit en entier").arg(shown);
     case DestinationInsideCovers:
-        return QStringLiteral("%1: lies inside the catalogue's covers folder %2; choose another folder")
+        return ToolLanguage::text(
+                   "%1: lies inside the catalogue's covers folder %2; choose another folder",
+                   "%1 : se trouve dans le dossier des jaquettes du catalogue %2 ; choisissez un "
+                   "autre dossier")
             .arg(shown, second);
     case ReplacesCatalogue:
-        return QStringLiteral("%1: the export would replace or remove it, and it holds the catalogue %2; "
-                              "choose another folder")
+        return ToolLanguage::text(
+                   "%1: the export would replace or remove it, and it holds the catalogue %2; "
+                   "choose another folder",
+                   "%1 : l'export le remplacerait ou le supprimerait, et il contient le catalogue "
+                   "%2 ; choisissez un autre dossier")
             .arg(shown, second);
     case Locked:
-        return QStringLiteral("%1: another export into this folder is still running (waited %2 s)")
+        return ToolLanguage::text("%1: another export into this folder is still running (waited %2 s)",
+                                  "%1 : un autre export dans ce dossier est encore en cours (attendu %2 s)")
             .arg(shown)
             .arg(waitedSeconds);
     }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -27,34 +26,13 @@ ExportFolderLock::~ExportFolderLock()
 
 void ExportFolderLock::release()
 {
-    if (m_fd >= 0 && m_fd != m_folderFd)
-        ::close(m_fd); // closing the last descriptor releases the lock
+    // Closing the last descriptor releases the lock.
+    if (m_lockFileFd >= 0)
+        ::close(m_lockFileFd);
     if (m_folderFd >= 0)
         ::close(m_folderFd);
-    m_fd = -1;
+    m_lockFileFd = -1;
     m_folderFd = -1;
-}
-
-// Opens the folder (m_folderFd), then the lock file in it (never through a link), or answers the
-// folder itself where no file can be made.
-int ExportFolderLock::open(ExportError* error)
-{
-    m_folderFd = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folderFd < 0) {
-        failErrno(error, m_folder, errno);
-        return -1;
-    }
-    const QByteArray name = native(ExportLockFileName);
-    int fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = m_folderFd;
-    if (fd < 0) {
-        const int e = errno;
-        failErrno(error, e == ELOOP ? QDir(m_folder).filePath(ExportLockFileName) : m_folder, e);
-        ::close(m_folderFd);
-        m_folderFd = -1;
-    }
-    return fd;
 }
 
 bool ExportFolderLock::tryAcquire(const QString& folder, ExportError* error)
@@ -62,8 +40,22 @@ bool ExportFolderLock::tryAcquire(const QString& folder, ExportError* error)
     return acquire(folder, 0, error);
 }
 
+namespace
+{
+
+// Network file systems (NFS, SMB) lock with byte-range locks, which need a file open for writing:
+// a folder cannot be locked there.
+bool folderLockUnsupported(int errorNumber)
+{
+    return errorNumber == EBADF || errorNumber == ENOLCK || errorNumber == EINVAL ||
+           errorNumber == EOPNOTSUPP;
+}
+
+} // namespace
+
 bool ExportFolderLock::acquire(const QString& folder, double waitSeconds, ExportError* error,
-                               const std::function<void()>& onWait, const std::function<bool()>& stop)
+                               const std::function<void()>& onWait, const std::function<bool()>& stop,
+                               WakeUps wakeUps)
 {
     release();
     m_folder = folder;
@@ -71,49 +63,90 @@ bool ExportFolderLock::acquire(const QString& folder, double waitSeconds, Export
     waited.start();
     bool told = false;
     for (;;) {
-        const int fd = open(error);
+        const int fd = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return false;
-        const auto closeBoth = [&] {
-            if (fd != m_folderFd)
+            return failErrno(error, m_folder, errno);
+        int lockFd = fd;
+        int result = m_place == LockPlace::Folder ? (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno) : EBADF;
+        // Where the folder cannot be locked, exports take turns on a lock file in it, which then stays.
+        if (folderLockUnsupported(result)) {
+            lockFd = ::openat(fd, native(ExportLockFileName).constData(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (lockFd < 0) {
+                const int e = errno;
                 ::close(fd);
-            ::close(m_folderFd);
-            m_folderFd = -1;
+                return failErrno(error, e == ELOOP ? QDir(m_folder).filePath(ExportLockFileName) : m_folder,
+                                 e);
+            }
+            result = ::flock(lockFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        }
+        const auto closeBoth = [&] {
+            if (lockFd != fd)
+                ::close(lockFd);
+            ::close(fd);
         };
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // The file locked must still be the one in the folder: an export that created the
-            // folder and failed removes it.
-            struct stat held;
-            struct stat current;
-            if (::fstat(fd, &held) == 0 &&
-                (S_ISDIR(held.st_mode) || (::fstatat(m_folderFd, native(ExportLockFileName).constData(),
-                                                     &current, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                           sameItem(held, current)))) {
-                m_fd = fd;
+        if (result == EWOULDBLOCK && waitSeconds > 0) {
+            if (!told && onWait)
+                onWait();
+            told = true;
+            const double left = waitSeconds - double(waited.elapsed()) / 1000;
+            result = left > 0 ? FlockWithin(lockFd, left, wakeUps, stop) : EWOULDBLOCK;
+        }
+        if (result == 0) {
+            if (stillInPlace(fd, lockFd)) {
+                m_folderFd = fd;
+                m_lockFileFd = lockFd != fd ? lockFd : -1;
+                if (lockFd == fd)
+                    removeEarlierLockFile();
                 return true;
             }
             closeBoth();
             continue;
         }
-        const int e = errno;
         closeBoth();
-        if (e != EWOULDBLOCK && e != EINTR)
-            return failErrno(error, m_folder, e);
-        if (waited.elapsed() >= qint64(waitSeconds * 1000) || (stop && stop())) {
-            ExportError locked = ExportError::of(ExportError::Locked, m_folder);
-            locked.waitedSeconds = int(waited.elapsed() / 1000);
-            return fail(error, locked);
-        }
-        if (!told && onWait)
-            onWait();
-        told = true;
-        QThread::msleep(20);
+        if (result != EWOULDBLOCK && result != EINTR)
+            return failErrno(error, m_folder, result);
+        ExportError locked = ExportError::of(ExportError::Locked, m_folder);
+        locked.waitedSeconds = int(waited.elapsed() / 1000);
+        return fail(error, locked);
     }
+}
+
+// An export that created the folder and failed removes it, with its lock file: the folder locked
+// must still be one, and the file locked the one in it.
+bool ExportFolderLock::stillInPlace(int folderFd, int lockFd)
+{
+    struct stat held;
+    if (::fstat(folderFd, &held) != 0 || held.st_nlink == 0)
+        return false;
+    if (lockFd == folderFd)
+        return true;
+    struct stat current;
+    return ::fstat(lockFd, &held) == 0 &&
+           ::fstatat(folderFd, native(ExportLockFileName).constData(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameItem(held, current);
+}
+
+// Earlier versions locked an empty file of theirs in the folder and left it there. It goes once
+// no export of such a version holds it; one that cannot be removed is left for a later run.
+void ExportFolderLock::removeEarlierLockFile()
+{
+    const QByteArray name = native(ExportLockFileName);
+    const int fd = ::openat(m_folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat file;
+    struct stat entry;
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size == 0 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(m_folderFd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(file, entry))
+        ::unlinkat(m_folderFd, name.constData(), 0);
+    ::close(fd);
 }
 
 bool ExportFolderLock::removeFolderIfEmpty(const QString& createdFrom)
 {
-    if (m_fd < 0)
+    if (m_folderFd < 0)
         return false;
     const QByteArray folder = native(m_folder);
     const int listFd = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -123,25 +156,29 @@ bool ExportFolderLock::removeFolderIfEmpty(const QString& createdFrom)
             ::close(listFd);
         return false;
     }
-    bool onlyLock = true;
+    bool empty = true;
     const QByteArray lockName = native(ExportLockFileName);
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
-            lockName != entry->d_name)
-            onlyLock = false;
+            (m_lockFileFd < 0 || lockName != entry->d_name))
+            empty = false;
     }
     ::closedir(dir);
-    if (!onlyLock)
+    if (!empty)
         return false;
-    ::unlinkat(m_folderFd, lockName.constData(), 0);
+    if (m_lockFileFd >= 0)
+        ::unlinkat(m_folderFd, lockName.constData(), 0);
     // The path is removed only while it still leads to the folder held.
     struct stat held;
     struct stat atPath;
     const bool same = ::fstat(m_folderFd, &held) == 0 && ::lstat(folder.constData(), &atPath) == 0 &&
                       sameItem(held, atPath);
-    release();
-    if (!same || ::rmdir(folder.constData()) != 0)
+    // Removed while still locked, so that a waiting export finds it gone rather than taking it.
+    if (!same || ::rmdir(folder.constData()) != 0) {
+        release();
         return false;
+    }
+    release();
     const QString top = QDir::cleanPath(QDir(createdFrom).absolutePath());
     QString current = QDir::cleanPath(QDir(m_folder).absolutePath());
     while (!createdFrom.isEmpty() && current != top && current.startsWith(top + QLatin1Char('/'))) {

@@ -262,4 +262,53 @@ bool sameItem(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace
+{
+
+// Reads up to size bytes, as many as the file holds; -1 on an error.
+ssize_t readFully(int fd, char* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+} // namespace
+
+bool sameFileContentAt(int folderFd, const QByteArray& name, const QByteArray& otherName)
+{
+    const int first = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int second =
+        ::openat(folderFd, otherName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat a;
+    struct stat b;
+    bool same = first >= 0 && second >= 0 && ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 &&
+                S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_size == b.st_size &&
+                (a.st_mode & 07777) == (b.st_mode & 07777);
+    constexpr size_t Chunk = 256 * 1024;
+    QByteArray bufferA(same ? qsizetype(Chunk) : 0, Qt::Uninitialized);
+    QByteArray bufferB(same ? qsizetype(Chunk) : 0, Qt::Uninitialized);
+    while (same) {
+        const ssize_t n = readFully(first, bufferA.data(), Chunk);
+        const ssize_t m = readFully(second, bufferB.data(), Chunk);
+        same = n >= 0 && n == m && std::memcmp(bufferA.constData(), bufferB.constData(), size_t(n)) == 0;
+        if (n < ssize_t(Chunk))
+            break;
+    }
+    for (const int fd : {first, second}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return same;
+}
+
 } // namespace exportfs

@@ -75,4 +75,8 @@ FileId idAt(int folderFd, const QByteArray& name);
 
 bool sameItem(const struct stat& a, const struct stat& b);
 
+// Whether the two entries of the folder held open are regular files (never followed links) with
+// the same permissions and the same bytes.
+bool sameFileContentAt(int folderFd, const QByteArray& name, const QByteArray& otherName);
+
 } // namespace exportfs

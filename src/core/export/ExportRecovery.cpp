@@ -5,6 +5,7 @@
 #include "core/export/ExportCommit.h"
 
 #include "core/catalogue/CatalogueText.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/CommitSteps.h"
 
 #include <QDir>
@@ -71,11 +72,17 @@ void putBackOlderPictures(const Folder& folder, const QString& picturesName, QSt
             recordPictures(folder, picturesName, {idAt(folder.fd, dest)});
         syncFolderFd(folder.fd);
         if (warnings)
-            *warnings << QStringLiteral("%1: put back the older copy of the %2 that an interrupted export "
-                                        "had left hidden")
-                             .arg(folder.pathOf(picturesName), picturesName == CoversFolderName
-                                                                   ? QStringLiteral("covers")
-                                                                   : QStringLiteral("thumbnails"));
+            *warnings
+                << (picturesName == CoversFolderName
+                        ? ToolLanguage::text("%1: put back the older copy of the covers that an "
+                                             "interrupted export had left hidden",
+                                             "%1 : l'ancienne copie des jaquettes, qu'un export interrompu "
+                                             "avait laissée cachée, a été remise en place")
+                        : ToolLanguage::text("%1: put back the older copy of the thumbnails that an "
+                                             "interrupted export had left hidden",
+                                             "%1 : l'ancienne copie des vignettes, qu'un export interrompu "
+                                             "avait laissée cachée, a été remise en place"))
+                       .arg(folder.pathOf(picturesName));
     }
 }
 
@@ -113,7 +120,9 @@ bool RecoverExportFolder(int folderFd, const QString& folderPath, QStringList* w
         if (rollForward(folder, match.captured(1), journal, error, &warning) != Outcome::Done)
             return false;
         if (warnings) {
-            *warnings << QStringLiteral("%1: finished an export that had been interrupted").arg(folderPath);
+            *warnings << ToolLanguage::text("%1: finished an export that had been interrupted",
+                                            "%1 : un export qui avait été interrompu a été achevé")
+                             .arg(folderPath);
             if (!warning.isEmpty())
                 *warnings << warning;
         }
@@ -130,7 +139,8 @@ bool RecoverExportFolder(int folderFd, const QString& folderPath, QStringList* w
     return ok;
 }
 
-namespace {
+namespace
+{
 
 // Versions before the record wrote none, but always wrote the list page and the style sheet
 // beside the covers: a folder holding both and no record at all is a site of ours, whose nightly

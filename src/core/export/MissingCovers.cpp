@@ -4,6 +4,7 @@
 #include "core/export/MissingCovers.h"
 
 #include "core/catalogue/CatalogueFindings.h"
+#include "core/common/ToolLanguage.h"
 #include "core/export/CoverPath.h"
 #include "core/export/ExportPosix.h"
 #include "core/export/SvgCover.h"
@@ -112,10 +113,13 @@ QString MissingCoversWarning(const MissingCovers& missing, const QString& covers
 {
     if (missing.count == 0)
         return QString();
-    return QStringLiteral("%1 %2 no cover file in %3: %4%5")
+    return (missing.count == 1
+                ? ToolLanguage::text("%1 film has no cover file in %2: %3%4",
+                                     "%1 film n'a pas de fichier de jaquette dans %2 : %3%4")
+                : ToolLanguage::text("%1 films have no cover file in %2: %3%4",
+                                     "%1 films n'ont pas de fichier de jaquette dans %2 : %3%4"))
         .arg(missing.count)
-        .arg(missing.count == 1 ? QStringLiteral("film has") : QStringLiteral("films have"),
-             QDir::toNativeSeparators(coversFolder), quotedList(missing.firstTitles),
+        .arg(QDir::toNativeSeparators(coversFolder), quotedList(missing.firstTitles),
              missing.count > missing.firstTitles.size() ? QStringLiteral(", …") : QString());
 }
 
@@ -123,24 +127,30 @@ QString SkippedEntriesWarning(const QStringList& skipped, const QString& source)
 {
     if (skipped.isEmpty())
         return QString();
-    return QStringLiteral("%1 %2 in %3 %4 not copied: %5")
+    return (skipped.size() == 1
+                ? ToolLanguage::text("%1 link or special file in %2 was not copied: %3",
+                                     "%1 lien ou fichier spécial de %2 n'a pas été copié : %3")
+                : ToolLanguage::text("%1 links or special files in %2 were not copied: %3",
+                                     "%1 liens ou fichiers spéciaux de %2 n'ont pas été copiés : %3"))
         .arg(skipped.size())
-        .arg(skipped.size() == 1 ? QStringLiteral("link or special file")
-                                 : QStringLiteral("links or special files"),
-             QDir::toNativeSeparators(source),
-             skipped.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), quotedList(skipped));
+        .arg(QDir::toNativeSeparators(source), quotedList(skipped));
 }
 
 QString RefusedDrawingsWarning(const QStringList& refused, const QString& source)
 {
     if (refused.isEmpty())
         return QString();
-    return QStringLiteral("%1 %2 in %3 %4 not copied, as %5 a script, an event attribute, an external "
-                          "reference or a foreignObject: %6")
+    return (refused.size() == 1
+                ? ToolLanguage::text(
+                      "%1 drawing in %2 was not copied, as it holds a script, an event attribute, "
+                      "an external reference or a foreignObject: %3",
+                      "%1 dessin de %2 n'a pas été copié, car il contient un script, un attribut "
+                      "d'événement, une référence externe ou un foreignObject : %3")
+                : ToolLanguage::text(
+                      "%1 drawings in %2 were not copied, as they hold a script, an event "
+                      "attribute, an external reference or a foreignObject: %3",
+                      "%1 dessins de %2 n'ont pas été copiés, car ils contiennent un script, un "
+                      "attribut d'événement, une référence externe ou un foreignObject : %3"))
         .arg(refused.size())
-        .arg(refused.size() == 1 ? QStringLiteral("drawing") : QStringLiteral("drawings"),
-             QDir::toNativeSeparators(source),
-             refused.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-             refused.size() == 1 ? QStringLiteral("it holds") : QStringLiteral("they hold"),
-             quotedList(refused));
+        .arg(QDir::toNativeSeparators(source), quotedList(refused));
 }
