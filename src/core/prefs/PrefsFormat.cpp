@@ -75,6 +75,8 @@ Values parse(const QStringList& lines)
             values.replacement = line.value;
         else if (isKey(line.key, KeyExportFolder))
             values.exportFolder = line.value;
+        else if (isKey(line.key, KeyGalleryFolder))
+            values.galleryFolder = line.value;
         // The file is tiny, but an import thread may be waiting for its turn.
         QThread::yieldCurrentThread();
     }
@@ -93,6 +95,8 @@ QString format(const Values& values, const QString& lineEnd)
                    line(KeyReplacement, values.replacement.value_or(QString()));
     if (values.exportFolder && !values.exportFolder->isEmpty())
         text += line(KeyExportFolder, *values.exportFolder);
+    if (values.galleryFolder && !values.galleryFolder->isEmpty())
+        text += line(KeyGalleryFolder, *values.galleryFolder);
     return text;
 }
 

@@ -26,6 +26,8 @@ inline const QString KeyReplacement = QStringLiteral("Rempl");
 // Where the last export went. It comes after the five lines the file always holds, so a reader
 // that knows only those ignores it as an unknown key.
 inline const QString KeyExportFolder = QStringLiteral("Dossier Export");
+// Where the last gallery was published; like the export folder, a line earlier readers ignore.
+inline const QString KeyGalleryFolder = QStringLiteral("Dossier Galerie");
 
 // The window's place and size as the file keeps them. A missing or unreadable line leaves the
 // values that make the geometry check refuse it.
@@ -49,7 +51,8 @@ struct Values {
     std::optional<QString> title;
     std::optional<QString> searchPrefix;
     std::optional<QString> replacement;
-    std::optional<QString> exportFolder; // path of the folder
+    std::optional<QString> exportFolder;  // path of the folder
+    std::optional<QString> galleryFolder; // path of the folder
 };
 
 // Splits a file's text into lines at "\r\n", "\n" or "\r"; a final line end adds no line.
@@ -60,7 +63,7 @@ QStringList splitLines(const QString& text);
 Values parse(const QStringList& lines);
 
 // The five lines in their fixed order, each ended by lineEnd. Absent values are written empty.
-// The export folder follows as a sixth line when there is one.
+// The export folder and then the gallery folder follow, each when there is one.
 QString format(const Values& values, const QString& lineEnd);
 
 // A number as the file writes it: an optional sign and the leading digits, 0 when there are

@@ -152,6 +152,8 @@ bool PreferencesStore::load()
             m_session.package = FileHelpers::itemFromSavedPath(*values.catalogue, false);
         if (values.exportFolder)
             m_session.exportFolder = FileHelpers::itemFromSavedPath(*values.exportFolder, false);
+        if (values.galleryFolder)
+            m_session.galleryFolder = FileHelpers::itemFromSavedPath(*values.galleryFolder, false);
         if (values.title)
             m_fields.title->setText(*values.title);
         if (values.searchPrefix)
@@ -193,6 +195,8 @@ void PreferencesStore::save()
                            : QString();
     if (m_session.exportFolder && m_session.exportFolder->isFolder())
         values.exportFolder = FileHelpers::savedPath(*m_session.exportFolder);
+    if (m_session.galleryFolder && m_session.galleryFolder->isFolder())
+        values.galleryFolder = FileHelpers::savedPath(*m_session.galleryFolder);
     values.title = m_fields.title->text();
     values.searchPrefix = m_fields.searchPrefix->text();
     values.replacement = m_fields.replacement->text();
