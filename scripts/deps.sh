@@ -14,8 +14,9 @@ packages=(cmake g++ make ccache qt6-base-dev libcanberra-dev qt6-tools-dev qt6-l
 packages+=(zlib1g-dev libbrotli-dev pkg-config)
 # The tests: Qt's own French texts, the desktop's checkers of the menu entry and the
 # AppStream description, strace, which kills the export tool at each step of its commit,
-# systemd's checker of the nightly units, and reuse, which checks every file's licence.
-packages+=(qt6-translations-l10n desktop-file-utils appstream strace systemd reuse)
+# systemd's checker of the nightly units, reuse, which checks every file's licence, and
+# dbus-daemon, the bus a test plays the desktop's notification service on.
+packages+=(qt6-translations-l10n desktop-file-utils appstream strace systemd reuse dbus-daemon)
 # Covers drawn as SVG, and TIFF or WebP covers: Qt reads them through these plugins.
 packages+=(libqt6svg6 qt6-image-formats-plugins)
 # The gallery's browser test: Debian's chromium, and node and npm only when neither command is

@@ -122,7 +122,7 @@ void TestWindow::controls_data()
     QTest::newRow("7")  << "ProgWheelMoul"     << "BusyWheel"      << QRect(389, 87, 16, 16)   << QRect(589, 87, 16, 16);
     QTest::newRow("9")  << "PushBtnSauv"       << "QPushButton"    << QRect(417, 85, 163, 20)  << QRect(617, 85, 163, 20);
     QTest::newRow("10") << "TextFieldTitre"    << "QLineEdit"      << QRect(109, 117, 471, 22) << QRect(109, 117, 671, 22);
-    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(64, 182, 139, 20)  << QRect(64, 182, 139, 20);
+    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(108, 182, 139, 20) << QRect(108, 182, 139, 20);
     QTest::newRow("12") << "PushBtnRafraich"   << "QPushButton"    << QRect(20, 182, 32, 20)   << QRect(20, 182, 32, 20);
     QTest::newRow("13") << "StaticTextVersion" << "QLabel"         << QRect(523, 682, 57, 16)  << QRect(723, 782, 57, 16);
     QTest::newRow("15") << "StaticTextBuild"   << "QLabel"         << QRect(20, 682, 222, 16)  << QRect(20, 782, 222, 16);
@@ -132,6 +132,7 @@ void TestWindow::controls_data()
     QTest::newRow("19") << "TextFieldRech"     << "QLineEdit"      << QRect(169, 147, 379, 22) << QRect(169, 147, 579, 22);
     QTest::newRow("20") << "LabelRech"         << "QLabel"         << QRect(20, 149, 140, 20)  << QRect(20, 149, 140, 20);
     QTest::newRow("21") << "TextFieldRempl"    << "QLineEdit"      << QRect(560, 147, 20, 22)  << QRect(760, 147, 20, 22);
+    QTest::newRow("22") << "LabelPage"         << "QLabel"         << QRect(64, 182, 44, 20)   << QRect(64, 182, 44, 20);
     // clang-format on
 }
 
@@ -176,7 +177,7 @@ void TestWindow::creationOrderAndInvisibleControls()
                               "PushBtnPressPap",   "ProgWheelMoul",   "PushBtnSauv",       "TextFieldTitre",
                               "PopupMenuTextTL",   "PushBtnRafraich", "StaticTextVersion", "StaticTextBuild",
                               "StaticTextNomProg", "CanCinetrove",    "LabelTitre",        "TextFieldRech",
-                              "LabelRech",         "TextFieldRempl"};
+                              "LabelRech",         "TextFieldRempl",  "LabelPage"};
     QCOMPARE(names, visible);
 
     QVERIFY(window.findChild<QThread*>("ThreadMouline"));
@@ -254,14 +255,14 @@ void TestWindow::focusOrder()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     controlsOf(window).TextFieldTitre->setFocus();
     QStringList visited;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
     const QStringList expected{"TextFieldRech",   "TextFieldRempl",  "PushBtnOuvFich",    "PushBtnSauv",
                                "PushBtnRafraich", "PopupMenuTextTL", "PushBtnPressPap",   "TextAreaResult",
                                "TextFieldFich",   "StaticTextBuild", "StaticTextNomProg", "StaticTextVersion",
-                               "TextFieldTitre"};
+                               "CanCinetrove",    "TextFieldTitre"};
     QCOMPARE(visited, expected);
     // The footer's links take the focus from the keyboard only: a click leaves it where it was.
     QTest::mouseClick(controlsOf(window).StaticTextBuild, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));

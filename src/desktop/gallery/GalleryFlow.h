@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QWidget;
 class Dialogs;
@@ -20,8 +21,7 @@ class GalleryFlow : public QObject
 
 public:
     // The progress dialog is a child of the window.
-    GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
-                QWidget* window);
+    GalleryFlow(const PageFields& fields, CatalogueSession& session, const Dialogs& dialogs, QWidget* window);
 
     // The menu item's text, in the user's language.
     static QString itemText();
@@ -33,13 +33,18 @@ public:
     // How long a publication runs before its dialog shows; tests set it.
     static inline int ShowAfterMs = 1000;
 
+    // The folder dialog's title for a folder: whether publishing there updates the gallery it
+    // holds or makes a new one.
+    static QString folderDialogTitle(const QString& folder);
+
 private:
+    std::optional<QString> chooseFolder() const;
     GalleryPublishResult run(const FilmList& films, const QString& package, const QString& folder,
                              const GallerySettings& settings);
     void tellOutcome(const GalleryPublishResult& result, const QString& folder);
 
     const PageFields m_fields;
-    const CatalogueSession& m_session;
+    CatalogueSession& m_session;
     const Dialogs& m_dialogs;
 
     QWidget* const m_window;

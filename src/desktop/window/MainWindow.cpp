@@ -13,6 +13,7 @@
 #include "desktop/result/ClipboardCopy.h"
 #include "desktop/result/ResultView.h"
 #include "desktop/update/FooterLinks.h"
+#include "desktop/update/HelpPage.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/AccessibleNames.h"
 #include "desktop/window/AnchorPane.h"
@@ -21,6 +22,8 @@
 #include "desktop/window/ControlSetup.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
+#include "desktop/window/PageChoiceLabel.h"
+#include "desktop/window/ReadEndFollowUp.h"
 #include "desktop/window/WindowControls.h"
 #include "desktop/window/WindowLook.h"
 
@@ -99,7 +102,8 @@ MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::configureFooterLabels(controls());
     KeyboardAccess::apply(controls());
     describeForScreenReaders(controls());
-    new CatalogueDrop(*this, state);
+    addPageChoiceLabel(*m_pane, m_pagePopup);
+    new CatalogueDrop(*this, m_dialogs);
     WindowLook::applyTextColours(controls());
     WindowLook::fitFonts(controls(), *m_pane);
     createParts();
@@ -133,12 +137,14 @@ void MainWindow::createParts()
     m_result = new ResultView(m_resultArea, m_refreshButton, fields, m_session, m_dialogs, this);
     // The end of a run shows the chosen page before its message.
     connect(m_import, &ImportRun::ended, m_result, &ResultView::showChosenPage);
+    new ReadEndFollowUp(this, *m_import, m_dialogs.state(), m_session);
     m_copy = new ClipboardCopy(m_copyButton, *m_result, *m_import, m_session, m_dialogs, this);
     m_export = new ExportFlow(m_saveButton, *m_result, *m_import, m_session, m_dialogs, this);
     m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
-    m_preview = new PreviewInBrowser(*m_result, m_session, m_dialogs, this);
+    m_preview = new PreviewInBrowser(*m_result, *m_import, m_session, m_dialogs, this);
     m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
     m_footer = new FooterLinks(m_versionLabel, m_buildLabel, m_programNameLabel, m_logo, this);
+    new HelpPage(this, m_dialogs);
     if (UpdateCheck::settings().offered) {
         m_updateCheck = new UpdateCheck(m_versionLabel, m_dialogs, this);
         connect(m_footer, &FooterLinks::versionClicked, m_updateCheck, &UpdateCheck::requestVersionFile);
