@@ -8,6 +8,7 @@
 #include "ScriptedDialogHost.h"
 #include "core/common/Mnemonics.h"
 #include "desktop/dialogs/DesktopServices.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/preview/PreviewInBrowser.h"
 #include "desktop/result/ResultView.h"
 #include "desktop/update/HelpPage.h"
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 class TestDesktop : public QObject
@@ -68,6 +70,7 @@ private slots:
     void busyWheelIsBusyIndicator();
     void focusReturnsAfterRead();
     void helpKeyOpensUsingSection();
+    void readEndNotifiedWhenAway();
     // Last: it quits the application.
     void previewWritesAndCleansUp();
 
@@ -526,6 +529,24 @@ void TestDesktop::aboutBoxes()
     QCOMPARE(shownTitle, title);
     for (const QString& part : holds)
         QVERIFY2(shownText.contains(part), qPrintable(part));
+}
+
+// A long read that ends while the user is in another window is told through the desktop's
+// notifications; "Ouvrir" brings the window back.
+void TestDesktop::readEndNotifiedWhenAway()
+{
+    startWindow();
+    const QScopedValueRollback<int> everyReadIsLong(LongJob::LongAfterMs, 0);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(readCatalogue(m_package));
+    QCOMPARE(m_host->notices.size(), 1);
+    QCOMPARE(m_host->notices.first().summary, QStringLiteral("Terminé."));
+    QCOMPARE(m_host->notices.first().body, QStringLiteral("Nombres de films : 2"));
+    m_host->notices.first().onOpen();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 // The about box's links are reached with the Tab key and followed with Enter, not only clicked.
