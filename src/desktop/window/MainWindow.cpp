@@ -102,7 +102,7 @@ MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::configureFooterLabels(controls());
     KeyboardAccess::apply(controls());
     describeForScreenReaders(controls());
-    addPageChoiceLabel(*m_pane, m_pagePopup);
+    placePageChoiceLabel();
     new CatalogueDrop(*this, m_dialogs);
     WindowLook::applyTextColours(controls());
     WindowLook::fitFonts(controls(), *m_pane);
@@ -170,6 +170,16 @@ void MainWindow::connectMenuCommands()
                     run();
             });
     }
+}
+
+// The popup's label goes just before it, the popup moving right to make room.
+void MainWindow::placePageChoiceLabel()
+{
+    QLabel* label = createPageChoiceLabel(m_pagePopup);
+    const QRect popup = m_pane->designRect(m_pagePopup);
+    constexpr int LabelWidth = 44;
+    m_pane->addControl(label, QRect(popup.left(), popup.top(), LabelWidth, popup.height()), L | T);
+    m_pane->setDesignRect(m_pagePopup, popup.translated(LabelWidth, 0));
 }
 
 bool MainWindow::openCatalogue(const FileItem& package)

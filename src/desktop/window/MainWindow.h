@@ -96,6 +96,7 @@ protected:
 
 private:
     void fitToDesignSize();
+    void placePageChoiceLabel();
     void createParts();
     WindowControls controls() const;
     void connectMenuCommands();

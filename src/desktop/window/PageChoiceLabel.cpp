@@ -4,7 +4,6 @@
 #include "desktop/window/PageChoiceLabel.h"
 
 #include "core/common/Mnemonics.h"
-#include "desktop/window/AnchorPane.h"
 #include "desktop/window/KeyboardAccess.h"
 
 #include <QComboBox>
@@ -27,16 +26,11 @@ QString takenLetters()
 
 } // namespace
 
-QLabel* addPageChoiceLabel(AnchorPane& pane, QComboBox* popup)
+QLabel* createPageChoiceLabel(QComboBox* popup)
 {
     const QString caption = QCoreApplication::translate("PageChoiceLabel", "Page :");
     auto* label = new QLabel(Mnemonics::assign({caption}, takenLetters()).constFirst());
     label->setObjectName(QStringLiteral("LabelPage"));
-    const QRect popupPlace = pane.designRect(popup);
-    constexpr int LabelWidth = 44;
-    pane.addControl(label, QRect(popupPlace.left(), popupPlace.top(), LabelWidth, popupPlace.height()),
-                    Qt::LeftEdge | Qt::TopEdge);
-    pane.setDesignRect(popup, popupPlace.translated(LabelWidth, 0));
     label->setBuddy(popup);
     QString name = caption;
     name.remove(QLatin1Char(':'));
