@@ -58,6 +58,8 @@ public:
     }
     std::optional<FileItem> openFile(const FileDialogRequest&) override { return files.dequeue(); }
     std::optional<FileItem> saveFile(const FileDialogRequest&) override { return files.dequeue(); }
+    std::optional<FileItem> chooseFolder(const FileDialogRequest&) override { return files.dequeue(); }
+    void notify(const QString&, const QString&, const std::function<void()>&) override {}
     void beep() override {}
     void playSound(const Sound&, bool) override {}
     bool soundPlaying(const Sound&) override { return false; }

@@ -69,6 +69,15 @@ public:
         lines << QStringLiteral("save ") + request(r);
         return files.isEmpty() ? std::nullopt : files.dequeue();
     }
+    std::optional<FileItem> chooseFolder(const FileDialogRequest& r) override
+    {
+        lines << QStringLiteral("folder ") + request(r);
+        return files.isEmpty() ? std::nullopt : files.dequeue();
+    }
+    void notify(const QString& summary, const QString& body, const std::function<void()>&) override
+    {
+        lines << QStringLiteral("notify ") + summary + QLatin1Char(' ') + body;
+    }
     void beep() override { lines << QStringLiteral("beep"); }
     void playSound(const Sound&, bool) override { lines << QStringLiteral("sound"); }
     bool soundPlaying(const Sound&) override { return false; }

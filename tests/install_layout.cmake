@@ -17,6 +17,7 @@ set(expected
     share/mime/packages/${APP_ID}.xml
     share/icons/hicolor/scalable/apps/filmstashhtml.svg
     share/man/man1/filmstashhtml.1.gz
+    share/filmstashhtml/help/using-the-program.html
     share/man/man1/filmstashhtml-export.1.gz
     share/doc/filmstashhtml/changelog.gz
     share/doc/filmstashhtml/copyright

@@ -6,13 +6,17 @@
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
 #include "ScriptedDialogHost.h"
+#include "core/common/Mnemonics.h"
 #include "desktop/dialogs/DesktopServices.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/preview/PreviewInBrowser.h"
 #include "desktop/result/ResultView.h"
+#include "desktop/update/HelpPage.h"
 #include "desktop/window/BuildDescription.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
@@ -27,6 +31,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 class TestDesktop : public QObject
@@ -56,6 +62,17 @@ private slots:
     void dropCatalogue();
     void aboutBoxes_data();
     void aboutBoxes();
+    void aboutLinksReachedWithTab();
+    void previewReadsFirst_data();
+    void previewReadsFirst();
+    void pagePopupLabelled();
+    void linksForAssistiveTechnology_data();
+    void linksForAssistiveTechnology();
+    void busyWheelIsBusyIndicator();
+    void focusReturnsAfterRead();
+    void helpKeyOpensUsingSection();
+    void readEndNotifiedWhenAway();
+    // Last: it quits the application.
     void previewWritesAndCleansUp();
 
 private:
@@ -296,10 +313,10 @@ void TestDesktop::symbolControlsDescribed_data()
     QTest::newRow("refresh button")    << "PushBtnRafraich"   << "Rafraîchir"               << "Alt+H";
     QTest::newRow("replacement field") << "TextFieldRempl"    << "Remplacement des espaces" << "(espace)";
     QTest::newRow("title field")       << "TextFieldTitre"    << "Titre page"               << "";
-    QTest::newRow("logo")              << "CanCinetrove"      << "Cinetrove"                << "site de téléchargement";
-    QTest::newRow("version link")      << "StaticTextVersion" << "v.1.0.0"                  << "mises à jour";
-    QTest::newRow("build link")        << "StaticTextBuild"   << Desktop::buildDescription()        << "FAQ";
-    QTest::newRow("name link")         << "StaticTextNomProg" << "FilmstashHTML"            << "Ctrl ou Alt";
+    QTest::newRow("logo")              << "CanCinetrove"      << "Cinetrove sur un site de téléchargement" << "Logo de Cinetrove";
+    QTest::newRow("version link")      << "StaticTextVersion" << "Rechercher une nouvelle version" << "v.1.0.0";
+    QTest::newRow("build link")        << "StaticTextBuild"   << "Questions fréquentes (FAQ)" << Desktop::buildDescription();
+    QTest::newRow("name link")         << "StaticTextNomProg" << "Site web de l'auteur"     << "Ctrl ou Alt";
     // clang-format on
 }
 
@@ -412,59 +429,75 @@ void TestDesktop::dropCatalogue_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("files"); // {package} stands for the package's path
     QTest::addColumn<bool>("busy");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("outcome"); // "read", "refused" or "nothing"
     const QStringList package{"{package}"};
+    const QStringList cover{"{package}/Jaquettes/0042.jpg"};
     // clang-format off
-    QTest::newRow("package on the window")       << "WinMain"        << package                          << false << true;
-    QTest::newRow("DVD.plist on the window")     << "WinMain"        << QStringList{"{package}/DVD.plist"} << false << true;
-    QTest::newRow("package on the result area")  << "TextAreaResult" << package                          << false << true;
-    QTest::newRow("package on the title field")  << "TextFieldTitre" << package                          << false << true;
-    QTest::newRow("a cover is no catalogue")     << "WinMain"        << QStringList{"{package}/Jaquettes/0042.jpg"} << false << false;
-    QTest::newRow("a plain folder")              << "WinMain"        << QStringList{"{package}/Jaquettes"} << false << false;
-    QTest::newRow("two packages")                << "WinMain"        << QStringList{"{package}", "{package}"} << false << false;
-    QTest::newRow("while an import runs")        << "WinMain"        << package                          << true  << false;
+    QTest::newRow("package on the window")       << "WinMain"        << package                            << false << "read";
+    QTest::newRow("DVD.plist on the window")     << "WinMain"        << QStringList{"{package}/DVD.plist"} << false << "read";
+    QTest::newRow("package on the result area")  << "TextAreaResult" << package                            << false << "read";
+    QTest::newRow("package on the title field")  << "TextFieldTitre" << package                            << false << "read";
+    QTest::newRow("a cover on the window")       << "WinMain"        << cover                              << false << "refused";
+    QTest::newRow("a cover on the title field")  << "TextFieldTitre" << cover                              << false << "refused";
+    QTest::newRow("a folder on the search link") << "TextFieldRech"  << QStringList{"{package}/Jaquettes"} << false << "refused";
+    QTest::newRow("two packages on the page")    << "TextAreaResult" << QStringList{"{package}", "{package}"} << false << "refused";
+    QTest::newRow("while an import runs")        << "TextFieldTitre" << package                            << true  << "nothing";
     // clang-format on
 }
 
-// Dropping a package, or its DVD.plist, anywhere on the window reads it.
+// Dropping a package, or its DVD.plist, anywhere on the window reads it; any other file is
+// refused with a sentence naming it, and no field ever takes a dropped file as text.
 void TestDesktop::dropCatalogue()
 {
     QFETCH(QString, target);
     QFETCH(QStringList, files);
     QFETCH(bool, busy);
-    QFETCH(bool, taken);
+    QFETCH(QString, outcome);
 
     startWindow();
     files.replaceInStrings(QStringLiteral("{package}"), m_package);
     QWidget* widget = target == QLatin1String("WinMain") ? m_window : m_window->findChild<QWidget*>(target);
     if (target == QLatin1String("TextAreaResult"))
         widget = controlsOf(m_window).TextAreaResult->viewport();
+    const auto fieldTexts = [this] {
+        const auto& controls = controlsOf(m_window);
+        return QStringList{controls.TextFieldTitre->text(), controls.TextFieldRech->text(),
+                           controls.TextFieldRempl->text(), controls.TextAreaResult->toPlainText()};
+    };
+    const QStringList textsBefore = fieldTexts();
     testApp().programState().holdIdle(!busy);
     const std::unique_ptr<QMimeData> data = draggedFiles(files);
     const QPoint at = widget->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
-    if (taken) {
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton,
-                        Qt::NoModifier);
-        QApplication::sendEvent(widget, &drop);
-        QVERIFY(drop.isAccepted());
-        m_host->answerBox(1);
+    QCOMPARE(enter.isAccepted(), !busy);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    m_host->answerBox(1); // the end of the import, or the refusal
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(drop.isAccepted(), !busy);
+    if (outcome == QLatin1String("read")) {
         QTRY_VERIFY(!testApp().programState().idle() || m_window->catalogue().films.NbFilms == 2);
         QVERIFY(waitForIdle());
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
         QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+        return;
+    }
+    if (outcome == QLatin1String("refused")) {
+        QTRY_COMPARE(m_host->boxes.size(), 1);
+        const QString message = m_host->boxes.constFirst().message;
+        if (files.size() == 1)
+            QCOMPARE(message, QStringLiteral("« %1 » n'est pas un catalogue : choisissez le paquet "
+                                             "Filmstash.fsdb ou son DVD.plist")
+                                  .arg(files.constFirst()));
+        else
+            QVERIFY2(message.startsWith(QStringLiteral("2 fichiers ont été déposés")), qPrintable(message));
+        QCOMPARE(m_host->events, (QStringList{QStringLiteral("beep"), QStringLiteral("box")}));
     } else {
-        // Refused by the window; a text field may still take a dropped text as text.
-        QVERIFY(!enter.isAccepted() || widget != m_window);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        if (widget == m_window)
-            QApplication::sendEvent(widget, &drop);
-        QTest::qWait(20);
-        QVERIFY(!m_window->catalogue().package);
+        QCoreApplication::processEvents();
         QVERIFY(m_host->events.isEmpty());
     }
+    QVERIFY(!m_window->catalogue().package);
+    QCOMPARE(fieldTexts(), textsBefore);
 }
 
 void TestDesktop::aboutBoxes_data()
@@ -507,6 +540,54 @@ void TestDesktop::aboutBoxes()
         QVERIFY2(shownText.contains(part), qPrintable(part));
 }
 
+// A long read that ends while the user is in another window is told through the desktop's
+// notifications; "Ouvrir" brings the window back.
+void TestDesktop::readEndNotifiedWhenAway()
+{
+    startWindow();
+    LongJob::setLongAfterMs(0);
+    const auto everyReadIsLong = qScopeGuard([] { LongJob::setLongAfterMs(5000); });
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(readCatalogue(m_package));
+    QCOMPARE(m_host->notices.size(), 1);
+    QCOMPARE(m_host->notices.first().summary, QStringLiteral("Terminé."));
+    QCOMPARE(m_host->notices.first().body, QStringLiteral("Nombres de films : 2"));
+    m_host->notices.first().onOpen();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+// The about box's links are reached with the Tab key and followed with Enter, not only clicked.
+void TestDesktop::aboutLinksReachedWithTab()
+{
+    startWindow();
+    bool reached = false;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        driver.stop();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        for (int press = 0; label && press < 8 && !reached; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
+            reached = QApplication::focusWidget() == label;
+        }
+        if (reached)
+            QTest::keyClick(label, Qt::Key_Return);
+        box->accept();
+    });
+    driver.start();
+    m_window->menuItem("AideAPropos")->trigger();
+    QVERIFY(reached);
+    QCOMPARE(openedUrls.size(), 1);
+    QVERIFY2(openedUrls.first().scheme().startsWith(QStringLiteral("http")),
+             qPrintable(openedUrls.first().toString()));
+}
+
 // The preview writes the pages an export would write beside a link to the covers, opens the
 // shown page in the browser, and is gone once the program quits; the covers stay.
 void TestDesktop::previewWritesAndCleansUp()
@@ -544,6 +625,153 @@ void TestDesktop::previewWritesAndCleansUp()
     QCoreApplication::exec();
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFile::exists(m_package + QStringLiteral("/Jaquettes/0042.jpg")));
+}
+
+void TestDesktop::previewReadsFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("read first") << 1;
+    QTest::newRow("cancel") << 2;
+}
+
+// With the last catalogue remembered but not read yet, the preview offers to read it first and
+// then shows its films; cancelled, no page of no film is opened.
+void TestDesktop::previewReadsFirst()
+{
+    QFETCH(int, answer);
+    startWindow();
+    m_window->catalogue().package = FileItem(m_package);
+    m_host->answerBox(answer);
+    if (answer == 1)
+        m_host->answerBox(1); // the end of the import
+    m_window->menuItem("FichierApercu")->trigger();
+
+    QCOMPARE(
+        m_host->boxes.constFirst().message,
+        QStringLiteral("Aucun catalogue n'a encore été lu : lire d'abord le dernier catalogue choisi ?"));
+    if (answer != 1) {
+        QCOMPARE(m_host->boxes.size(), 1);
+        QVERIFY(openedUrls.isEmpty());
+        return;
+    }
+    QCOMPARE(m_host->boxes.size(), 2);
+    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+    const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
+    QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/index.html"))}));
+    QFile page(folder + QStringLiteral("/index.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("Nosferatu"));
+}
+
+// The page popup has a visible label of its own, with its own underlined letter, which names it.
+void TestDesktop::pagePopupLabelled()
+{
+    startWindow();
+    auto* label = m_window->findChild<QLabel*>(QStringLiteral("LabelPage"));
+    QVERIFY(label);
+    QVERIFY(label->isVisibleTo(m_window));
+    QCOMPARE(Mnemonics::plain(label->text()), QStringLiteral("Page :"));
+    QCOMPARE(label->buddy(), controlsOf(m_window).PopupMenuTextTL);
+    // A screen reader finds the popup labelled by it.
+    QAccessibleInterface* popup = accessible(controlsOf(m_window).PopupMenuTextTL);
+    QVERIFY(popup);
+    const auto labels = popup->relations(QAccessible::Label);
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                        [label](const auto& relation) { return relation.first->object() == label; }));
+    const QChar letter = Mnemonics::markedLetter(label->text());
+    QVERIFY(!letter.isNull());
+    for (QWidget* control : m_window->findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            caption = button->text();
+        else if (auto* other = qobject_cast<QLabel*>(control); other && other != label)
+            caption = other->text();
+        QVERIFY2(Mnemonics::markedLetter(caption) != letter, qPrintable(control->objectName()));
+    }
+    // Side by side, the label first.
+    QVERIFY(label->geometry().right() <= controlsOf(m_window).PopupMenuTextTL->geometry().left());
+    QTest::keyClick(m_window, letter.toLatin1(), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), controlsOf(m_window).PopupMenuTextTL);
+}
+
+void TestDesktop::linksForAssistiveTechnology_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened"); // the start of the address its press action opens
+    const QString faq = SiteUrl + QStringLiteral("/prg/Tessel/FilmstashHTML_FAQ.html");
+    QTest::newRow("build") << "StaticTextBuild" << faq;
+    QTest::newRow("name") << "StaticTextNomProg" << SiteUrl;
+    QTest::newRow("logo") << "CanCinetrove"
+                          << "http";                              // the download site a packager sets
+    QTest::newRow("version") << "StaticTextVersion" << QString(); // asks the site, opens nothing
+}
+
+// The footer's labels and the logo are links for a screen reader: their role, a press action
+// that follows them, the focus, and names that say where they lead.
+void TestDesktop::linksForAssistiveTechnology()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    startWindow();
+    auto* control = m_window->findChild<QWidget*>(link);
+    QVERIFY(control);
+    QAccessibleInterface* face = accessible(control);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Link);
+    QVERIFY(face->state().focusable);
+    QVERIFY(control->focusPolicy() & Qt::TabFocus);
+    const QString name = face->text(QAccessible::Name);
+    QVERIFY(!name.isEmpty());
+    QVERIFY2(!name.startsWith(QStringLiteral("Cliquer")), qPrintable(name));
+    QAccessibleActionInterface* actions = face->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    if (opened.isEmpty())
+        return;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(openedUrls.size(), 1);
+    QVERIFY2(openedUrls.first().toString().startsWith(opened), qPrintable(openedUrls.first().toString()));
+}
+
+void TestDesktop::busyWheelIsBusyIndicator()
+{
+    startWindow();
+    auto* wheel = controlsOf(m_window).ProgWheelMoul;
+    QAccessibleInterface* face = accessible(wheel);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ProgressBar);
+    QVERIFY(!face->text(QAccessible::Name).isEmpty());
+    wheel->show();
+    QVERIFY(face->state().busy);
+    wheel->hide();
+    QVERIFY(!face->state().busy);
+}
+
+// A read turns the fields off; the control that had the focus has it again at the end.
+void TestDesktop::focusReturnsAfterRead()
+{
+    startWindow();
+    QLineEdit* title = controlsOf(m_window).TextFieldTitre;
+    title->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), title);
+    QVERIFY(readCatalogue(m_package));
+    QTRY_COMPARE(QApplication::focusWidget(), title);
+}
+
+// F1 opens the help page installed with the program, the README's "Using the program" section.
+void TestDesktop::helpKeyOpensUsingSection()
+{
+    startWindow();
+    const QString page = HelpPage::location();
+    QVERIFY2(!page.isEmpty(), "the help page was not built");
+    QTest::keyClick(m_window, Qt::Key_F1);
+    QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("Using the program")));
+    QVERIFY(html.contains(QStringLiteral("Ouvrir Fichier")));
+    QVERIFY(!html.contains(QStringLiteral("Quick start"))); // the next section is not part of it
 }
 
 FILMSTASH_APP_TEST_MAIN(TestDesktop)

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogHost.h"
+#include "core/common/Mnemonics.h"
+#include "desktop/dialogs/DesktopNotifications.h"
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/DesktopSound.h"
 #include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +35,30 @@ Q_DECLARE_METATYPE(Dialogs::EnterPresses)
 
 namespace
 {
+
+// The desktop's notification service as a test plays it on a bus of its own: it records each
+// notice and numbers it.
+class FakeNotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notice {
+        QString appName, summary, body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    QList<Notice> notices;
+
+public slots:
+    uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap& hints, int)
+    {
+        notices << Notice{appName, summary, body, actions, hints};
+        return uint(notices.size()) + 40;
+    }
+};
 
 // Runs the action on the modal dialog of that type once it is up. A dialog that the action
 // leaves open (a failed check returns early) is closed, so a failing test never hangs; a
@@ -57,7 +88,7 @@ template <typename Dialog> void whenShown(std::function<void(Dialog*)> action)
 QAbstractButton* buttonWithText(QMessageBox* box, const QString& text)
 {
     for (QAbstractButton* button : box->buttons())
-        if (button->text() == text)
+        if (Mnemonics::plain(button->text()) == text)
             return button;
     return nullptr;
 }
@@ -92,6 +123,9 @@ private slots:
     void realSaveDialogProposesName();
     void realOpenDialogChoosesPackage_data();
     void realOpenDialogChoosesPackage();
+    void platformFileDialogsNotRefused();
+    void notificationThroughDesktopService();
+    void realFolderDialog();
     void beeps_data();
     void beeps();
     void pause();
@@ -116,6 +150,8 @@ void TestDialogs::initTestCase()
     // The file dialogs remember their folders in the user's settings: keep those away from the
     // real home.
     QStandardPaths::setTestModeEnabled(true);
+    // The real dialogs these tests drive are Qt's own, whatever the desktop of the machine offers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 void TestDialogs::init()
@@ -361,7 +397,8 @@ void TestDialogs::realBoxButtons()
     QCOMPARE(answer, qint16(result));
     QVERIFY(busyWhileUp);
     shown.sort();
-    QCOMPARE(shown, (QStringList{"Annuler", "Nouvelle version", "Plus tard", "Télécharger"}));
+    // Each button has a letter of its own.
+    QCOMPARE(shown, (QStringList{"&Annuler", "&Plus tard", "&Télécharger", "Nouvelle version"}));
     // Its carriage returns show as line breaks.
     QCOMPARE(explanation, QStringLiteral("v.2\n<b>nouveautés</b>"));
     QCOMPARE(title, QString());
@@ -587,6 +624,116 @@ void TestDialogs::realOpenDialogChoosesPackage()
     QVERIFY(chosen);
     QCOMPARE(chosen->path(), package);
     QVERIFY(!m_state.dialogUp());
+}
+
+// The dialogs themselves never refuse the platform's dialog (GTK, KDE, the desktop portal): only
+// the application's attribute, set by these tests, keeps Qt's own.
+void TestDialogs::platformFileDialogsNotRefused()
+{
+    QTemporaryDir folder;
+    QList<bool> refused;
+    const auto look = [&refused](QFileDialog* dialog) {
+        refused << dialog->testOption(QFileDialog::DontUseNativeDialog);
+        dialog->reject();
+    };
+    whenShown<QFileDialog>(look);
+    m_dialogs.openDialog(FileItem(folder.path()), "Ouvrir", "any");
+    whenShown<QFileDialog>(look);
+    m_dialogs.saveDialog(FileItem(folder.path()), "Enregistrer", "any", "index.html");
+    whenShown<QFileDialog>(look);
+    m_dialogs.folderDialog(FileItem(folder.path()), "Dossier", {});
+    QCOMPARE(refused, (QList<bool>{false, false, false}));
+}
+
+// The folder dialog starts in the folder given, offers folders only, names the folder the user
+// is at in its title, and hands back the folder chosen.
+void TestDialogs::realFolderDialog()
+{
+    const QString root = QDir(m_dir.path()).canonicalPath() + "/Sites";
+    QVERIFY(QDir().mkpath(root + "/galerie"));
+    QString folder, titleAtStart, titleInside;
+    bool foldersOnly = false;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        titleAtStart = dialog->windowTitle();
+        foldersOnly =
+            dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->setDirectory(root + "/galerie");
+        emit dialog->directoryEntered(root + "/galerie");
+        titleInside = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->accept(); // as the dialog's Choose button does
+    });
+    const std::optional<FileItem> chosen = m_dialogs.folderDialog(
+        FileItem(root), "Dossier", [](const QString& at) { return "Dossier " + QFileInfo(at).fileName(); });
+    QCOMPARE(folder, root);
+    QVERIFY(foldersOnly);
+    QCOMPARE(titleAtStart, QStringLiteral("Dossier Sites"));
+    QCOMPARE(titleInside, QStringLiteral("Dossier galerie"));
+    QVERIFY(chosen);
+    QCOMPARE(chosen->path(), root + "/galerie");
+    QVERIFY(!m_state.dialogUp());
+}
+
+// A notice goes to org.freedesktop.Notifications with "Ouvrir" as its action; the service's
+// ActionInvoked for it runs what the sender gave, and for another notice runs nothing. The
+// service runs on a bus of the test's own.
+void TestDialogs::notificationThroughDesktopService()
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    QProcess bus;
+    bus.start(daemon,
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QVERIFY(bus.waitForStarted());
+    QTRY_VERIFY(bus.canReadLine());
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    {
+        QDBusConnection serverSide =
+            QDBusConnection::connectToBus(address, QStringLiteral("notifications-server"));
+        QDBusConnection programSide =
+            QDBusConnection::connectToBus(address, QStringLiteral("notifications-program"));
+        QVERIFY(serverSide.isConnected() && programSide.isConnected());
+        FakeNotificationService service;
+        QVERIFY(serverSide.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serverSide.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        DesktopNotifications notifications(programSide);
+        QSignalSpy shown(&notifications, &DesktopNotifications::shown);
+        int opened = 0;
+        QVERIFY(notifications.notify("Galerie publiée", "/home/ana/site", [&opened] { ++opened; }));
+        QTRY_COMPARE(service.notices.size(), 1);
+        const FakeNotificationService::Notice& notice = service.notices.first();
+        QCOMPARE(notice.appName, QStringLiteral("FilmstashHTML"));
+        QCOMPARE(notice.summary, QStringLiteral("Galerie publiée"));
+        QCOMPARE(notice.body, QStringLiteral("/home/ana/site"));
+        QCOMPARE(notice.actions, (QStringList{"default", "Ouvrir", "open", "Ouvrir"}));
+        QCOMPARE(notice.hints.value("desktop-entry").toString(), QStringLiteral("filmstashhtml"));
+        QTRY_COMPARE(shown.size(), 1); // the number the service gave has come back
+        QCOMPARE(shown.first().first().toUInt(), 41u);
+
+        const auto invoke = [&serverSide](uint id, const QString& action) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                             QStringLiteral("org.freedesktop.Notifications"),
+                                                             QStringLiteral("ActionInvoked"));
+            signal << id << action;
+            QVERIFY(serverSide.send(signal));
+        };
+        invoke(99, "open"); // another program's notice
+        invoke(41, "open");
+        QTRY_COMPARE(opened, 1);
+        invoke(41, "open"); // a notice is opened once
+        // The service's messages come in order: once the next notice's number is back, the
+        // repeated action has been heard.
+        QVERIFY(notifications.notify("Terminé.", "2 films", [] {}));
+        QTRY_COMPARE(shown.size(), 2);
+        QCOMPARE(opened, 1);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("notifications-server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("notifications-program"));
+    bus.kill();
+    bus.waitForFinished();
 }
 
 void TestDialogs::beeps_data()

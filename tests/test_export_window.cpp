@@ -8,6 +8,7 @@
 #include "core/export/ExportLock.h"
 #include "core/pages/PageGenerator.h"
 #include "desktop/dialogs/DesktopServices.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/export/CoversCopyProgress.h"
 #include "desktop/export/ExportErrorText.h"
 #include "desktop/export/ExportFlow.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTranslator>
 #include <cerrno>
@@ -74,6 +77,7 @@ private slots:
     void nothingWrittenInsideTheCovers();
     void missingFoldersAreMade();
     void linksWarningDefaultsToAnnuler();
+    void coversCopyNotifiedWhenAway();
 
 private:
     void importFixture();
@@ -962,6 +966,24 @@ void TestExportWindow::failureSentences()
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(translated, english);
     QVERIFY(error.text().isEmpty() == french.isEmpty());
+}
+
+// A long covers copy that ends while the user is in another window is told through the
+// desktop's notifications, naming the folder.
+void TestExportWindow::coversCopyNotifiedWhenAway()
+{
+    importFixture();
+    LongJob::setLongAfterMs(0);
+    const auto everyCopyIsLong = qScopeGuard([] { LongJob::setLongAfterMs(5000); });
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    exportWith({item(dest("index.html")), item(dest("indexL.html")), item(dest("mef_films.css"))}, {1});
+    QVERIFY(QFileInfo(dest("Jaquettes")).isDir());
+    QCOMPARE(m_host->notices.size(), 1);
+    QCOMPARE(m_host->notices.first().summary, QStringLiteral("Pages et jaquettes exportées"));
+    QCOMPARE(m_host->notices.first().body, QDir::cleanPath(dest()));
 }
 
 FILMSTASH_APP_TEST_MAIN(TestExportWindow)

@@ -7,6 +7,7 @@
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
 #include "desktop/dialogs/DesktopServices.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/gallery/GalleryFlow.h"
 #include "desktop/window/MainWindow.h"
 #include "gallery/GalleryThumbnails.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -37,9 +39,12 @@ private slots:
     void publishes_data();
     void publishes();
     void folderDialogCancelled();
+    void republishesIntoChosenFolder();
     void failureIsTold();
     void cancelLeavesOlderGallery();
     void quitStopsPublication();
+    void endNotifiedWhenAway_data();
+    void endNotifiedWhenAway();
 
 private:
     QAction* item() const { return m_window->menuItem(QStringLiteral("FichierGalerie")); }
@@ -85,6 +90,7 @@ void TestGalleryWindow::init()
     m_opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     GalleryFlow::setShowAfterMs(1000);
+    LongJob::setLongAfterMs(5000);
 }
 
 void TestGalleryWindow::cleanup()
@@ -152,9 +158,7 @@ void TestGalleryWindow::publishes()
     item()->trigger();
     QLocale::setDefault(before);
 
-    QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
-    QCOMPARE(m_host->saves.first().title, QStringLiteral("Dossier de la galerie"));
-    QCOMPARE(m_host->saves.first().proposedName, QStringLiteral("galerie"));
+    QCOMPARE(m_host->events, QStringList{QStringLiteral("folder")});
     const QString index = site(QStringLiteral("galerie/index.html"));
     const QByteArray page = readFile(index);
     QVERIFY(page.contains("lang=\"" + pageLanguage + "\""));
@@ -173,9 +177,39 @@ void TestGalleryWindow::folderDialogCancelled()
     importPackage();
     m_host->answerFile(std::nullopt);
     item()->trigger();
-    QCOMPARE(m_host->events, QStringList{QStringLiteral("save")});
+    QCOMPARE(m_host->events, QStringList{QStringLiteral("folder")});
     QVERIFY(!QFileInfo::exists(site()));
     QVERIFY(m_opened.isEmpty());
+}
+
+// The folder is chosen with a folder chooser that starts at the last gallery and says that the
+// gallery there will be updated; publishing again replaces it in place, never nested inside it.
+void TestGalleryWindow::republishesIntoChosenFolder()
+{
+    writePackage(2);
+    importPackage();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    item()->trigger();
+    QCOMPARE(m_host->folders.size(), 1);
+    QCOMPARE(m_host->folders.first().startFolder, documents);
+    QCOMPARE(m_host->folders.first().title,
+             QStringLiteral("Dossier de la galerie : une nouvelle galerie y sera publiée"));
+
+    controlsOf(m_window).TextFieldTitre->setText(QStringLiteral("Deuxième"));
+    m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    item()->trigger();
+    QCOMPARE(m_host->folders.size(), 2);
+    const FileDialogRequest& again = m_host->folders.last();
+    QCOMPARE(again.startFolder, site(QStringLiteral("galerie")));
+    QCOMPARE(again.title,
+             QStringLiteral("Dossier de la galerie : la galerie qu'il contient sera mise à jour"));
+    QVERIFY(again.titleForFolder);
+    QCOMPARE(again.titleForFolder(documents), m_host->folders.first().title);
+    QVERIFY(readFile(site(QStringLiteral("galerie/index.html"))).contains("Deuxième"));
+    QVERIFY(!QFileInfo::exists(site(QStringLiteral("galerie/galerie"))));
+    QCOMPARE(m_window->catalogue().galleryFolder,
+             std::optional<FileItem>(FileItem(site(QStringLiteral("galerie")))));
 }
 
 void TestGalleryWindow::failureIsTold()
@@ -186,7 +220,7 @@ void TestGalleryWindow::failureIsTold()
     m_host->answerBox(1);
     item()->trigger();
     QCOMPARE(m_host->events,
-             (QStringList{QStringLiteral("save"), QStringLiteral("beep"), QStringLiteral("box")}));
+             (QStringList{QStringLiteral("folder"), QStringLiteral("beep"), QStringLiteral("box")}));
     const MessageBoxRequest& box = m_host->boxes.first();
     QCOMPARE(box.message,
              QStringLiteral("La galerie n'a pas pu être publiée ; l'ancienne galerie a été laissée "
@@ -232,6 +266,12 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
         QCOMPARE(dialog->labelText(), QStringLiteral("Publication de la galerie…"));
+        // Named after its work, for the eye and for a screen reader, and so is its bar.
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Publication de la galerie"));
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("Publication de la galerie"));
+        auto* bar = dialog->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Avancement : Publication de la galerie"));
         QTest::mouseClick(cancel, Qt::LeftButton);
         pressed = true;
     });
@@ -274,6 +314,46 @@ void TestGalleryWindow::quitStopsPublication()
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!QFile::exists(site(QStringLiteral("index.html"))));
     QCOMPARE(m_host->boxes.size(), 1); // the question of the quit, and nothing after it
+}
+
+void TestGalleryWindow::endNotifiedWhenAway_data()
+{
+    QTest::addColumn<bool>("away");
+    QTest::newRow("another window active") << true;
+    QTest::newRow("the window active") << false;
+}
+
+// A long publication that ends while the user is in another window is told through the
+// desktop's notifications, whose "Ouvrir" brings the window back; one watched in the window is
+// not.
+void TestGalleryWindow::endNotifiedWhenAway()
+{
+    QFETCH(bool, away);
+    writePackage(2);
+    importPackage();
+    LongJob::setLongAfterMs(0); // every publication counts as long here
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QWidget elsewhere;
+    if (away) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!m_window->isActiveWindow());
+    }
+    m_host->answerFile(FileItem(site(QStringLiteral("galerie"))));
+    item()->trigger();
+    QVERIFY(QFile::exists(site(QStringLiteral("galerie/index.html"))));
+    if (!away) {
+        QVERIFY(m_host->notices.isEmpty());
+        return;
+    }
+    QCOMPARE(m_host->notices.size(), 1);
+    QCOMPARE(m_host->notices.first().summary, QStringLiteral("Galerie publiée"));
+    QCOMPARE(m_host->notices.first().body, site(QStringLiteral("galerie")));
+    QVERIFY(m_host->notices.first().onOpen);
+    m_host->notices.first().onOpen();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 FILMSTASH_APP_TEST_MAIN(TestGalleryWindow)

@@ -38,6 +38,7 @@ private slots:
     void earlierColonPathStillRead();
     void exportFolderRemembered();
     void recentCataloguesRemembered();
+    void galleryFolderRemembered();
     void saveFailureToldOnce_data();
     void saveFailureToldOnce();
     void failedSaveKeepsOldFile();
@@ -452,6 +453,35 @@ void TestPrefs::recentCataloguesRemembered()
     QCOMPARE(lines.value(4).left(9), QByteArray("Rempl :@:"));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(lines.value(5 + i), "Catalogue Recent :@: " + expected.at(i + 1).path().toUtf8());
+}
+
+// The last gallery's folder is a line of its own after the export folder's, which earlier
+// versions skip as an unknown key.
+void TestPrefs::galleryFolderRemembered()
+{
+    QTemporaryDir prefs, site;
+    const QString exportFolder = site.path() + QStringLiteral("/pages");
+    const QString galleryFolder = site.path() + QStringLiteral("/galerie: films");
+    QVERIFY(QDir().mkpath(exportFolder));
+    QVERIFY(QDir().mkpath(galleryFolder));
+    ScriptedDialogHost host;
+    const auto saving = windowOn(prefs.path());
+    saving->catalogue().exportFolder = FileItem(exportFolder);
+    saving->catalogue().galleryFolder = FileItem(galleryFolder);
+    saving->findChild<PreferencesStore*>()->save();
+    const QList<QByteArray> lines = readPrefs(prefs.path()).split('\n');
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.value(5), ("Dossier Export :@: " + exportFolder).toUtf8());
+    QCOMPARE(lines.value(6), ("Dossier Galerie :@: " + galleryFolder).toUtf8());
+
+    const auto loading = windowOn(prefs.path());
+    QCOMPARE(loading->findChild<PreferencesStore*>()->load(), false);
+    QCOMPARE(loading->catalogue().galleryFolder, std::optional<FileItem>(FileItem(galleryFolder)));
+
+    QVERIFY(QDir(galleryFolder).removeRecursively());
+    loading->findChild<PreferencesStore*>()->save();
+    QVERIFY(!readPrefs(prefs.path()).contains("Dossier Galerie"));
+    QVERIFY(host.alerts.isEmpty());
 }
 
 void TestPrefs::saveFailureToldOnce_data()

@@ -102,7 +102,7 @@ void TestWindow::creationOrderAndInvisibleControls()
                               "PushBtnPressPap",   "ProgWheelMoul",   "PushBtnSauv",       "TextFieldTitre",
                               "PopupMenuTextTL",   "PushBtnRafraich", "StaticTextVersion", "StaticTextBuild",
                               "StaticTextNomProg", "CanCinetrove",    "LabelTitre",        "TextFieldRech",
-                              "LabelRech",         "TextFieldRempl"};
+                              "LabelRech",         "TextFieldRempl",  "LabelPage"};
     QCOMPARE(names, visible);
 
     QVERIFY(window.findChild<QThread*>("ThreadMouline"));
@@ -180,14 +180,14 @@ void TestWindow::focusOrder()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     controlsOf(window).TextFieldTitre->setFocus();
     QStringList visited;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
     const QStringList expected{"TextFieldRech",   "TextFieldRempl",  "PushBtnOuvFich",    "PushBtnSauv",
                                "PushBtnRafraich", "PopupMenuTextTL", "PushBtnPressPap",   "TextAreaResult",
                                "TextFieldFich",   "StaticTextBuild", "StaticTextNomProg", "StaticTextVersion",
-                               "TextFieldTitre"};
+                               "CanCinetrove",    "TextFieldTitre"};
     QCOMPARE(visited, expected);
     // The footer's links take the focus from the keyboard only: a click leaves it where it was.
     QTest::mouseClick(controlsOf(window).StaticTextBuild, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));

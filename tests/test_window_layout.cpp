@@ -119,7 +119,7 @@ void TestWindowLayout::controls_data()
     QTest::newRow("7")  << "ProgWheelMoul"     << "BusyWheel"      << QRect(389, 87, 16, 16)   << QRect(589, 87, 16, 16);
     QTest::newRow("9")  << "PushBtnSauv"       << "QPushButton"    << QRect(417, 85, 163, 20)  << QRect(617, 85, 163, 20);
     QTest::newRow("10") << "TextFieldTitre"    << "QLineEdit"      << QRect(109, 117, 471, 22) << QRect(109, 117, 671, 22);
-    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(64, 182, 139, 20)  << QRect(64, 182, 139, 20);
+    QTest::newRow("11") << "PopupMenuTextTL"   << "QComboBox"      << QRect(108, 182, 139, 20) << QRect(108, 182, 139, 20);
     QTest::newRow("12") << "PushBtnRafraich"   << "QPushButton"    << QRect(20, 182, 32, 20)   << QRect(20, 182, 32, 20);
     QTest::newRow("13") << "StaticTextVersion" << "QLabel"         << QRect(523, 682, 57, 16)  << QRect(723, 782, 57, 16);
     QTest::newRow("15") << "StaticTextBuild"   << "QLabel"         << QRect(20, 682, 222, 16)  << QRect(20, 782, 222, 16);
@@ -129,6 +129,7 @@ void TestWindowLayout::controls_data()
     QTest::newRow("19") << "TextFieldRech"     << "QLineEdit"      << QRect(169, 147, 379, 22) << QRect(169, 147, 579, 22);
     QTest::newRow("20") << "LabelRech"         << "QLabel"         << QRect(20, 149, 140, 20)  << QRect(20, 149, 140, 20);
     QTest::newRow("21") << "TextFieldRempl"    << "QLineEdit"      << QRect(560, 147, 20, 22)  << QRect(760, 147, 20, 22);
+    QTest::newRow("22") << "LabelPage"         << "QLabel"         << QRect(64, 182, 44, 20)   << QRect(64, 182, 44, 20);
     // clang-format on
 }
 

@@ -39,10 +39,6 @@
         <translation>The chosen page, as “Copy Text” and “Save As…” take it</translation>
     </message>
     <message>
-        <source>Page affichée</source>
-        <translation>Page shown</translation>
-    </message>
-    <message>
         <source>Reconstruit la page affichée avec le titre, le lien de recherche et le remplacement des espaces (%1, F5)</source>
         <translation>Rebuilds the page shown with the title, the search link and the space replacement (%1, F5)</translation>
     </message>
@@ -58,13 +54,16 @@
         <source>Lecture du catalogue en cours</source>
         <translation>Reading the catalogue</translation>
     </message>
+</context>
+<context>
+    <name>CatalogueDrop</name>
     <message>
-        <source>Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement</source>
-        <translation>Cinetrove logo: opens Cinetrove’s page on a download site</translation>
+        <source>« %1 » n&apos;est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist</source>
+        <translation>“%1” is not a catalogue: choose the Filmstash.fsdb package or its DVD.plist</translation>
     </message>
     <message>
-        <source>Ouvre le site web de l&apos;auteur ; avec Ctrl ou Alt, écrit un e-mail à l&apos;auteur</source>
-        <translation>Opens the maker’s web site; with Ctrl or Alt, writes an email to the maker</translation>
+        <source>%1 fichiers ont été déposés : déposez un seul catalogue, le paquet Filmstash.fsdb ou son DVD.plist</source>
+        <translation>%1 files were dropped: drop a single catalogue, the Filmstash.fsdb package or its DVD.plist</translation>
     </message>
 </context>
 <context>
@@ -103,6 +102,31 @@
     <message>
         <source>Publier</source>
         <translation>Publish</translation>
+    </message>
+</context>
+<context>
+    <name>CoversCopyProgress</name>
+    <message>
+        <source>Copie du dossier “Jaquettes”…</source>
+        <translation>Copying the folder “Jaquettes”…</translation>
+    </message>
+    <message>
+        <source>Copie des jaquettes</source>
+        <translation>Copying the covers</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifications</name>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Avancement : %1</source>
+        <translation>Progress: %1</translation>
     </message>
 </context>
 <context>
@@ -156,6 +180,17 @@
     </message>
 </context>
 <context>
+    <name>ExportFlow</name>
+    <message>
+        <source>Pages et jaquettes exportées</source>
+        <translation>Pages and covers exported</translation>
+    </message>
+    <message>
+        <source>La copie des jaquettes a échoué</source>
+        <translation>The covers copy failed</translation>
+    </message>
+</context>
+<context>
     <name>ExportLockPrompt</name>
     <message>
         <source>Un autre export est en cours dans le dossier “%1”.</source>
@@ -171,6 +206,88 @@
     </message>
 </context>
 <context>
+    <name>FailureText</name>
+    <message>
+        <source>permission refusée</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>opération non permise</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>aucun fichier ou dossier de ce nom</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>c&apos;est un dossier, pas un fichier</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>nom trop long</source>
+        <translation>name too long</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>mémoire insuffisante</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>disque en lecture seule</source>
+        <translation>read-only disk</translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>« %1 » : %2.</source>
+        <translation>“%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>FooterLinks</name>
+    <message>
+        <source>Rechercher une nouvelle version</source>
+        <translation>Check for a new version</translation>
+    </message>
+    <message>
+        <source>Questions fréquentes (FAQ)</source>
+        <translation>Frequently asked questions (FAQ)</translation>
+    </message>
+    <message>
+        <source>Site web de l&apos;auteur</source>
+        <translation>The maker’s web site</translation>
+    </message>
+    <message>
+        <source>FilmstashHTML ; avec Ctrl ou Alt, écrit un e-mail à l&apos;auteur</source>
+        <translation>FilmstashHTML; with Ctrl or Alt, writes an email to the maker</translation>
+    </message>
+    <message>
+        <source>Cinetrove sur un site de téléchargement</source>
+        <translation>Cinetrove on a download site</translation>
+    </message>
+    <message>
+        <source>Logo de Cinetrove</source>
+        <translation>Cinetrove logo</translation>
+    </message>
+</context>
+<context>
     <name>GalleryFlow</name>
     <message>
         <source>Publier la galerie…</source>
@@ -179,10 +296,6 @@
     <message>
         <source>Dossier de la galerie</source>
         <translation>Gallery folder</translation>
-    </message>
-    <message>
-        <source>galerie</source>
-        <translation>gallery</translation>
     </message>
     <message>
         <source>Publication de la galerie…</source>
@@ -203,6 +316,64 @@
     <message>
         <source>%1 jaquettes ne sont pas des images lisibles : leurs films sont montrés sans image.</source>
         <translation>%1 covers are not readable images: their films are shown without a picture.</translation>
+    </message>
+    <message>
+        <source>Galerie publiée</source>
+        <translation>Gallery published</translation>
+    </message>
+    <message>
+        <source>La galerie n&apos;a pas pu être publiée</source>
+        <translation>The gallery could not be published</translation>
+    </message>
+    <message>
+        <source>Dossier de la galerie : la galerie qu&apos;il contient sera mise à jour</source>
+        <translation>Gallery folder: the gallery it holds will be updated</translation>
+    </message>
+    <message>
+        <source>Dossier de la galerie : une nouvelle galerie y sera publiée</source>
+        <translation>Gallery folder: a new gallery will be published there</translation>
+    </message>
+    <message>
+        <source>Publication de la galerie</source>
+        <translation>Publishing the gallery</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>Utilisation du programme</source>
+        <translation>Using the program</translation>
+    </message>
+    <message>
+        <source>L&apos;aide n&apos;est pas installée avec le programme.</source>
+        <translation>The help is not installed with the program.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportRun</name>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : lire d&apos;abord le dernier catalogue choisi ?</source>
+        <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>
+    </message>
+    <message>
+        <source>Lire le catalogue</source>
+        <translation>Read the catalogue</translation>
+    </message>
+    <message>
+        <source>Aucun catalogue n&apos;a encore été lu : choisir d&apos;abord le fichier Filmstash ?</source>
+        <translation>No catalogue has been read yet: choose the Filmstash file first?</translation>
+    </message>
+    <message>
+        <source>Choisir…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist</source>
+        <translation>%1 is not a catalogue: choose the Filmstash.fsdb package or its DVD.plist</translation>
     </message>
 </context>
 <context>
@@ -348,11 +519,6 @@
         <translation>Copy the folder “Jaquettes” into the same folder as the HTML files?</translation>
     </message>
     <message>
-        <source>Copier</source>
-        <comment>Localisation.Btn_Copier</comment>
-        <translation>Copy</translation>
-    </message>
-    <message>
         <source>Tableau<byte value="xd"/>Liste<byte value="xd"/>CSS</source>
         <comment>Localisation.PopMenuTextTL</comment>
         <translation>Table<byte value="xd"/>List<byte value="xd"/>CSS</translation>
@@ -467,11 +633,6 @@
         <comment>Localisation.Menu_Fichier</comment>
         <translation>File</translation>
     </message>
-    <message>
-        <source>Fermer</source>
-        <comment>Localisation.Menu_FichierCloseWin</comment>
-        <translation>Close</translation>
-    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -521,6 +682,13 @@
     </message>
 </context>
 <context>
+    <name>PageChoiceLabel</name>
+    <message>
+        <source>Page :</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
     <name>Prefs</name>
     <message>
         <source>Les réglages n&apos;ont pas pu être enregistrés dans « %1 ».</source>
@@ -552,95 +720,6 @@
     <message>
         <source>L&apos;aperçu n&apos;a pas pu être écrit.</source>
         <translation>The preview could not be written.</translation>
-    </message>
-</context>
-<context>
-    <name>ImportRun</name>
-    <message>
-        <source>Aucun catalogue n&apos;a encore été lu : lire d&apos;abord le dernier catalogue choisi ?</source>
-        <translation>No catalogue has been read yet: read the last chosen catalogue first?</translation>
-    </message>
-    <message>
-        <source>Lire le catalogue</source>
-        <translation>Read the catalogue</translation>
-    </message>
-    <message>
-        <source>Aucun catalogue n&apos;a encore été lu : choisir d&apos;abord le fichier Filmstash ?</source>
-        <translation>No catalogue has been read yet: choose the Filmstash file first?</translation>
-    </message>
-    <message>
-        <source>Choisir…</source>
-        <translation>Choose…</translation>
-    </message>
-    <message>
-        <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation>it is not a regular file</translation>
-    </message>
-    <message>
-        <source>%1 n&apos;est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist</source>
-        <translation>%1 is not a catalogue: choose the Filmstash.fsdb package or its DVD.plist</translation>
-    </message>
-</context>
-<context>
-    <name>FailureText</name>
-    <message>
-        <source>permission refusée</source>
-        <translation>permission denied</translation>
-    </message>
-    <message>
-        <source>opération non permise</source>
-        <translation>operation not permitted</translation>
-    </message>
-    <message>
-        <source>aucun fichier ou dossier de ce nom</source>
-        <translation>no such file or folder</translation>
-    </message>
-    <message>
-        <source>un élément du chemin n&apos;est pas un dossier</source>
-        <translation>a part of the path is not a folder</translation>
-    </message>
-    <message>
-        <source>c&apos;est un dossier, pas un fichier</source>
-        <translation>it is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>trop de liens symboliques</source>
-        <translation>too many symbolic links</translation>
-    </message>
-    <message>
-        <source>nom trop long</source>
-        <translation>name too long</translation>
-    </message>
-    <message>
-        <source>erreur d&apos;entrée-sortie</source>
-        <translation>input/output error</translation>
-    </message>
-    <message>
-        <source>mémoire insuffisante</source>
-        <translation>not enough memory</translation>
-    </message>
-    <message>
-        <source>plus de place sur le disque</source>
-        <translation>no space left on the disk</translation>
-    </message>
-    <message>
-        <source>disque en lecture seule</source>
-        <translation>read-only disk</translation>
-    </message>
-    <message>
-        <source>trop de fichiers ouverts</source>
-        <translation>too many open files</translation>
-    </message>
-    <message>
-        <source>« %1 » : %2.</source>
-        <translation>“%1”: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>CoversCopyProgress</name>
-    <message>
-        <source>Copie du dossier “Jaquettes”…</source>
-        <translation>Copying the folder “Jaquettes”…</translation>
     </message>
 </context>
 </TS>

@@ -74,6 +74,20 @@ std::optional<FileItem> ScriptedDialogHost::saveFile(const FileDialogRequest& re
     return nextFile();
 }
 
+std::optional<FileItem> ScriptedDialogHost::chooseFolder(const FileDialogRequest& request)
+{
+    folders << request;
+    record(QStringLiteral("folder"));
+    return nextFile();
+}
+
+void ScriptedDialogHost::notify(const QString& summary, const QString& body,
+                                const std::function<void()>& onOpen)
+{
+    events << QStringLiteral("notify");
+    notices << Notice{summary, body, onOpen};
+}
+
 void ScriptedDialogHost::beep()
 {
     events << QStringLiteral("beep");

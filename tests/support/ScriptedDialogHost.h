@@ -43,19 +43,28 @@ public:
         bool overlap;
     };
 
-    QStringList events; // "alert", "box", "open", "save", "beep", "play" in order
+    QStringList events; // "alert", "box", "open", "save", "folder", "notify", "beep", "play" in order
     QList<MessageBoxRequest> boxes;
     QStringList alerts;
     QList<FileDialogRequest> opens;
     QList<FileDialogRequest> saves;
+    QList<FileDialogRequest> folders;
     QList<Seen> seen;
     QList<qint64> beepTimesMs; // since the host was made
     QList<Played> sounds;
+    struct Notice {
+        QString summary;
+        QString body;
+        std::function<void()> onOpen;
+    };
+    QList<Notice> notices;
 
     int messageBox(const MessageBoxRequest& request) override;
     void showAlert(const QString& message) override;
     std::optional<FileItem> openFile(const FileDialogRequest& request) override;
     std::optional<FileItem> saveFile(const FileDialogRequest& request) override;
+    std::optional<FileItem> chooseFolder(const FileDialogRequest& request) override;
+    void notify(const QString& summary, const QString& body, const std::function<void()>& onOpen) override;
     void beep() override;
     void playSound(const Sound& sound, bool overlap) override;
     bool soundPlaying(const Sound& sound) override;

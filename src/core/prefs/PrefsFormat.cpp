@@ -78,6 +78,8 @@ Values parse(const QStringList& lines)
         else if (isKey(line.key, KeyRecentCatalogue) && !line.value.isEmpty() &&
                  values.recentCatalogues.size() < RecentCataloguesKept)
             values.recentCatalogues.append(line.value);
+        else if (isKey(line.key, KeyGalleryFolder))
+            values.galleryFolder = line.value;
         // The file is tiny, but an import thread may be waiting for its turn.
         QThread::yieldCurrentThread();
     }
@@ -96,6 +98,8 @@ QString format(const Values& values, const QString& lineEnd)
                    line(KeyReplacement, values.replacement.value_or(QString()));
     if (values.exportFolder && !values.exportFolder->isEmpty())
         text += line(KeyExportFolder, *values.exportFolder);
+    if (values.galleryFolder && !values.galleryFolder->isEmpty())
+        text += line(KeyGalleryFolder, *values.galleryFolder);
     for (const QString& recent : values.recentCatalogues.mid(0, RecentCataloguesKept))
         text += line(KeyRecentCatalogue, recent);
     return text;

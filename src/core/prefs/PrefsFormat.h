@@ -30,6 +30,8 @@ inline const QString KeyExportFolder = QStringLiteral("Dossier Export");
 // versions ignore them too.
 inline const QString KeyRecentCatalogue = QStringLiteral("Catalogue Recent");
 constexpr int RecentCataloguesKept = 5;
+// Where the last gallery was published; like the export folder, a line earlier readers ignore.
+inline const QString KeyGalleryFolder = QStringLiteral("Dossier Galerie");
 
 // The window's place and size as the file keeps them. A missing or unreadable line leaves the
 // values that make the geometry check refuse it.
@@ -53,8 +55,9 @@ struct Values {
     std::optional<QString> title;
     std::optional<QString> searchPrefix;
     std::optional<QString> replacement;
-    std::optional<QString> exportFolder; // path of the folder
-    QStringList recentCatalogues;        // paths of packages, the latest first
+    std::optional<QString> exportFolder;  // path of the folder
+    std::optional<QString> galleryFolder; // path of the folder
+    QStringList recentCatalogues;         // paths of packages, the latest first
 };
 
 // Splits a file's text into lines at "\r\n", "\n" or "\r"; a final line end adds no line.
@@ -66,8 +69,8 @@ QStringList splitLines(const QString& text);
 Values parse(const QStringList& lines);
 
 // The five lines in their fixed order, each ended by lineEnd. Absent values are written empty.
-// The export folder follows as a sixth line when there is one, then a line for each recent
-// catalogue.
+// The export folder and then the gallery folder follow, each when there is one, then a line
+// for each recent catalogue.
 QString format(const Values& values, const QString& lineEnd);
 
 // A number as the file writes it: an optional sign and the leading digits, 0 when there are

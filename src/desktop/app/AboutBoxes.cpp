@@ -8,6 +8,8 @@
 #include "desktop/window/BuildDescription.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace AboutBoxes
@@ -33,10 +35,23 @@ QString aboutText()
                  .toHtmlEscaped());
 }
 
+// As QMessageBox::about, with links that the Tab key reaches and Enter follows, not only the
+// mouse.
 void showAbout(QWidget* parent)
 {
-    QMessageBox::about(parent, QCoreApplication::translate("AboutBoxes", "À propos de FilmstashHTML"),
-                       aboutText());
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::translate("AboutBoxes", "À propos de FilmstashHTML"));
+    box.setText(aboutText());
+    box.setTextFormat(Qt::RichText);
+    const QIcon icon = box.windowIcon();
+    if (!icon.isNull())
+        box.setIconPixmap(icon.pixmap(64, 64));
+    box.addButton(QMessageBox::Ok);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        label->setOpenExternalLinks(true);
+    }
+    box.exec();
 }
 
 void showAboutQt(QWidget* parent)

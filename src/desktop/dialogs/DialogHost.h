@@ -4,6 +4,7 @@
 #include "core/common/FileItem.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct Sound;
@@ -22,12 +23,15 @@ struct MessageBoxRequest {
     bool cancelIsDefault = false;
 };
 
-// What an open or save dialog asks.
+// What an open, save or folder dialog asks.
 struct FileDialogRequest {
     QString title;
     QString filter;       // "" or "any": every item can be chosen
     QString startFolder;  // absolute path
     QString proposedName; // save dialog only
+    // Folder dialog only: the title for the folder the user is at, so that the dialog can say
+    // what choosing it would do. Empty: the title stays as given.
+    std::function<QString(const QString& folder)> titleForFolder;
 };
 
 // Everything the program shows or sounds to the user goes through the current host, so that
@@ -43,6 +47,12 @@ public:
     virtual void showAlert(const QString& message) = 0;
     virtual std::optional<FileItem> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FileItem> saveFile(const FileDialogRequest& request) = 0;
+    // Chooses an existing folder (which the dialog may let the user make first).
+    virtual std::optional<FileItem> chooseFolder(const FileDialogRequest& request) = 0;
+
+    // A notice through the desktop's notification service, with an "Ouvrir" action that runs
+    // onOpen; shown beside the windows, for a user who is elsewhere.
+    virtual void notify(const QString& summary, const QString& body, const std::function<void()>& onOpen) = 0;
 
     virtual void beep() = 0;
     // Starts the sound; with overlap a second playback runs beside the one under way.

@@ -10,6 +10,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace
@@ -61,7 +63,7 @@ QString startFolderWithoutItem()
 FileDialogRequest fileRequest(const std::optional<FileItem>& initial, const QString& title,
                               const QString& filter, const QString& suggestedName)
 {
-    FileDialogRequest request{title, filter, QString(), suggestedName};
+    FileDialogRequest request{title, filter, QString(), suggestedName, {}};
     const std::optional<FileItem> parent = initial ? initial->parent() : std::nullopt;
     if (initial && FileHelpers::isPlainFolder(*initial)) {
         request.startFolder = initial->path();
@@ -105,4 +107,27 @@ std::optional<FileItem> Dialogs::saveDialog(const std::optional<FileItem>& initi
 {
     DialogScope scope(m_state);
     return Desktop::dialogHost().saveFile(fileRequest(initial, title, filter, suggestedName));
+}
+
+std::optional<FileItem>
+Dialogs::folderDialog(const std::optional<FileItem>& initial, const QString& title,
+                      const std::function<QString(const QString&)>& titleForFolder) const
+{
+    DialogScope scope(m_state);
+    FileDialogRequest request = fileRequest(initial, title, QStringLiteral("any"), QString());
+    request.proposedName.clear(); // a folder dialog proposes no name
+    request.titleForFolder = titleForFolder;
+    if (titleForFolder)
+        request.title = titleForFolder(request.startFolder);
+    return Desktop::dialogHost().chooseFolder(request);
+}
+
+void Desktop::nameProgressDialog(QProgressDialog& dialog, const QString& work)
+{
+    dialog.setWindowTitle(work);
+    dialog.setAccessibleName(work);
+    auto* bar = new QProgressBar(&dialog);
+    bar->setObjectName(QStringLiteral("progressBar"));
+    bar->setAccessibleName(QCoreApplication::translate("Dialogs", "Avancement : %1").arg(work));
+    dialog.setBar(bar); // the dialog takes it, and its range and value
 }

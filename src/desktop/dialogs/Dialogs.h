@@ -4,9 +4,11 @@
 #include "core/common/FileItem.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class ProgramState;
+class QProgressDialog;
 
 // The window's dialogs, shown through the dialog host. While one is up the program is busy, a
 // dialog is marked up and the pointer is the arrow; everything is put back when it closes, also
@@ -33,6 +35,18 @@ public:
     std::optional<FileItem> saveDialog(const std::optional<FileItem>& initial, const QString& title,
                                        const QString& filter, const QString& suggestedName) const;
 
+    // The folder dialog, started in initial when it is a folder (else where the open dialog would
+    // start); titleForFolder, when given, names the folder the user is at. None when cancelled.
+    std::optional<FileItem> folderDialog(const std::optional<FileItem>& initial, const QString& title,
+                                         const std::function<QString(const QString&)>& titleForFolder) const;
+
 private:
     ProgramState& m_state;
 };
+
+namespace Desktop
+{
+// Names a progress dialog after its work, as its title and for screen readers, and gives it a
+// progress bar named after it too: a reader then says what is progressing, not just a number.
+void nameProgressDialog(QProgressDialog& dialog, const QString& work);
+} // namespace Desktop

@@ -2,6 +2,8 @@
 #include "desktop/dialogs/QtDialogHost.h"
 
 #include "core/common/FileHelpers.h"
+#include "core/common/Mnemonics.h"
+#include "desktop/dialogs/DesktopNotifications.h"
 #include "desktop/dialogs/Sound.h"
 
 #include <QApplication>
@@ -45,6 +47,22 @@ QString shownLines(QString text)
 QAbstractButton* addButton(QMessageBox& box, const QString& caption, QMessageBox::ButtonRole role)
 {
     return caption.isEmpty() ? nullptr : box.addButton(caption, role);
+}
+
+// Each button of a box gets a letter of its own that Alt presses, as the window's buttons have.
+void underlineLetters(const QList<QAbstractButton*>& buttons)
+{
+    QList<QAbstractButton*> shown;
+    QStringList captions;
+    for (QAbstractButton* button : buttons) {
+        if (button) {
+            shown << button;
+            captions << Mnemonics::plain(button->text());
+        }
+    }
+    const QStringList marked = Mnemonics::assign(captions);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shown.at(i)->setText(marked.at(i));
 }
 
 // The program's one main window, which every box and dialog belongs to once it exists: they
@@ -168,9 +186,10 @@ void applyFilter(QFileDialog& dialog, const QString& filter)
         dialog.setNameFilter(filter);
 }
 
+// The platform's dialog where it has one (GTK, KDE or the desktop portal), with its bookmarks
+// and recent places; Qt's own only when the application says so.
 void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     applyFilter(dialog, request.filter);
 }
@@ -188,6 +207,7 @@ int QtDialogHost::messageBox(const MessageBoxRequest& request)
                                   : box.addButton(request.btnAct, QMessageBox::AcceptRole);
     QAbstractButton* cancel = addButton(box, request.btnCancel, QMessageBox::RejectRole);
     QAbstractButton* alternate = addButton(box, request.btnAlt, QMessageBox::ActionRole);
+    underlineLetters({action, cancel, alternate});
     box.setDefaultButton(qobject_cast<QPushButton*>(request.cancelIsDefault && cancel ? cancel : action));
     box.setText(shownLines(request.message));
     box.setInformativeText(shownLines(request.explanation));
@@ -214,7 +234,7 @@ void QtDialogHost::showAlert(const QString& message)
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
-    box.addButton(QMessageBox::Ok);
+    underlineLetters({box.addButton(QMessageBox::Ok)});
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -239,6 +259,36 @@ std::optional<FileItem> QtDialogHost::saveFile(const FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileItem(dialog.selectedFiles().constFirst());
+}
+
+std::optional<FileItem> QtDialogHost::chooseFolder(const FileDialogRequest& request)
+{
+    QFileDialog dialog(placedMainWindow(), request.title, request.startFolder);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (request.titleForFolder) {
+        // The folder chosen is the one selected, or the one the dialog is in when none is.
+        const auto follow = [&dialog, &request](const QString& folder) {
+            if (!folder.isEmpty())
+                dialog.setWindowTitle(request.titleForFolder(folder));
+        };
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, follow);
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, follow);
+        follow(request.startFolder);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileItem(dialog.selectedFiles().constFirst());
+}
+
+void QtDialogHost::notify(const QString& summary, const QString& body, const std::function<void()>& onOpen)
+{
+    if (!m_notifications)
+        m_notifications =
+            new DesktopNotifications(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    m_notifications->notify(summary, body, onOpen);
 }
 
 void QtDialogHost::beep()

@@ -4,8 +4,13 @@
 #include "desktop/dialogs/DesktopSound.h"
 #include "desktop/dialogs/DialogHost.h"
 
-// The real dialogs: QMessageBox and Qt's widgets-based QFileDialog, the system beep and the
-// desktop's sound service.
+#include <QPointer>
+
+class DesktopNotifications;
+
+// The real dialogs: QMessageBox and QFileDialog (the platform's own file dialogs, or Qt's
+// built-in ones where the application asks for them with Qt::AA_DontUseNativeDialogs), the
+// system beep, the desktop's sound service and its notification service.
 class QtDialogHost : public DialogHost
 {
 public:
@@ -13,6 +18,9 @@ public:
     void showAlert(const QString& message) override;
     std::optional<FileItem> openFile(const FileDialogRequest& request) override;
     std::optional<FileItem> saveFile(const FileDialogRequest& request) override;
+    std::optional<FileItem> chooseFolder(const FileDialogRequest& request) override;
+
+    void notify(const QString& summary, const QString& body, const std::function<void()>& onOpen) override;
 
     void beep() override;
     void playSound(const Sound& sound, bool overlap) override;
@@ -20,4 +28,6 @@ public:
 
 private:
     DesktopSound m_sound;
+    // Made at the first notice, on the session bus; the application owns it.
+    QPointer<DesktopNotifications> m_notifications;
 };

@@ -2,6 +2,7 @@
 #include "desktop/export/CoversCopyProgress.h"
 
 #include "core/common/Localisation.h"
+#include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ CoversCopyProgress::CoversCopyProgress(QWidget* window, ProgramState& state)
                           Localisation::Btn_Annuler(), 0, Steps, window))
 {
     m_dialog->setObjectName(QStringLiteral("CoversCopyProgress"));
-    m_dialog->setWindowTitle(QString());
+    Desktop::nameProgressDialog(*m_dialog,
+                                QCoreApplication::translate("CoversCopyProgress", "Copie des jaquettes"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);

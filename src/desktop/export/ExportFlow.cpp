@@ -9,6 +9,7 @@
 
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/export/CoversCopyProgress.h"
@@ -263,10 +264,13 @@ void ExportFlow::copyCovers(const FileItem& dest)
     CoversCopyProgress progress(m_window, m_dialogs.state());
     const QString from = source->path();
     const QString to = dest.path();
+    const LongJob job(m_window);
     const CoversCopyResult result =
         progress.run([&](const CopyProgressFn& report) { return CopyCoversFolder(from, to, report); });
     if (result.cancelled)
         return; // the user's choice: the older copy is as it was
+    job.finished(result.ok ? tr("Pages et jaquettes exportées") : tr("La copie des jaquettes a échoué"),
+                 QDir::toNativeSeparators(to));
     if (!result.ok)
         tellCaution(coversCopyFailed(), ExportErrorSentence(result.error));
     else if (!result.skipped.isEmpty())

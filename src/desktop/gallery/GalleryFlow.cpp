@@ -6,6 +6,7 @@
 
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
+#include "desktop/dialogs/LongJob.h"
 #include "desktop/dialogs/ProgramState.h"
 
 #include "desktop/export/ExportErrorText.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QThread>
@@ -41,7 +43,7 @@ QString pageLanguage()
 
 } // namespace
 
-GalleryFlow::GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
+GalleryFlow::GalleryFlow(const PageFields& fields, CatalogueSession& session, const Dialogs& dialogs,
                          QWidget* window)
     : QObject(window), m_fields(fields), m_session(session), m_dialogs(dialogs), m_window(window)
 {
@@ -63,16 +65,41 @@ void GalleryFlow::publish()
     // A catalogue that is not one, or was cut short, is published only when the user says so.
     if (!available() || !ConfirmExportOfFlaggedCatalogue(m_session.films.findings, m_dialogs))
         return;
-    const std::optional<FileItem> chosen =
-        m_dialogs.saveDialog(std::nullopt, tr("Dossier de la galerie"), QStringLiteral("any"), tr("galerie"));
-    if (!chosen)
+    const std::optional<QString> folder = chooseFolder();
+    if (!folder)
         return;
-    const QString folder = chosen->path();
     GallerySettings settings;
     settings.page = m_fields.settings();
     settings.language = pageLanguage();
-    const GalleryPublishResult result = run(m_session.films, m_session.package->path(), folder, settings);
-    tellOutcome(result, folder);
+    const LongJob job(m_window);
+    const GalleryPublishResult result = run(m_session.films, m_session.package->path(), *folder, settings);
+    if (result.ok)
+        m_session.galleryFolder = FileItem(*folder);
+    if (!result.cancelled)
+        job.finished(result.ok ? tr("Galerie publiée") : tr("La galerie n'a pas pu être publiée"),
+                     QDir::toNativeSeparators(*folder));
+    tellOutcome(result, *folder);
+}
+
+QString GalleryFlow::folderDialogTitle(const QString& folder)
+{
+    // A publication leaves its list of thumbnails behind: the mark of a gallery of ours.
+    const QString manifest =
+        QDir(folder).filePath(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName);
+    return QFileInfo(manifest).isFile()
+               ? tr("Dossier de la galerie : la galerie qu'il contient sera mise à jour")
+               : tr("Dossier de la galerie : une nouvelle galerie y sera publiée");
+}
+
+// A folder chooser, not a save dialog: choosing an existing gallery's folder republishes into
+// it. It starts at the last gallery, else in the documents folder.
+std::optional<QString> GalleryFlow::chooseFolder() const
+{
+    const std::optional<FileItem> chosen =
+        m_dialogs.folderDialog(m_session.galleryFolder, tr("Dossier de la galerie"), &folderDialogTitle);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->path();
 }
 
 // The publication runs beside the window's thread, which keeps drawing. Once it has lasted a
@@ -83,7 +110,7 @@ GalleryPublishResult GalleryFlow::run(const FilmList& films, const QString& pack
 {
     QProgressDialog dialog(tr("Publication de la galerie…"), Localisation::Btn_Annuler(), 0, Steps, m_window);
     dialog.setObjectName(QStringLiteral("GalleryProgress"));
-    dialog.setWindowTitle(QString());
+    Desktop::nameProgressDialog(dialog, tr("Publication de la galerie"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QWidget;
 class Dialogs;
@@ -20,8 +21,7 @@ class GalleryFlow : public QObject
 
 public:
     // The progress dialog is a child of the window.
-    GalleryFlow(const PageFields& fields, const CatalogueSession& session, const Dialogs& dialogs,
-                QWidget* window);
+    GalleryFlow(const PageFields& fields, CatalogueSession& session, const Dialogs& dialogs, QWidget* window);
 
     // The menu item's text, in the user's language.
     static QString itemText();
@@ -35,7 +35,13 @@ public:
     static int showAfterMs() { return s_showAfterMs; }
     static void setShowAfterMs(int milliseconds) { s_showAfterMs = milliseconds; }
 
+    // The folder dialog's title for a folder: whether publishing there updates the gallery it
+    // holds or makes a new one.
+    static QString folderDialogTitle(const QString& folder);
+
 private:
+    std::optional<QString> chooseFolder() const;
+
     static inline int s_showAfterMs = 1000;
 
     GalleryPublishResult run(const FilmList& films, const QString& package, const QString& folder,
@@ -43,7 +49,7 @@ private:
     void tellOutcome(const GalleryPublishResult& result, const QString& folder);
 
     const PageFields m_fields;
-    const CatalogueSession& m_session;
+    CatalogueSession& m_session;
     const Dialogs& m_dialogs;
 
     QWidget* const m_window;

@@ -189,6 +189,8 @@ bool PreferencesStore::load()
         for (const QString& recent : values.recentCatalogues)
             if (const std::optional<FileItem> item = FileHelpers::itemFromSavedPath(recent, false))
                 m_session.recentCatalogues.append(*item);
+        if (values.galleryFolder)
+            m_session.galleryFolder = FileHelpers::itemFromSavedPath(*values.galleryFolder, false);
         if (values.title)
             m_fields.title->setText(*values.title);
         if (values.searchPrefix)
@@ -230,6 +232,8 @@ void PreferencesStore::save()
                            : QString();
     if (m_session.exportFolder && m_session.exportFolder->isFolder())
         values.exportFolder = FileHelpers::savedPath(*m_session.exportFolder);
+    if (m_session.galleryFolder && m_session.galleryFolder->isFolder())
+        values.galleryFolder = FileHelpers::savedPath(*m_session.galleryFolder);
     for (const FileItem& recent : m_session.recentCatalogues)
         values.recentCatalogues.append(FileHelpers::savedPath(recent));
     values.title = m_fields.title->text();

@@ -17,7 +17,7 @@ struct CatalogueSession;
 struct ExportError;
 
 // The preferences file "FilmstashHTML Prefs.txt" in the user's configuration folder: the
-// window's place and size, the last catalogue and export folder, and the three page fields.
+// window's place and size, the last catalogue, export folder and gallery folder, and the three page fields.
 class PreferencesStore : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "desktop/dialogs/Dialogs.h"
 
 #include "desktop/import/CatalogueSession.h"
+#include "desktop/import/ImportRun.h"
 #include "desktop/result/ResultView.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,9 @@ const QString PageNames[] = {QStringLiteral("index.html"), QStringLiteral("index
 
 } // namespace
 
-PreviewInBrowser::PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
-                                   QObject* parent)
-    : QObject(parent), m_view(view), m_session(session), m_dialogs(dialogs)
+PreviewInBrowser::PreviewInBrowser(ResultView& view, ImportRun& import, const CatalogueSession& session,
+                                   const Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_view(view), m_import(import), m_session(session), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PreviewInBrowser"));
     // The window may outlive the event loop by a little; the folder goes when the program quits.
@@ -56,6 +57,9 @@ void PreviewInBrowser::discard()
 
 bool PreviewInBrowser::show()
 {
+    // A page of no film would say nothing about the catalogue the user means.
+    if (!m_import.readFirst())
+        return false;
     QString error;
     if (!writePages(error)) {
         Desktop::beep(1);

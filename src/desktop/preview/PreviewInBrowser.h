@@ -9,6 +9,7 @@
 #include <memory>
 
 class Dialogs;
+class ImportRun;
 class ResultView;
 
 struct CatalogueSession;
@@ -23,12 +24,12 @@ class PreviewInBrowser : public QObject
     Q_OBJECT
 
 public:
-    PreviewInBrowser(ResultView& view, const CatalogueSession& session, const Dialogs& dialogs,
-                     QObject* parent);
+    PreviewInBrowser(ResultView& view, ImportRun& import, const CatalogueSession& session,
+                     const Dialogs& dialogs, QObject* parent);
     ~PreviewInBrowser() override;
 
-    // Writes the pages and opens the shown one in the browser. A failed write is told to the
-    // user, and nothing is opened.
+    // Writes the pages and opens the shown one in the browser. A catalogue not read yet is read
+    // first when the user agrees. A failed write is told to the user, and nothing is opened.
     bool show();
 
     // The preview's folder; empty before the first preview and after the program quits.
@@ -40,6 +41,7 @@ private:
     void discard();
 
     ResultView& m_view;
+    ImportRun& m_import;
     const CatalogueSession& m_session;
     const Dialogs& m_dialogs;
 

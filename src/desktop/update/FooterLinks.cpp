@@ -3,8 +3,10 @@
 
 #include "core/update/InfoLinks.h"
 #include "desktop/update/UpdateCheck.h"
+#include "desktop/window/AccessibleRoles.h"
 #include "desktop/window/BuildDescription.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -44,18 +46,43 @@ FooterLinks::FooterLinks(QLabel* version, QLabel* build, QLabel* programName, QW
                                   {programName, &FooterLinks::followProgramName},
                                   {logo, &FooterLinks::followLogo}}
 {
-    // The labels are reached with the Tab key and followed with Enter or Space; a click does
+    // The links are reached with the Tab key and followed with Enter or Space; a click does
     // not move the focus to them.
-    for (QLabel* label : {build, programName, version})
-        label->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* control : {static_cast<QWidget*>(build), static_cast<QWidget*>(programName),
+                             static_cast<QWidget*>(version), logo})
+        control->setFocusPolicy(Qt::TabFocus);
     // Without the update check the version is a plain text.
     if (!UpdateCheck::settings().offered) {
         version->setFocusPolicy(Qt::NoFocus);
         m_links[0].control = nullptr;
     }
-    for (Link& link : m_links)
-        if (link.control)
+    nameLinks(build, programName, logo);
+    for (Link& link : m_links) {
+        if (link.control) {
             link.control->installEventFilter(this);
+            AccessibleRoles::presentAsLink(link.control);
+        }
+    }
+}
+
+// A screen reader says a link's name and then "link": the name says where it leads, the
+// description what the label shows (the version, the build) or what a modifier changes.
+void FooterLinks::nameLinks(QWidget* build, QWidget* programName, QWidget* logo)
+{
+    // Without the update check the version is a plain text, named by what it shows.
+    if (UpdateCheck::settings().offered) {
+        m_version->setAccessibleName(
+            QCoreApplication::translate("FooterLinks", "Rechercher une nouvelle version"));
+        m_version->setAccessibleDescription(QString()); // the version shown
+    }
+    build->setAccessibleName(QCoreApplication::translate("FooterLinks", "Questions fréquentes (FAQ)"));
+    build->setAccessibleDescription(QString()); // the build shown
+    programName->setAccessibleName(QCoreApplication::translate("FooterLinks", "Site web de l'auteur"));
+    programName->setAccessibleDescription(QCoreApplication::translate(
+        "FooterLinks", "FilmstashHTML ; avec Ctrl ou Alt, écrit un e-mail à l'auteur"));
+    logo->setAccessibleName(
+        QCoreApplication::translate("FooterLinks", "Cinetrove sur un site de téléchargement"));
+    logo->setAccessibleDescription(QCoreApplication::translate("FooterLinks", "Logo de Cinetrove"));
 }
 
 bool FooterLinks::isPressed(const QWidget* link) const

@@ -10,7 +10,8 @@ class QWidget;
 // build label opens the FAQ page, the program's name the maker's site (with Alt or Ctrl held a
 // new mail to the maker), the logo the catalogue application's page on a download site. A
 // link is followed on a release of the primary button over the link that had the press, or on
-// Enter or Space while it has the focus; the pointer is a hand over an enabled link.
+// Enter or Space while it has the focus; the pointer is a hand over an enabled link. For assistive
+// technology they are links whose press action follows them.
 class FooterLinks : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
         bool pressed = false;
     };
 
+    void nameLinks(QWidget* build, QWidget* programName, QWidget* logo);
     Link* linkOf(QObject* control);
     void release(Link& link, const QPoint& at);
     void followVersion();

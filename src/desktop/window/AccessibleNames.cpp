@@ -5,7 +5,7 @@
 
 #include "core/common/Localisation.h"
 #include "core/common/Mnemonics.h"
-#include "desktop/update/UpdateCheck.h"
+#include "desktop/window/AccessibleRoles.h"
 #include "desktop/window/BusyWheel.h"
 #include "desktop/window/LogoCanvas.h"
 #include "desktop/window/WindowControls.h"
@@ -46,7 +46,6 @@ void describeForScreenReaders(const WindowControls& controls)
     controls.resultArea->setAccessibleDescription(QCoreApplication::translate(
         "AccessibleNames",
         "La page choisie, telle que « Copier le texte » et « Enregistrer sous… » la prennent"));
-    controls.pagePopup->setAccessibleName(QCoreApplication::translate("AccessibleNames", "Page affichée"));
     controls.refreshButton->setAccessibleName(Localisation::Btn_Rafraich_HT());
     controls.refreshButton->setAccessibleDescription(
         QCoreApplication::translate(
@@ -63,14 +62,7 @@ void describeForScreenReaders(const WindowControls& controls)
     controls.replacementField->setAccessibleDescription(sentences(Localisation::TxtFieldRempl_HT()));
     controls.busyWheel->setAccessibleName(
         QCoreApplication::translate("AccessibleNames", "Lecture du catalogue en cours"));
-    controls.logo->setAccessibleName(QStringLiteral("Cinetrove"));
-    controls.logo->setAccessibleDescription(QCoreApplication::translate(
-        "AccessibleNames", "Logo de Cinetrove : ouvre la page de Cinetrove sur un site de téléchargement"));
-    // The footer's names are their texts (version, build, program); their descriptions tell
-    // where they lead.
-    controls.versionLabel->setAccessibleDescription(
-        UpdateCheck::settings().offered ? sentences(Localisation::StTextVersion_HT()) : QString());
-    controls.buildLabel->setAccessibleDescription(sentences(Localisation::StTextBuild_HT()));
-    controls.programNameLabel->setAccessibleDescription(QCoreApplication::translate(
-        "AccessibleNames", "Ouvre le site web de l'auteur ; avec Ctrl ou Alt, écrit un e-mail à l'auteur"));
+    AccessibleRoles::presentAsBusyIndicator(controls.busyWheel);
+    // The links of the footer and the logo are named by the part that follows them, the page
+    // popup by its visible label.
 }

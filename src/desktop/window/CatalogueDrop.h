@@ -3,31 +3,37 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-class ProgramState;
+class Dialogs;
 class QMimeData;
 
 class MainWindow;
 
 // Reading a catalogue dropped onto the window: a package "Filmstash.fsdb", or the "DVD.plist"
-// inside one, dragged from the file manager. The window's text fields and result area would
-// otherwise take a dropped file as text, so the drop is caught on them too; other drops go on
-// to them as before. While an import runs no drop is taken.
+// inside one, dragged from the file manager. Files dropped anywhere on the window, its text
+// fields and result area included, come here and never become text in a field: a catalogue is
+// read, anything else is refused with a sentence naming it. Drops of plain text (or of web
+// addresses) go on to the fields as before. While an import runs no file drop is taken.
 class CatalogueDrop : public QObject
 {
     Q_OBJECT
 
 public:
-    // Watches the window and every control of it that takes drops, while the program is idle.
-    CatalogueDrop(MainWindow& window, const ProgramState& state);
+    // Watches the window and every control of it that takes drops.
+    CatalogueDrop(MainWindow& window, const Dialogs& dialogs);
 
     // The package a drag carries, or an empty text when it carries none (or more than one file).
     static QString packageOf(const QMimeData* data);
+    // The local files a drag carries; none for text or web addresses.
+    static QStringList filesOf(const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void refuse(const QStringList& files) const;
+
     MainWindow& m_window;
-    const ProgramState& m_state;
+    const Dialogs& m_dialogs;
 };

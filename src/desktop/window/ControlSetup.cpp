@@ -87,8 +87,8 @@ void ControlSetup::configureFooterLabels(const WindowControls& c)
         c.versionLabel->setToolTip(QString());
 }
 
-// The order the Tab key visits the controls. The footer's links take the focus from the Tab
-// key (not from a click); the other labels, the wheel and the logo never take it.
+// The order the Tab key visits the controls. The footer's links and the logo take the focus from
+// the Tab key (not from a click); the other labels and the wheel never take it.
 void ControlSetup::setFocusOrder(const WindowControls& c)
 {
     QWidget* const order[] = {

@@ -2,6 +2,8 @@
 #include "desktop/window/LogoCanvas.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 QPixmap Cinetrove()
 {
@@ -26,8 +28,13 @@ void LogoCanvas::setBackdrop(const QPixmap& picture)
 
 void LogoCanvas::paintEvent(QPaintEvent*)
 {
-    if (m_backdrop.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_backdrop);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(0, 0, m_backdrop);
+    // The logo is a link the Tab key reaches: it shows when it has the focus, as links do.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }

@@ -11,6 +11,7 @@
 #include "desktop/result/ClipboardCopy.h"
 #include "desktop/result/ResultView.h"
 #include "desktop/update/FooterLinks.h"
+#include "desktop/update/HelpPage.h"
 #include "desktop/update/UpdateCheck.h"
 #include "desktop/window/AccessibleNames.h"
 #include "desktop/window/CatalogueDrop.h"
@@ -18,6 +19,8 @@
 #include "desktop/window/ControlSetup.h"
 #include "desktop/window/KeyboardAccess.h"
 #include "desktop/window/LogoCanvas.h"
+#include "desktop/window/PageChoiceLabel.h"
+#include "desktop/window/ReadEndFollowUp.h"
 #include "desktop/window/WindowLayout.h"
 #include "desktop/window/WindowLook.h"
 
@@ -43,7 +46,9 @@ MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::configureFooterLabels(m_controls);
     KeyboardAccess::apply(m_controls);
     describeForScreenReaders(m_controls);
-    new CatalogueDrop(*this, state);
+    m_controls.pageLabel = createPageChoiceLabel(m_controls.pagePopup);
+    m_controls.pageLabel->setParent(m_content);
+    new CatalogueDrop(*this, m_dialogs);
     WindowLook::applyTextColours(m_controls);
     WindowLayout::arrange(m_content, m_controls);
     createParts();
@@ -74,14 +79,16 @@ void MainWindow::createParts()
         new ResultView(m_controls.resultArea, m_controls.refreshButton, fields, m_session, m_dialogs, this);
     // The end of a run shows the chosen page before its message.
     connect(m_import, &ImportRun::ended, result, &ResultView::showChosenPage);
+    new ReadEndFollowUp(this, *m_import, m_dialogs.state(), m_session);
     new ClipboardCopy(m_controls.copyButton, *result, *m_import, m_session, m_dialogs, this);
     new ExportFlow(m_controls.saveButton, *result, *m_import, m_session, m_dialogs, this);
     m_gallery = new GalleryFlow(fields, m_session, m_dialogs, this);
-    m_preview = new PreviewInBrowser(*result, m_session, m_dialogs, this);
+    m_preview = new PreviewInBrowser(*result, *m_import, m_session, m_dialogs, this);
     m_prefs = new PreferencesStore(this, fields, m_session, m_dialogs);
     m_closing = std::make_unique<CloseGuard>(*m_import, *m_prefs, m_dialogs);
     auto* footer = new FooterLinks(m_controls.versionLabel, m_controls.buildLabel,
                                    m_controls.programNameLabel, m_controls.logo, this);
+    new HelpPage(this, m_dialogs);
     if (UpdateCheck::settings().offered) {
         auto* updateCheck = new UpdateCheck(m_controls.versionLabel, m_dialogs, this);
         connect(footer, &FooterLinks::versionClicked, updateCheck, &UpdateCheck::requestVersionFile);
@@ -108,6 +115,7 @@ void MainWindow::connectMenuCommands()
             });
     }
 }
+
 
 bool MainWindow::openCatalogue(const FileItem& package)
 {

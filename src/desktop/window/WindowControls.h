@@ -31,6 +31,8 @@ struct WindowControls {
     QLineEdit* searchField;
     QLabel* searchLabel;
     QLineEdit* replacementField;
+    // The popup's visible label, made by the window once the other controls' letters are known.
+    QLabel* pageLabel = nullptr;
 };
 
 // Makes the controls on the content, with their texts at creation and their names.

@@ -132,7 +132,8 @@ void WindowLayout::arrange(QWidget* content, const WindowControls& c)
 
     auto* footer = row({fixed(c.buildLabel), gap(8), stretching(c.programNameLabel), yieldingGap(173),
                         fixed(c.versionLabel)});
-    auto* page = row({fixed(c.refreshButton), gap(12), fixed(c.pagePopup), spare(), fixed(c.copyButton)});
+    auto* page = row({fixed(c.refreshButton), gap(12), fixed(c.pageLabel), fixed(c.pagePopup), spare(),
+                      fixed(c.copyButton)});
 
     auto* window = new QVBoxLayout(content);
     window->setContentsMargins(20, 12, 20, 2);
@@ -184,6 +185,7 @@ void WindowLayout::fitControls(const WindowControls& c)
         {c.saveButton, {163, 20}, {plainText(c.saveButton)}},
         {c.copyButton, {120, 20}, {plainText(c.copyButton)}},
         {c.refreshButton, {32, 20}, {c.refreshButton->text()}},
+        {c.pageLabel, {44, 20}, {plainText(c.pageLabel)}},
         {c.pagePopup, {139, 20}, itemsOf(c.pagePopup)},
         {c.titleLabel, {80, 20}, {plainText(c.titleLabel)}},
         {c.searchLabel, {140, 20}, {plainText(c.searchLabel)}},
