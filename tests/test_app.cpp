@@ -2,6 +2,7 @@
 #include "AppTestMain.h"
 #include "ScriptedDialogHost.h"
 #include "desktop/dialogs/DesktopServices.h"
+#include "desktop/import/ImportRun.h"
 #include "desktop/prefs/PreferencesStore.h"
 #include "desktop/preview/PreviewFolderLock.h"
 #include "desktop/preview/PreviewInBrowser.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <csignal>
 #include <fcntl.h>
@@ -549,6 +551,15 @@ void TestApp::endingSignalQuits()
 {
     QFETCH(int, signalNumber);
     MainWindow* window = start(true);
+    // The preview shows a catalogue that has been read.
+    {
+        ScriptedDialogHost reading;
+        reading.answerBox(1); // "Terminé."
+        QSignalSpy ended(window->findChild<ImportRun*>(), &ImportRun::ended);
+        QVERIFY(window->openCatalogue(FileItem(QStringLiteral(FILMSTASH_SAMPLES "/Filmstash.fsdb"))));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QTRY_VERIFY(testApp().programState().idle());
+    }
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     QVERIFY(window->findChild<PreviewInBrowser*>()->show());
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

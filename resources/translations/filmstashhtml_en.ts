@@ -519,6 +519,11 @@
         <translation>Copy the folder “Jaquettes” into the same folder as the HTML files?</translation>
     </message>
     <message>
+        <source>Copier</source>
+        <comment>Localisation.Btn_Copier</comment>
+        <translation>Copy</translation>
+    </message>
+    <message>
         <source>Tableau<byte value="xd"/>Liste<byte value="xd"/>CSS</source>
         <comment>Localisation.PopMenuTextTL</comment>
         <translation>Table<byte value="xd"/>List<byte value="xd"/>CSS</translation>
@@ -632,6 +637,11 @@
         <source>Fichier</source>
         <comment>Localisation.Menu_Fichier</comment>
         <translation>File</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <comment>Localisation.Menu_FichierCloseWin</comment>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

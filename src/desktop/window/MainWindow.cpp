@@ -25,6 +25,7 @@
 #include "desktop/window/WindowLook.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -33,9 +34,22 @@
 #include <functional>
 #include <utility>
 
+namespace
+{
+
+// The popup's label is made last, once the letters the other controls underline are known.
+WindowControls withPageLabel(WindowControls controls, QWidget* content)
+{
+    controls.pageLabel = createPageChoiceLabel(controls.pagePopup);
+    controls.pageLabel->setParent(content);
+    return controls;
+}
+
+} // namespace
+
 MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     : QMainWindow(parent), m_dialogs(state), m_content(new QWidget(this)),
-      m_controls(createWindowControls(m_content))
+      m_controls(withPageLabel(createWindowControls(m_content), m_content))
 {
     setObjectName(QStringLiteral("WinMain"));
     setWindowTitle(QStringLiteral("FilmstashHTML"));
@@ -46,8 +60,6 @@ MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::configureFooterLabels(m_controls);
     KeyboardAccess::apply(m_controls);
     describeForScreenReaders(m_controls);
-    m_controls.pageLabel = createPageChoiceLabel(m_controls.pagePopup);
-    m_controls.pageLabel->setParent(m_content);
     new CatalogueDrop(*this, m_dialogs);
     WindowLook::applyTextColours(m_controls);
     WindowLayout::arrange(m_content, m_controls);
@@ -115,7 +127,6 @@ void MainWindow::connectMenuCommands()
             });
     }
 }
-
 
 bool MainWindow::openCatalogue(const FileItem& package)
 {
