@@ -5,15 +5,18 @@
 
 #include "CoverReplacement.h"
 #include "GalleryImages.h"
+#include "GalleryPageFixture.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 #include "gallery/GalleryThumbnails.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +63,43 @@ bool isBlue(QRgb c)
     return qBlue(c) > 200 && qRed(c) < 60;
 }
 
+// The published entries of a gallery's folder, thumbnails as "thumbs/NAME", hidden ones left out.
+QStringList publishedNames(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& thumb : QDir(folder + QStringLiteral("/thumbs")).entryList(QDir::Files, QDir::Name))
+        names << QStringLiteral("thumbs/") + thumb;
+    return names;
+}
+
+// Whether a published file's name holds the hash of its content: index.html has a fixed name,
+// a page or data file the SHA-256 of its bytes, a thumbnail that of all its forms' bytes.
+bool nameHoldsItsHash(const QString& folder, const QString& name)
+{
+    if (name == QLatin1String("index.html") || name.endsWith(QLatin1String(".gz")) ||
+        name.endsWith(QLatin1String(".br")) || name == QLatin1String("thumbs/manifest.tsv"))
+        return true;
+    if (name.startsWith(QLatin1String("thumbs/"))) {
+        const QString jpeg = QRegularExpression(QStringLiteral("(-2x)?\\.(jpg|webp)$")).match(name).hasMatch()
+                                 ? name.mid(7, 12) + QStringLiteral(".jpg")
+                                 : QString();
+        QStringList forms = QDir(folder + QStringLiteral("/thumbs")).entryList({jpeg.left(12) + u'*'}, QDir::Files);
+        int flags = 0;
+        for (const QString& form : forms) {
+            flags |= form.contains(QLatin1String("-2x")) ? GalleryThumbDouble : 0;
+            flags |= form.endsWith(QLatin1String(".webp")) ? GalleryThumbWebp : 0;
+        }
+        std::vector<QByteArray> bytes;
+        for (const QString& form : GalleryThumbFileNames(jpeg, flags))
+            bytes.push_back(readFile(folder + QStringLiteral("/thumbs/") + form));
+        return GalleryThumbNameFor(bytes) == jpeg;
+    }
+    const QRegularExpressionMatch hashed = QRegularExpression(QStringLiteral("\\.([0-9a-f]{12})\\.js$")).match(name);
+    return hashed.hasMatch() &&
+           QCryptographicHash::hash(readFile(folder + u'/' + name), QCryptographicHash::Sha256).toHex().left(12) ==
+               hashed.captured(1).toLatin1();
+}
+
 ino_t inodeOf(const QString& path)
 {
     struct stat st;
@@ -75,7 +115,7 @@ class TestGallery : public QObject
 private slots:
     void thumbSize_data();
     void thumbSize();
-    void thumbName();
+    void thumbNames();
     void encodeKeepsLook_data();
     void encodeKeepsLook();
     void unreadableCover_data();
@@ -89,7 +129,8 @@ private slots:
     void unreadableAndMissingCovers();
     void cancelLeavesOlderGallery();
     void leftovers();
-    void alteredListIsNotTrusted();
+    void listNamingMissingThumbnail();
+    void namesFollowTheContent();
     void refusedFolders();
     void catalogueReachedThroughLinks_data();
     void catalogueReachedThroughLinks();
@@ -122,16 +163,21 @@ void TestGallery::thumbSize()
     QCOMPARE(GalleryThumbSize(cover), thumb);
 }
 
-void TestGallery::thumbName()
+void TestGallery::thumbNames()
 {
-    const QString name = GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg"));
-    QCOMPARE(GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg")), name);
-    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+\\.jpg$")).match(name).hasMatch(),
-             qPrintable(name));
-    // Names that read alike once made safe still get their own thumbnails.
-    QVERIFY(GalleryThumbName(QStringLiteral("a b.jpg")) != GalleryThumbName(QStringLiteral("a_b.jpg")));
-    QVERIFY(GalleryThumbName(QStringLiteral("../x")) != GalleryThumbName(QStringLiteral("__x")));
-    QVERIFY(!GalleryThumbName(QStringLiteral(".hidden")).startsWith(u'.'));
+    const QString name = GalleryThumbNameFor({"picture"});
+    QCOMPARE(GalleryThumbNameFor({"picture"}), name);
+    QVERIFY2(IsGalleryThumbName(name), qPrintable(name));
+    QVERIFY(GalleryThumbNameFor({"picturf"}) != name);
+    // Every form counts, and where one ends: the same bytes cut otherwise are another thumbnail.
+    QVERIFY(GalleryThumbNameFor({"pic", "ture"}) != name);
+    QVERIFY(GalleryThumbNameFor({"pict", "ure"}) != GalleryThumbNameFor({"pic", "ture"}));
+    QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble | GalleryThumbWebp),
+             (QStringList{"0123456789ab.jpg", "0123456789ab.webp", "0123456789ab-2x.jpg", "0123456789ab-2x.webp"}));
+    QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble),
+             (QStringList{"0123456789ab.jpg", "0123456789ab-2x.jpg"}));
+    for (const char* foreign : {"../0123456789ab.jpg", "0123456789AB.jpg", ".0123456789ab.jpg", "a.jpg", ""})
+        QVERIFY2(!IsGalleryThumbName(QString::fromLatin1(foreign)), foreign);
 }
 
 void TestGallery::encodeKeepsLook_data()
@@ -219,13 +265,14 @@ void TestGallery::unreadableCover()
     QTemporaryDir dir;
     const QString cover = dir.filePath(QStringLiteral("bad.jpg"));
     QVERIFY(writeFile(cover, bytes));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("thumbs")));
     const ThumbOutcome outcome =
-        MakeThumbnail({dir.path(), QStringLiteral("bad.jpg"), dir.filePath(QStringLiteral("thumb.jpg"))});
+        MakeThumbnail({dir.path(), QStringLiteral("bad.jpg"), dir.filePath(QStringLiteral("thumbs"))});
     QVERIFY(!outcome.ok);
     QVERIFY(!outcome.writeFailed);
     QVERIFY2(outcome.error.startsWith(cover + QStringLiteral(": ")), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("thumb.jpg"))));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files), QStringList());
 }
 
 void TestGallery::manyOnEveryCore()
@@ -235,8 +282,9 @@ void TestGallery::manyOnEveryCore()
     for (int i = 0; i < 12; ++i) {
         const QString cover = QStringLiteral("c%1.jpg").arg(i);
         QVERIFY(writeFile(dir.filePath(cover), encoded(halves(QSize(500 + i, 900)), "JPEG")));
-        jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("t%1.jpg").arg(i))});
+        jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("first"))});
     }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("first")) && QDir(dir.path()).mkdir(QStringLiteral("again")));
     qint64 lastDone = 0;
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, 2, [&](qint64 done, qint64 total) {
         lastDone = done;
@@ -245,17 +293,19 @@ void TestGallery::manyOnEveryCore()
     QCOMPARE(lastDone, qint64(12));
     for (size_t i = 0; i < jobs.size(); ++i) {
         QVERIFY2(outcomes[i].ok, qPrintable(outcomes[i].error));
-        QCOMPARE(QImageReader(jobs[i].target).size(), GalleryThumbSize(QSize(500 + int(i), 900)));
+        QCOMPARE(QImageReader(jobs[i].folder + u'/' + outcomes[i].name).size(),
+                 GalleryThumbSize(QSize(500 + int(i), 900)));
     }
 
     // Stopped after the third: the rest is left undone, and says so with no error.
     std::vector<ThumbJob> again = jobs;
     for (ThumbJob& job : again)
-        job.target += QStringLiteral(".2");
+        job.folder = dir.filePath(QStringLiteral("again"));
     const std::vector<ThumbOutcome> stopped =
         MakeThumbnails(again, 1, [](qint64 done, qint64) { return done < 3; });
     QCOMPARE(std::count_if(stopped.begin(), stopped.end(), [](const ThumbOutcome& o) { return o.ok; }), 3);
-    QVERIFY(stopped.back().error.isEmpty() && !QFile::exists(again.back().target));
+    QVERIFY(stopped.back().error.isEmpty());
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("again"))).entryList(QDir::Files).size(), 3);
 }
 
 void TestGallery::manifestText()
@@ -263,16 +313,19 @@ void TestGallery::manifestText()
     const std::vector<ManifestEntry> entries = {
         {QStringLiteral("a.jpg"),
          {1234, 1700000000123456789, 1700000001987654321, 4000000000},
-         QStringLiteral("a_jpg-1.jpg"),
+         QStringLiteral("0123456789ab.jpg"),
+         GalleryThumbDouble | GalleryThumbWebp,
          395,
          560},
-        {QStringLiteral("tab\there\nand line.jpg"), {5, 7, 8, 9}, QStringLiteral("tab_here-2.jpg"), 3, 4},
+        {QStringLiteral("tab\there\nand line.jpg"), {5, 7, 8, 9}, QStringLiteral("ba9876543210.jpg"), 0, 3, 4},
     };
     const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
     QCOMPARE(read.size(), 2);
     const ManifestEntry& odd = read.value(QStringLiteral("tab\there\nand line.jpg"));
     QCOMPARE(odd.stamp, (CoverStamp{5, 7, 8, 9}));
-    QCOMPARE(odd.thumb, QStringLiteral("tab_here-2.jpg"));
+    QCOMPARE(odd.thumb, QStringLiteral("ba9876543210.jpg"));
+    QCOMPARE(odd.forms, 0);
+    QCOMPARE(read.value(QStringLiteral("a.jpg")).forms, GalleryThumbDouble | GalleryThumbWebp);
     QCOMPARE(read.value(QStringLiteral("a.jpg")).stamp,
              (CoverStamp{1234, 1700000000123456789, 1700000001987654321, 4000000000}));
     QCOMPARE(read.value(QStringLiteral("a.jpg")).height, 560);
@@ -283,9 +336,11 @@ void TestGallery::manifestText()
     QVERIFY(ParseManifest(otherBox).isEmpty());
     QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
     QVERIFY(
-        ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 1, 1}}))
+        ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 0, 1, 1}}))
             .isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 1, 1}})).isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 0, 1, 1}})).isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("0123456789ab.jpg"), 8, 1, 1}}))
+                .isEmpty());
 }
 
 QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
@@ -294,8 +349,9 @@ QString TestGallery::makePackage(int covers, FilmList* films, const QString& whe
                             QStringLiteral("/Filmstash.fsdb");
     QDir().mkpath(package + QStringLiteral("/Jaquettes"));
     for (int i = 0; i < covers; ++i) {
+        // A corner of its own: thumbnails are named after their content, and like pictures would share one.
         QImage image = halves(QSize(600, 850));
-        image.setPixel(0, 0, qRgb(i, i, i));
+        QPainter(&image).fillRect(0, 0, 150, 150, QColor::fromHsv((i * 37) % 360, 255, 255));
         writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), encoded(image, "JPEG"));
         films->NomFilm << QStringLiteral("Film %1").arg(i);
         films->NoJacquet << QStringLiteral("c%1.jpg").arg(i);
@@ -320,8 +376,9 @@ void TestGallery::publishAndRepublish()
     QCOMPARE(first.reused, 0);
     QCOMPARE(first.missing.count, 0);
     QVERIFY(QFile::exists(folder + QStringLiteral("/index.html")));
-    const QString name0 = GalleryThumbName(QStringLiteral("c0.jpg"));
-    const QString name3 = GalleryThumbName(QStringLiteral("c3.jpg"));
+    const QHash<int, QString> names = GalleryFixture::publishedThumbs(folder);
+    const QString name0 = names.value(0);
+    const QString name3 = names.value(3);
     QCOMPARE(QImageReader(thumbs + name0).size(), QSize(395, 560));
     const ino_t inode0 = inodeOf(thumbs + name0);
 
@@ -335,7 +392,7 @@ void TestGallery::publishAndRepublish()
     // One cover changed, one gone from the catalogue, one thumbnail lost: only those are made.
     QVERIFY(
         writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), encoded(halves(QSize(300, 300)), "JPEG")));
-    QVERIFY(QFile::remove(thumbs + GalleryThumbName(QStringLiteral("c2.jpg"))));
+    QVERIFY(QFile::remove(thumbs + names.value(2)));
     films.NomFilm.removeAt(3);
     films.NoJacquet.removeAt(3);
     films.MediaFilm.removeAt(3);
@@ -345,7 +402,8 @@ void TestGallery::publishAndRepublish()
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.made, 2);
     QCOMPARE(third.reused, 2);
-    QCOMPARE(QImageReader(thumbs + GalleryThumbName(QStringLiteral("c1.jpg"))).size(), QSize(300, 300));
+    QCOMPARE(QImageReader(thumbs + GalleryFixture::publishedThumbs(folder).value(1)).size(), QSize(300, 300));
+    QCOMPARE(GalleryFixture::publishedThumbs(folder).value(2), names.value(2));
     QVERIFY(!QFile::exists(thumbs + name3));
     QCOMPARE(inodeOf(thumbs + name0), inode0);
     // Only the gallery's own files: no hidden staging left behind.
@@ -392,7 +450,7 @@ void TestGallery::replacedCoverIsMadeAgain()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.made, made);
     QCOMPARE(result.reused, 2 - made);
-    const QImage thumb(site.filePath(QStringLiteral("thumbs/") + GalleryThumbName(QStringLiteral("c1.jpg"))));
+    const QImage thumb(site.filePath(QStringLiteral("thumbs/") + GalleryFixture::publishedThumbs(site.path()).value(1)));
     QCOMPARE(isBlue(thumb.pixel(thumb.width() / 4, thumb.height() / 2)), replaced);
 }
 
@@ -489,9 +547,8 @@ void TestGallery::leftovers()
     QCOMPARE(again.reused, 2);
 }
 
-// A list whose thumbnails' names were swapped would show each film with another's cover: the
-// names are the covers' own, so both thumbnails are made again.
-void TestGallery::alteredListIsNotTrusted()
+// A list naming a thumbnail that is not there any more: that one is made again, the other reused.
+void TestGallery::listNamingMissingThumbnail()
 {
     FilmList films;
     const QString package = makePackage(2, &films);
@@ -499,15 +556,66 @@ void TestGallery::alteredListIsNotTrusted()
     QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
     const QString list = site.filePath(QStringLiteral("thumbs/manifest.tsv"));
     QByteArray text = readFile(list);
-    const QByteArray name0 = GalleryThumbName(QStringLiteral("c0.jpg")).toUtf8();
-    const QByteArray name1 = GalleryThumbName(QStringLiteral("c1.jpg")).toUtf8();
-    QVERIFY(text.contains(name0) && text.contains(name1));
-    text.replace(name0, "@").replace(name1, name0).replace("@", name1);
+    const QByteArray name0 = GalleryFixture::publishedThumbs(site.path()).value(0).toUtf8();
+    QVERIFY(text.contains(name0));
+    text.replace(name0, "000000000000.jpg");
     QVERIFY(QFile::remove(list) && writeFile(list, text));
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
     QVERIFY2(again.ok, qPrintable(again.error));
-    QCOMPARE(again.made, 2);
-    QCOMPARE(again.reused, 0);
+    QCOMPARE(again.made, 1);
+    QCOMPARE(again.reused, 1);
+    QCOMPARE(GalleryFixture::publishedThumbs(site.path()).value(0), QString::fromUtf8(name0));
+}
+
+// Every published file but index.html is named after its bytes: a browser that kept an older
+// file under a name never gets it for a newer content, and an unchanged file keeps its name.
+void TestGallery::namesFollowTheContent()
+{
+    FilmList films;
+    const QString package = makePackage(3, &films);
+    QTemporaryDir site;
+    const auto publish = [&](bool refresh) {
+        GalleryPublishOptions options;
+        options.refresh = refresh;
+        const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings(), options);
+        return result.ok || (qWarning() << result.error, false);
+    };
+    QVERIFY(publish(false));
+    const QStringList firstFiles = publishedNames(site.path());
+    const QHash<int, QString> first = GalleryFixture::publishedThumbs(site.path());
+    QCOMPARE(first.size(), 3);
+    for (const QString& name : firstFiles)
+        QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
+
+    QVERIFY(publish(false));
+    QCOMPARE(publishedNames(site.path()), firstFiles);
+    QVERIFY(publish(true)); // made again from the covers: the same bytes, so the same names
+    QCOMPARE(publishedNames(site.path()), firstFiles);
+
+    // A replaced cover: its film's thumbnail and the data that names it get new names.
+    QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"),
+                      encoded(halves(QSize(600, 850)).mirrored(true, false), "JPEG")));
+    QVERIFY(publish(false));
+    const QHash<int, QString> second = GalleryFixture::publishedThumbs(site.path());
+    QVERIFY(second.value(1) != first.value(1));
+    QCOMPARE(second.value(0), first.value(0));
+    QCOMPARE(second.value(2), first.value(2));
+    const QStringList secondFiles = publishedNames(site.path());
+    QVERIFY(!secondFiles.contains(QStringLiteral("thumbs/") + first.value(1)));
+    const auto withPrefix = [](const QStringList& names, const QString& prefix) {
+        return names.filter(QRegularExpression(QStringLiteral("^") + prefix));
+    };
+    QVERIFY(withPrefix(secondFiles, QStringLiteral("films-1\\.")) != withPrefix(firstFiles, QStringLiteral("films-1\\.")));
+    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery\\.")), withPrefix(firstFiles, QStringLiteral("gallery\\.")));
+    for (const QString& name : secondFiles)
+        QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
+
+    // A changed title: the data's name changes, no thumbnail's.
+    films.NomFilm[0] = QStringLiteral("Another title");
+    QVERIFY(publish(false));
+    QCOMPARE(GalleryFixture::publishedThumbs(site.path()), second);
+    QVERIFY(withPrefix(publishedNames(site.path()), QStringLiteral("films-1\\.")) !=
+            withPrefix(secondFiles, QStringLiteral("films-1\\.")));
 }
 
 void TestGallery::refusedFolders()

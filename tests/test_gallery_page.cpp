@@ -227,7 +227,7 @@ void TestGalleryPage::hostileValues()
     QVERIFY(index.contains(QStringLiteral("<p class=\"meta\">") + escaped + QStringLiteral(" · ") + escaped +
                            QChar(0xA0) + QStringLiteral("min</p>")));
 
-    const QByteArray script = fileBytes(files, QStringLiteral("films-1.js"));
+    const QByteArray script = fileBytes(files, pageSetup(files).value("pieces").toArray().at(0).toString());
     const QByteArray index0 = fileBytes(files, QStringLiteral("index.html"));
     const qsizetype setupAt = index0.indexOf("id=\"setup\">");
     for (const QByteArray& data :

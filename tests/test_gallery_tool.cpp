@@ -5,6 +5,7 @@
 #include "CatalogueFixture.h"
 #include "CliRun.h"
 #include "GalleryImages.h"
+#include "GalleryPageFixture.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryThumbnails.h"
@@ -144,7 +145,7 @@ void TestGalleryTool::tool()
     if (gallery) {
         QVERIFY(page.contains("<html"));
         QCOMPARE(QImageReader(galleryFolder + QStringLiteral("/thumbs/") +
-                              GalleryThumbName(QStringLiteral("0042.jpg")))
+                              GalleryFixture::publishedThumbs(galleryFolder).value(0))
                      .size(),
                  QSize(395, 560));
     }

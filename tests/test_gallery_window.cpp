@@ -4,6 +4,7 @@
 
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
+#include "GalleryPageFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
 #include "desktop/dialogs/DesktopServices.h"
@@ -159,10 +160,9 @@ void TestGalleryWindow::publishes()
     const QByteArray page = readFile(index);
     QVERIFY(page.contains("lang=\"" + pageLanguage + "\""));
     QVERIFY(page.contains("Ciné &amp; club"));
-    for (const FixtureFilm& film : Films2)
-        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + GalleryThumbName(film.cover.mid(1)))
-                     .size(),
-                 QSize(395, 560));
+    const QHash<int, QString> thumbs = GalleryFixture::publishedThumbs(site(QStringLiteral("galerie")));
+    for (int i = 0; i < int(Films2.size()); ++i)
+        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + thumbs.value(i)).size(), QSize(395, 560));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
     QVERIFY(testApp().programState().idle());
 }

@@ -10,6 +10,7 @@
 #include "core/catalogue/CatalogueText.h"
 #include "core/export/ExportFiles.h"
 #include "core/pages/PageGenerator.h"
+#include "gallery/GalleryStaleFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,7 +170,7 @@ QString refusal(const Options& options, const QString& package, int folderFd)
                               "replaces it, deleting what it holds)")
             .arg(QDir::toNativeSeparators(folder.filePath(CoversFolderName)));
     const auto has = [folderFd](const char* name) { return exportfs::idAt(folderFd, name).valid; };
-    if (has("index.html") && (has("films.js") || has("gallery.js")))
+    if (has("index.html") && (has("films.js") || HoldsGalleryScript(options.outputDir)))
         return QStringLiteral("%1: the gallery's page; --output would replace it with the table page "
                               "(publish the pages into another folder)")
             .arg(QDir::toNativeSeparators(folder.filePath(TablePageFileName)));

@@ -7,6 +7,7 @@
 
 #include "gallery/GalleryText.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
 
@@ -88,6 +89,14 @@ std::vector<GalleryEntry> GalleryEntries(const FilmList& films, const std::vecto
 QString GalleryPieceName(int number)
 {
     return QStringLiteral("films-%1.js").arg(number);
+}
+
+QString GalleryHashedName(const QString& name, const QByteArray& bytes)
+{
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(12));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name + u'.' + hash : name.left(dot) + u'.' + hash + name.mid(dot);
 }
 
 QByteArray GalleryPieceScript(const std::vector<GalleryEntry>& entries, size_t from, size_t to)

@@ -6,6 +6,7 @@
 
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
+#include "gallery/GalleryThumbnails.h"
 
 #include "core/export/ExportPosix.h"
 
@@ -157,12 +158,14 @@ QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
     const int stagedFd = ::openat(folderFd, QFile::encodeName(stagedName).constData(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     for (const ManifestEntry& entry : older) {
-        const QByteArray name = QFile::encodeName(entry.thumb);
-        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
-            exportfs::idAt(stagedFd, name).valid)
-            continue;
-        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
-            linked << name;
+        for (const QString& file : GalleryThumbFileNames(entry.thumb, entry.forms)) {
+            const QByteArray name = QFile::encodeName(file);
+            if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
+                exportfs::idAt(stagedFd, name).valid)
+                continue;
+            if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
+                linked << name;
+        }
     }
     for (const int fd : {thumbsFd, stagedFd}) {
         if (fd >= 0)

@@ -13,17 +13,11 @@ namespace
 
 QByteArray headerLine()
 {
-    return QStringLiteral("filmstash-gallery-thumbs\t2\t%1x%2\tq%3")
+    return QStringLiteral("filmstash-gallery-thumbs\t3\t%1x%2\tq%3")
         .arg(GalleryThumbMaxWidth)
         .arg(GalleryThumbMaxHeight)
         .arg(GalleryThumbQuality)
         .toUtf8();
-}
-
-// A thumbnail name read back must stay a plain name inside the folder.
-bool plainName(const QString& name)
-{
-    return !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 } // namespace
@@ -35,7 +29,7 @@ QByteArray ManifestText(const std::vector<ManifestEntry>& entries)
         text += QUrl::toPercentEncoding(e.cover) + '\t' + QByteArray::number(e.stamp.size) + '\t' +
                 QByteArray::number(e.stamp.modifiedNs) + '\t' + QByteArray::number(e.stamp.changedNs) + '\t' +
                 QByteArray::number(e.stamp.inode) + '\t' + QUrl::toPercentEncoding(e.thumb) + '\t' +
-                QByteArray::number(e.width) + '\t' + QByteArray::number(e.height) + '\n';
+                QByteArray::number(e.forms) + '\t' + QByteArray::number(e.width) + '\t' + QByteArray::number(e.height) + '\n';
     }
     return text;
 }
@@ -48,8 +42,8 @@ QHash<QString, ManifestEntry> ParseManifest(const QByteArray& text)
         return entries;
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines.at(i).split('\t');
-        bool ok[7] = {};
-        if (fields.size() != 8)
+        bool ok[8] = {};
+        if (fields.size() != 9)
             return {};
         ManifestEntry e;
         e.cover = QUrl::fromPercentEncoding(fields.at(0));
@@ -58,9 +52,11 @@ QHash<QString, ManifestEntry> ParseManifest(const QByteArray& text)
         e.stamp.changedNs = fields.at(3).toLongLong(&ok[2]);
         e.stamp.inode = fields.at(4).toULongLong(&ok[3]);
         e.thumb = QUrl::fromPercentEncoding(fields.at(5));
-        e.width = fields.at(6).toInt(&ok[4]);
-        e.height = fields.at(7).toInt(&ok[5]);
-        ok[6] = plainName(e.thumb) && !e.thumb.isEmpty() && !e.cover.isEmpty();
+        e.forms = fields.at(6).toInt(&ok[4]);
+        e.width = fields.at(7).toInt(&ok[5]);
+        e.height = fields.at(8).toInt(&ok[6]);
+        // A name read back must be one the gallery gives: a plain name inside the folder.
+        ok[7] = IsGalleryThumbName(e.thumb) && !e.cover.isEmpty() && (e.forms & ~3) == 0;
         for (const bool fieldOk : ok) {
             if (!fieldOk)
                 return {};

@@ -20,7 +20,8 @@ inline const QString GalleryManifestName = QStringLiteral("manifest.tsv");
 struct ManifestEntry {
     QString cover;    // relative to the covers folder
     CoverStamp stamp; // the cover file the thumbnail was made from
-    QString thumb;    // the thumbnail's name in the folder
+    QString thumb;    // the thumbnail's JPEG name in the folder, after its content
+    int forms = 0;    // its other forms (GalleryThumbForm flags)
     int width = 0;
     int height = 0;
 };

@@ -127,7 +127,7 @@ QString filled(const QString& page, const std::vector<std::pair<const char*, QSt
 }
 
 QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray& setup,
-                     const GallerySettings& settings, const GalleryWords& words)
+                     const QString& scriptName, const GallerySettings& settings, const GalleryWords& words)
 {
     const qint64 count = qint64(entries.size());
     const QString countText =
@@ -145,6 +145,7 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
         {"styleHash", QString::fromLatin1(styleHash)},
         {"style", QString::fromUtf8(style)},
         {"setup", QString::fromLatin1(setup)},
+        {"script", GalleryHtmlEscaped(GalleryPathLink(scriptName))},
         {"title", GalleryHtmlEscaped(GalleryPlainText(settings.page.title))},
         {"count", GalleryHtmlEscaped(countText)},
         {"searchLabel", e(words.searchLabel)},
@@ -173,18 +174,25 @@ std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vect
 {
     const GalleryWords& words = GalleryWordsFor(settings.language);
     const std::vector<GalleryEntry> entries = GalleryEntries(films, thumbs);
+    // The data first: the page names each file after its content.
+    std::vector<GalleryFile> pieces;
+    for (size_t from = 0; from < entries.size(); from += GalleryPieceFilms) {
+        const QByteArray bytes = GalleryPieceScript(entries, from, from + GalleryPieceFilms);
+        const int number = int(pieces.size()) + 1;
+        pieces.push_back({GalleryHashedName(GalleryPieceName(number), bytes), bytes});
+    }
     QStringList pieceNames;
-    for (size_t from = 0; from < entries.size(); from += GalleryPieceFilms)
-        pieceNames << GalleryPieceName(int(pieceNames.size()) + 1);
+    for (const GalleryFile& piece : pieces)
+        pieceNames << piece.name;
     const QByteArray setup = GallerySetupJson(settings, words, qint64(entries.size()), pieceNames);
+    const QByteArray script = resource(QStringLiteral("gallery.js"));
+    const QString scriptName = GalleryHashedName(QStringLiteral("gallery.js"), script);
 
     std::vector<GalleryFile> files;
-    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, settings, words)});
-    files.push_back({QStringLiteral("gallery.js"), resource(QStringLiteral("gallery.js"))});
-    for (qsizetype p = 0; p < pieceNames.size(); ++p) {
-        const size_t from = size_t(p) * GalleryPieceFilms;
-        files.push_back({pieceNames.at(p), GalleryPieceScript(entries, from, from + GalleryPieceFilms)});
-    }
+    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, scriptName, settings, words)});
+    files.push_back({scriptName, script});
+    for (GalleryFile& piece : pieces)
+        files.push_back(std::move(piece));
     return files;
 }
 

@@ -50,18 +50,34 @@ QByteArray readSmallFile(const QString& path, qint64 limit)
     return file.readAll();
 }
 
-// Puts the older thumbnail into the staged folder without writing its bytes again: a hard link,
-// or a copy where the file system has none. False when the older thumbnail is gone or unusable.
-bool reuseThumb(const QString& older, const QString& staged)
+// Puts one older file into the staged folder without writing its bytes again: a hard link, or a
+// copy where the file system has none. A file already staged is the same content (names are made
+// from it). False when the older file is gone or unusable.
+bool reuseFile(const QString& older, const QString& staged)
 {
     const QByteArray from = QFile::encodeName(older);
     const QByteArray to = QFile::encodeName(staged);
-    if (::link(from.constData(), to.constData()) == 0)
+    if (::link(from.constData(), to.constData()) == 0 || errno == EEXIST)
         return true;
-    if (errno == ENOENT || errno == EEXIST)
+    if (errno == ENOENT)
         return false;
     const QByteArray bytes = readSmallFile(older, 16 * 1024 * 1024);
     return !bytes.isEmpty() && WriteNewThumbFile(staged, bytes, nullptr);
+}
+
+// Every file of the older thumbnail, or none when one is missing (it is then made again).
+bool reuseThumb(const QString& olderFolder, const QString& stagedFolder, const ManifestEntry& entry)
+{
+    const QStringList names = GalleryThumbFileNames(entry.thumb, entry.forms);
+    for (const QString& name : names) {
+        if (!QFileInfo(QDir(olderFolder).filePath(name)).isFile())
+            return false;
+    }
+    for (const QString& name : names) {
+        if (!reuseFile(QDir(olderFolder).filePath(name), QDir(stagedFolder).filePath(name)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -184,12 +200,8 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         cover.entry.cover = cover.name;
         cover.entry.stamp = StampOf(st);
         const auto old = options.refresh ? older.constEnd() : older.constFind(cover.name);
-        cover.entry.thumb = GalleryThumbName(cover.name);
-        // The list is trusted for the covers' stamps only: the thumbnail's name is the cover's own.
-        const bool unchanged =
-            old != older.constEnd() && old->stamp == cover.entry.stamp && old->thumb == cover.entry.thumb;
-        if (unchanged &&
-            reuseThumb(QDir(thumbsFolder).filePath(old->thumb), QDir(m_staged).filePath(old->thumb))) {
+        const bool unchanged = old != older.constEnd() && old->stamp == cover.entry.stamp;
+        if (unchanged && reuseThumb(thumbsFolder, m_staged, *old)) {
             cover.entry = *old;
             ++result.reused;
             if (progress && !progress(++done, total)) {
@@ -201,7 +213,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             }
             continue;
         }
-        jobs.push_back({coversFolder, cover.name, QDir(m_staged).filePath(cover.entry.thumb)});
+        jobs.push_back({coversFolder, cover.name, m_staged});
         jobCover.push_back(c);
     }
     if (coversFd >= 0)
@@ -229,10 +241,13 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             entry.thumb.clear();
             continue;
         }
+        entry.thumb = outcome.name;
+        entry.forms = outcome.forms;
         entry.width = outcome.size.width();
         entry.height = outcome.size.height();
         entry.stamp = outcome.stamp; // the cover as it was read, should it have changed since
-        written << jobs[j].target;
+        for (const QString& name : GalleryThumbFileNames(outcome.name, outcome.forms))
+            written << QDir(m_staged).filePath(name);
         ++result.made;
     }
 
@@ -243,7 +258,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         const ManifestEntry* entry = c >= 0 && covers[size_t(c)].present ? &covers[size_t(c)].entry : nullptr;
         if (entry && !entry->thumb.isEmpty()) {
             thumbs[size_t(i)] = {GalleryThumbsFolderName + QLatin1Char('/') + entry->thumb, entry->width,
-                                 entry->height};
+                                 entry->height, entry->forms};
         } else if (++result.missing.count <= 5) {
             result.missing.firstTitles << films.NomFilm.at(i);
         }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gallery's thumbnails: their size and name, decoding a cover at reduced size, encoding the
+// The gallery's thumbnails: their size and names, decoding a cover at reduced size, encoding the
 // JPEG and writing it, and the pool of threads that makes them all.
 
 #include "gallery/GalleryThumbnails.h"
@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -45,6 +46,8 @@ bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* er
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+        return true;
     if (fd < 0)
         return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
     const char* data = bytes.constData();
@@ -105,17 +108,43 @@ QSize GalleryThumbSize(const QSize& cover)
     return QSize(width, height);
 }
 
-QString GalleryThumbName(const QString& coverName)
+QString GalleryThumbNameFor(const std::vector<QByteArray>& formBytes)
 {
-    const QByteArray utf8 = coverName.toUtf8();
-    QString stem;
-    for (const QChar c : coverName.left(48)) {
-        const bool safe = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                          c == u'-' || c == u'_';
-        stem += safe ? c : QLatin1Char('_');
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& bytes : formBytes) {
+        // Each form's length first, so that no two lists of forms hash alike.
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
     }
-    const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex().left(12);
-    return stem + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".jpg");
+    return QString::fromLatin1(hash.result().toHex().left(12)) + QStringLiteral(".jpg");
+}
+
+QString GalleryThumbFormName(const QString& jpegName, bool twice, bool webp)
+{
+    QString name = jpegName.endsWith(QLatin1String(".jpg")) ? jpegName.chopped(4) : jpegName;
+    if (twice)
+        name += QStringLiteral("-2x");
+    return name + (webp ? QStringLiteral(".webp") : QStringLiteral(".jpg"));
+}
+
+QStringList GalleryThumbFileNames(const QString& jpegName, int forms)
+{
+    QStringList names{jpegName};
+    const bool webp = forms & GalleryThumbWebp;
+    if (webp)
+        names << GalleryThumbFormName(jpegName, false, true);
+    if (forms & GalleryThumbDouble) {
+        names << GalleryThumbFormName(jpegName, true, false);
+        if (webp)
+            names << GalleryThumbFormName(jpegName, true, true);
+    }
+    return names;
+}
+
+bool IsGalleryThumbName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{12}\\.jpg$"));
+    return pattern.match(name).hasMatch();
 }
 
 namespace
@@ -304,12 +333,14 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
     }
     if (bytes.isEmpty())
         return outcome;
-    if (!WriteNewThumbFile(job.target, bytes, &outcome.error)) {
+    const QString name = GalleryThumbNameFor({bytes});
+    if (!WriteNewThumbFile(job.folder + QLatin1Char('/') + name, bytes, &outcome.error)) {
         outcome.writeFailed = true;
         return outcome;
     }
     outcome.ok = true;
     outcome.size = size;
+    outcome.name = name;
     return outcome;
 }
 
