@@ -83,7 +83,8 @@ bool nameHoldsItsHash(const QString& folder, const QString& name)
         const QString jpeg = QRegularExpression(QStringLiteral("(-2x)?\\.(jpg|webp)$")).match(name).hasMatch()
                                  ? name.mid(7, 12) + QStringLiteral(".jpg")
                                  : QString();
-        QStringList forms = QDir(folder + QStringLiteral("/thumbs")).entryList({jpeg.left(12) + u'*'}, QDir::Files);
+        QStringList forms =
+            QDir(folder + QStringLiteral("/thumbs")).entryList({jpeg.left(12) + u'*'}, QDir::Files);
         int flags = 0;
         for (const QString& form : forms) {
             flags |= form.contains(QLatin1String("-2x")) ? GalleryThumbDouble : 0;
@@ -94,10 +95,12 @@ bool nameHoldsItsHash(const QString& folder, const QString& name)
             bytes.push_back(readFile(folder + QStringLiteral("/thumbs/") + form));
         return GalleryThumbNameFor(bytes) == jpeg;
     }
-    const QRegularExpressionMatch hashed = QRegularExpression(QStringLiteral("\\.([0-9a-f]{12})\\.js$")).match(name);
+    const QRegularExpressionMatch hashed =
+        QRegularExpression(QStringLiteral("\\.([0-9a-f]{12})\\.js$")).match(name);
     return hashed.hasMatch() &&
-           QCryptographicHash::hash(readFile(folder + u'/' + name), QCryptographicHash::Sha256).toHex().left(12) ==
-               hashed.captured(1).toLatin1();
+           QCryptographicHash::hash(readFile(folder + u'/' + name), QCryptographicHash::Sha256)
+                   .toHex()
+                   .left(12) == hashed.captured(1).toLatin1();
 }
 
 ino_t inodeOf(const QString& path)
@@ -146,13 +149,13 @@ void TestGallery::thumbSize_data()
 {
     QTest::addColumn<QSize>("cover");
     QTest::addColumn<QSize>("thumb");
-    QTest::newRow("portrait cover, height limits") << QSize(600, 850) << QSize(395, 560);
-    QTest::newRow("exactly the box") << QSize(400, 560) << QSize(400, 560);
+    QTest::newRow("portrait cover, height limits") << QSize(600, 850) << QSize(198, 280);
+    QTest::newRow("exactly the box") << QSize(200, 280) << QSize(200, 280);
     QTest::newRow("small: never enlarged") << QSize(120, 90) << QSize(120, 90);
-    QTest::newRow("wide: width limits") << QSize(2000, 500) << QSize(400, 100);
-    QTest::newRow("tall: height limits") << QSize(500, 2000) << QSize(140, 560);
-    QTest::newRow("one pixel too wide") << QSize(401, 10) << QSize(400, 10);
-    QTest::newRow("a line stays a pixel") << QSize(40000, 1) << QSize(400, 1);
+    QTest::newRow("wide: width limits") << QSize(2000, 500) << QSize(200, 50);
+    QTest::newRow("tall: height limits") << QSize(500, 2000) << QSize(70, 280);
+    QTest::newRow("one pixel too wide") << QSize(201, 10) << QSize(200, 10);
+    QTest::newRow("a line stays a pixel") << QSize(40000, 1) << QSize(200, 1);
     QTest::newRow("empty") << QSize(0, 0) << QSize();
 }
 
@@ -173,7 +176,8 @@ void TestGallery::thumbNames()
     QVERIFY(GalleryThumbNameFor({"pic", "ture"}) != name);
     QVERIFY(GalleryThumbNameFor({"pict", "ure"}) != GalleryThumbNameFor({"pic", "ture"}));
     QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble | GalleryThumbWebp),
-             (QStringList{"0123456789ab.jpg", "0123456789ab.webp", "0123456789ab-2x.jpg", "0123456789ab-2x.webp"}));
+             (QStringList{"0123456789ab.jpg", "0123456789ab.webp", "0123456789ab-2x.jpg",
+                          "0123456789ab-2x.webp"}));
     QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble),
              (QStringList{"0123456789ab.jpg", "0123456789ab-2x.jpg"}));
     for (const char* foreign : {"../0123456789ab.jpg", "0123456789AB.jpg", ".0123456789ab.jpg", "a.jpg", ""})
@@ -187,12 +191,12 @@ void TestGallery::encodeKeepsLook_data()
     QTest::addColumn<bool>("redOnTop"); // turned: the red half is on top, else on the left
 
     const QByteArray jpeg = encoded(halves(QSize(800, 1200)), "JPEG");
-    QTest::newRow("jpeg scaled down") << jpeg << QSize(373, 560) << false;
-    QTest::newRow("png scaled down") << encoded(halves(QSize(1000, 700)), "PNG") << QSize(400, 280) << false;
+    QTest::newRow("jpeg scaled down") << jpeg << QSize(187, 280) << false;
+    QTest::newRow("png scaled down") << encoded(halves(QSize(1000, 700)), "PNG") << QSize(200, 140) << false;
     QTest::newRow("small jpeg kept") << encoded(halves(QSize(100, 140)), "JPEG") << QSize(100, 140) << false;
     // Stored 1200 wide and 800 high, shown turned a quarter clockwise: 800 wide, 1200 high.
     const QByteArray lying = encoded(halves(QSize(1200, 800)), "JPEG");
-    QTest::newRow("exif turned upright") << withOrientation(lying, 6) << QSize(373, 560) << true;
+    QTest::newRow("exif turned upright") << withOrientation(lying, 6) << QSize(187, 280) << true;
 }
 
 void TestGallery::encodeKeepsLook()
@@ -284,7 +288,8 @@ void TestGallery::manyOnEveryCore()
         QVERIFY(writeFile(dir.filePath(cover), encoded(halves(QSize(500 + i, 900)), "JPEG")));
         jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("first"))});
     }
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("first")) && QDir(dir.path()).mkdir(QStringLiteral("again")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("first")) &&
+            QDir(dir.path()).mkdir(QStringLiteral("again")));
     qint64 lastDone = 0;
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, 2, [&](qint64 done, qint64 total) {
         lastDone = done;
@@ -305,7 +310,9 @@ void TestGallery::manyOnEveryCore()
         MakeThumbnails(again, 1, [](qint64 done, qint64) { return done < 3; });
     QCOMPARE(std::count_if(stopped.begin(), stopped.end(), [](const ThumbOutcome& o) { return o.ok; }), 3);
     QVERIFY(stopped.back().error.isEmpty());
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("again"))).entryList(QDir::Files).size(), 3);
+    QCOMPARE(
+        QDir(dir.filePath(QStringLiteral("again"))).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(),
+        3 * 2); // each with its 2× form
 }
 
 void TestGallery::manifestText()
@@ -317,7 +324,12 @@ void TestGallery::manifestText()
          GalleryThumbDouble | GalleryThumbWebp,
          395,
          560},
-        {QStringLiteral("tab\there\nand line.jpg"), {5, 7, 8, 9}, QStringLiteral("ba9876543210.jpg"), 0, 3, 4},
+        {QStringLiteral("tab\there\nand line.jpg"),
+         {5, 7, 8, 9},
+         QStringLiteral("ba9876543210.jpg"),
+         0,
+         3,
+         4},
     };
     const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
     QCOMPARE(read.size(), 2);
@@ -332,15 +344,17 @@ void TestGallery::manifestText()
 
     // A list of another kind, cut short, or naming a file outside the folder is not trusted.
     QByteArray otherBox = ManifestText(entries);
-    otherBox.replace("400x560", "300x420");
+    otherBox.replace("200x280", "300x420");
     QVERIFY(ParseManifest(otherBox).isEmpty());
     QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
-    QVERIFY(
-        ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 0, 1, 1}}))
-            .isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 0, 1, 1}})).isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("0123456789ab.jpg"), 8, 1, 1}}))
+    QVERIFY(ParseManifest(
+                ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 0, 1, 1}}))
                 .isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 0, 1, 1}})).isEmpty());
+    QVERIFY(
+        ParseManifest(
+            ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("0123456789ab.jpg"), 8, 1, 1}}))
+            .isEmpty());
 }
 
 QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
@@ -379,7 +393,7 @@ void TestGallery::publishAndRepublish()
     const QHash<int, QString> names = GalleryFixture::publishedThumbs(folder);
     const QString name0 = names.value(0);
     const QString name3 = names.value(3);
-    QCOMPARE(QImageReader(thumbs + name0).size(), QSize(395, 560));
+    QCOMPARE(QImageReader(thumbs + name0).size(), QSize(198, 280));
     const ino_t inode0 = inodeOf(thumbs + name0);
 
     // Unchanged: nothing is made again, and the thumbnails are the same files.
@@ -402,13 +416,15 @@ void TestGallery::publishAndRepublish()
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.made, 2);
     QCOMPARE(third.reused, 2);
-    QCOMPARE(QImageReader(thumbs + GalleryFixture::publishedThumbs(folder).value(1)).size(), QSize(300, 300));
+    QCOMPARE(QImageReader(thumbs + GalleryFixture::publishedThumbs(folder).value(1)).size(), QSize(200, 200));
     QCOMPARE(GalleryFixture::publishedThumbs(folder).value(2), names.value(2));
     QVERIFY(!QFile::exists(thumbs + name3));
     QCOMPARE(inodeOf(thumbs + name0), inode0);
     // Only the gallery's own files: no hidden staging left behind.
     QCOMPARE(hiddenIn(folder), QStringList());
-    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 4 + 1); // four thumbnails and the list
+    // Four thumbnails (and their other forms) and the list.
+    QCOMPARE(QDir(thumbs).entryList({QStringLiteral("????????????.jpg")}, QDir::Files).size(), 4);
+    QVERIFY(QFile::exists(thumbs + GalleryManifestName));
 }
 
 void TestGallery::replacedCoverIsMadeAgain_data()
@@ -450,7 +466,8 @@ void TestGallery::replacedCoverIsMadeAgain()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.made, made);
     QCOMPARE(result.reused, 2 - made);
-    const QImage thumb(site.filePath(QStringLiteral("thumbs/") + GalleryFixture::publishedThumbs(site.path()).value(1)));
+    const QImage thumb(
+        site.filePath(QStringLiteral("thumbs/") + GalleryFixture::publishedThumbs(site.path()).value(1)));
     QCOMPARE(isBlue(thumb.pixel(thumb.width() / 4, thumb.height() / 2)), replaced);
 }
 
@@ -538,8 +555,10 @@ void TestGallery::leftovers()
     QVERIFY(QDir().mkpath(site.filePath(QStringLiteral(".thumbs.new-89abcdef/x"))));
     QVERIFY(writeFile(site.filePath(QStringLiteral(".index.html.new-00000000")), "half"));
     QVERIFY(writeFile(site.filePath(QStringLiteral(".mine.new-00000000")), "not ours"));
+    const QStringList before =
+        QDir(site.filePath(QStringLiteral(".thumbs.old-0123abcd"))).entryList(QDir::Files);
     QVERIFY(RemoveGalleryLeftovers(site.path(), {QStringLiteral("index.html")}, nullptr));
-    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(thumbs).entryList(QDir::Files), before);
     QCOMPARE(hiddenIn(site.path()), QStringList(QStringLiteral(".mine.new-00000000")));
     // And the next publication reuses what came back.
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
@@ -577,7 +596,8 @@ void TestGallery::namesFollowTheContent()
     const auto publish = [&](bool refresh) {
         GalleryPublishOptions options;
         options.refresh = refresh;
-        const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings(), options);
+        const GalleryPublishResult result =
+            PublishGallery(films, package, site.path(), GallerySettings(), options);
         return result.ok || (qWarning() << result.error, false);
     };
     QVERIFY(publish(false));
@@ -605,8 +625,10 @@ void TestGallery::namesFollowTheContent()
     const auto withPrefix = [](const QStringList& names, const QString& prefix) {
         return names.filter(QRegularExpression(QStringLiteral("^") + prefix));
     };
-    QVERIFY(withPrefix(secondFiles, QStringLiteral("films-1\\.")) != withPrefix(firstFiles, QStringLiteral("films-1\\.")));
-    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery\\.")), withPrefix(firstFiles, QStringLiteral("gallery\\.")));
+    QVERIFY(withPrefix(secondFiles, QStringLiteral("films-1\\.")) !=
+            withPrefix(firstFiles, QStringLiteral("films-1\\.")));
+    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery\\.")),
+             withPrefix(firstFiles, QStringLiteral("gallery\\.")));
     for (const QString& name : secondFiles)
         QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
 

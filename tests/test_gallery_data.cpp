@@ -126,10 +126,10 @@ void TestGalleryData::dataInPieces()
         // Named after the piece's number and its bytes.
         QCOMPARE(name, QStringLiteral("films-%1.%2.js")
                            .arg(p + 1)
-                           .arg(QString::fromLatin1(QCryptographicHash::hash(fileBytes(files, name),
-                                                                            QCryptographicHash::Sha256)
-                                                        .toHex()
-                                                        .left(12))));
+                           .arg(QString::fromLatin1(
+                               QCryptographicHash::hash(fileBytes(files, name), QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(12))));
     }
     QCOMPARE(pageSetup(files).value("total").toInt(), 4001);
     QList<qsizetype> sizes;
@@ -213,7 +213,8 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     const auto named = [&](const QString& prefix) {
         const QStringList found =
             QDir(folder).entryList({prefix + QStringLiteral(".????????????.js")}, QDir::Files);
-        return found.size() == 1 ? found.first() : QStringLiteral("(%1 files %2)").arg(found.size()).arg(prefix);
+        return found.size() == 1 ? found.first()
+                                 : QStringLiteral("(%1 files %2)").arg(found.size()).arg(prefix);
     };
     publish(61);
     const QStringList twinned = {"index.html", named("gallery"), named("films-1")};
@@ -230,9 +231,9 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     QVERIFY(gz.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
     QCOMPARE(gunzipped(gz.readAll()), html.readAll());
 
-    const QStringList older = {"films-7.js",     "films-7.js.gz",          "films.js",
-                               "gallery.css",    "gallery.css.br",         "gallery.js",
-                               "films-1.js",     "films-2.0123456789ab.js", "gallery.0123456789ab.js.gz",
+    const QStringList older = {"films-7.js",         "films-7.js.gz",           "films.js",
+                               "gallery.css",        "gallery.css.br",          "gallery.js",
+                               "films-1.js",         "films-2.0123456789ab.js", "gallery.0123456789ab.js.gz",
                                twinned.at(2) + ".br"};
     const QStringList others = {"notes.txt", "films-7.json", "index.html.orig", "gallery.0123456789.js",
                                 "films-1.0123456789ab.json"};

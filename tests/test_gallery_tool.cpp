@@ -147,7 +147,7 @@ void TestGalleryTool::tool()
         QCOMPARE(QImageReader(galleryFolder + QStringLiteral("/thumbs/") +
                               GalleryFixture::publishedThumbs(galleryFolder).value(0))
                      .size(),
-                 QSize(395, 560));
+                 QSize(198, 280));
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("site/indexL.html"))), classic);
     for (const QString& file : before)

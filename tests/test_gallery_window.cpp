@@ -162,7 +162,8 @@ void TestGalleryWindow::publishes()
     QVERIFY(page.contains("Ciné &amp; club"));
     const QHash<int, QString> thumbs = GalleryFixture::publishedThumbs(site(QStringLiteral("galerie")));
     for (int i = 0; i < int(Films2.size()); ++i)
-        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + thumbs.value(i)).size(), QSize(395, 560));
+        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + thumbs.value(i)).size(),
+                 QSize(198, 280));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
     QVERIFY(testApp().programState().idle());
 }

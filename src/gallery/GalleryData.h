@@ -45,7 +45,8 @@ QString GalleryHashedName(const QString& name, const QByteArray& bytes);
 
 // The data file of the films [from, to): an ASCII script that hands one object of arrays
 // (catalogue index, title, media as an index into that piece's media names, duration,
-// thumbnail relative to the thumbnails folder, its width and height) to the page.
+// thumbnail's JPEG relative to the thumbnails folder, its width and height, and its other forms
+// as GalleryThumbForm flags: the page names them after the JPEG) to the page.
 QByteArray GalleryPieceScript(const std::vector<GalleryEntry>& entries, size_t from, size_t to);
 
 // What the page's script needs from the start, as JSON fit for a data block in the page: the

@@ -160,8 +160,8 @@ QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
     for (const ManifestEntry& entry : older) {
         for (const QString& file : GalleryThumbFileNames(entry.thumb, entry.forms)) {
             const QByteArray name = QFile::encodeName(file);
-            if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
-                exportfs::idAt(stagedFd, name).valid)
+            if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') ||
+                name.startsWith('.') || exportfs::idAt(stagedFd, name).valid)
                 continue;
             if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
                 linked << name;

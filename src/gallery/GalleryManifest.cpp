@@ -13,10 +13,14 @@ namespace
 
 QByteArray headerLine()
 {
-    return QStringLiteral("filmstash-gallery-thumbs\t3\t%1x%2\tq%3")
+    // What the thumbnails were made with: a list of other thumbnails (another box, filter or
+    // quality, or made where WebP could or could not be written) is not reused.
+    return QStringLiteral("filmstash-gallery-thumbs\t3\t%1x%2\tlanczos3\tq%3\t%4")
         .arg(GalleryThumbMaxWidth)
         .arg(GalleryThumbMaxHeight)
         .arg(GalleryThumbQuality)
+        .arg(GalleryWebpAvailable() ? QStringLiteral("webp%1").arg(GalleryThumbWebpQuality)
+                                    : QStringLiteral("nowebp"))
         .toUtf8();
 }
 
@@ -29,7 +33,8 @@ QByteArray ManifestText(const std::vector<ManifestEntry>& entries)
         text += QUrl::toPercentEncoding(e.cover) + '\t' + QByteArray::number(e.stamp.size) + '\t' +
                 QByteArray::number(e.stamp.modifiedNs) + '\t' + QByteArray::number(e.stamp.changedNs) + '\t' +
                 QByteArray::number(e.stamp.inode) + '\t' + QUrl::toPercentEncoding(e.thumb) + '\t' +
-                QByteArray::number(e.forms) + '\t' + QByteArray::number(e.width) + '\t' + QByteArray::number(e.height) + '\n';
+                QByteArray::number(e.forms) + '\t' + QByteArray::number(e.width) + '\t' +
+                QByteArray::number(e.height) + '\n';
     }
     return text;
 }

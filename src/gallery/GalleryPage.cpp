@@ -8,6 +8,7 @@
 #include "core/pages/LinkMend.h"
 #include "gallery/GalleryData.h"
 #include "gallery/GalleryText.h"
+#include "gallery/GalleryThumbnails.h"
 #include "gallery/GalleryWords.h"
 
 #include <QCryptographicHash>
@@ -49,6 +50,38 @@ QString linkAttribute(const QString& link)
     return GalleryHtmlEscaped(out);
 }
 
+// The files of a form of the thumbnail for each pixel density, as a srcset lists them: the 1×
+// one, and the 2× one where there is one.
+QString sourceSet(const GalleryThumb& thumb, bool webp)
+{
+    const QString folder = thumb.file.left(thumb.file.lastIndexOf(u'/') + 1);
+    const QString jpeg = thumb.file.mid(folder.size());
+    QString set = GalleryPathLink(folder + GalleryThumbFormName(jpeg, false, webp));
+    if (thumb.forms & GalleryThumbDouble)
+        set += QStringLiteral(", ") + GalleryPathLink(folder + GalleryThumbFormName(jpeg, true, webp)) +
+               QStringLiteral(" 2x");
+    return GalleryHtmlEscaped(set);
+}
+
+// The cover as the page's script makes it: WebP for the browsers that read it, the JPEG for the
+// others, each with its 2× file for dense screens where the cover had the pixels.
+void appendCover(QString& out, const GalleryThumb& thumb)
+{
+    const bool webp = thumb.forms & GalleryThumbWebp;
+    const bool twice = thumb.forms & GalleryThumbDouble;
+    if (webp)
+        out +=
+            QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\">").arg(sourceSet(thumb, true));
+    out += QStringLiteral("<img class=\"cover\" alt=\"\" width=\"%1\" height=\"%2\" loading=\"lazy\" "
+                          "decoding=\"async\" src=\"%3\"")
+               .arg(thumb.width)
+               .arg(thumb.height)
+               .arg(GalleryHtmlEscaped(GalleryPathLink(thumb.file)));
+    if (twice)
+        out += QStringLiteral(" srcset=\"%1\"").arg(sourceSet(thumb, false));
+    out += webp ? QStringLiteral("></picture>") : QStringLiteral(">");
+}
+
 // One card as the page's script makes it, but with the film's search link (when the prefix is
 // a web address) as its title's link: without JavaScript that is what a card can offer.
 void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& settings,
@@ -58,11 +91,7 @@ void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& s
     out += QStringLiteral("<li class=\"card\" data-film=\"%1\">").arg(film.index);
     // The cover says nothing the title beside it does not: a screen reader hears the title once.
     if (!film.thumb.file.isEmpty())
-        out += QStringLiteral("<img class=\"cover\" alt=\"\" width=\"%1\" height=\"%2\" loading=\"lazy\" "
-                              "decoding=\"async\" src=\"%3\">")
-                   .arg(film.thumb.width)
-                   .arg(film.thumb.height)
-                   .arg(GalleryHtmlEscaped(GalleryPathLink(film.thumb.file)));
+        appendCover(out, film.thumb);
     else
         out += QStringLiteral("<div class=\"placeholder\" aria-hidden=\"true\">%1</div>").arg(title);
     out += QStringLiteral("<h2>");

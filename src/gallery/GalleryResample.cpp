@@ -113,7 +113,7 @@ void scaleRows(const QImage& source, QImage& target, const Taps& taps)
 void scaleColumns(const QImage& source, QImage& target, const Taps& taps)
 {
     const int channels = 4 * target.width();
-    std::vector<int32_t> sums(size_t(channels));
+    std::vector<int32_t> sums(static_cast<size_t>(channels));
     for (int y = 0; y < target.height(); ++y) {
         std::fill(sums.begin(), sums.end(), Rounding);
         const int32_t* weights = taps.weights.data() + size_t(y) * size_t(taps.stride);

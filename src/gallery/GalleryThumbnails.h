@@ -12,18 +12,25 @@
 #include <QIODevice>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
-// The largest thumbnail: twice the card's box, for screens of two pixels per CSS pixel.
-constexpr int GalleryThumbMaxWidth = 2 * GalleryCardWidth;
-constexpr int GalleryThumbMaxHeight = 2 * GalleryCardHeight;
-// The JPEG quality of the thumbnails.
+// The thumbnail's box: the card's. Screens of two pixels per CSS pixel get a second JPEG of
+// twice the size, where the cover has that many pixels.
+constexpr int GalleryThumbMaxWidth = GalleryCardWidth;
+constexpr int GalleryThumbMaxHeight = GalleryCardHeight;
+// The qualities of the thumbnails' JPEG and WebP files: WebP's scale gives about the same look
+// at a lower number, in about 30 % fewer bytes.
 constexpr int GalleryThumbQuality = 82;
+constexpr int GalleryThumbWebpQuality = 80;
 
 // The size a cover of that size is shown at: it fits the thumbnail box with its aspect kept,
 // and a cover that fits already keeps its size (never enlarged). An empty size stays empty.
 QSize GalleryThumbSize(const QSize& cover);
+// The size of the 2× thumbnail: twice GalleryThumbSize where the cover has at least that many
+// pixels both ways (enlarging would only add bytes), else an empty size.
+QSize GalleryDoubleThumbSize(const QSize& cover);
 
 // The forms a thumbnail has besides its JPEG, as flags.
 enum GalleryThumbForm : int {
@@ -67,11 +74,30 @@ struct ThumbOutcome {
     CoverStamp stamp; // the cover file as it was read, when ok
 };
 
-// Reads the cover at reduced size (the decoder skips what it can), turned upright as its EXIF
-// orientation says, and gives the thumbnail's JPEG bytes. A file that is not a readable image,
-// a damaged one (one the decoder warns of, such as a JPEG cut short), a picture of more than
-// GalleryLargestCoverPixels and a drawing that holds a script or reaches outside itself are
-// errors, never a crash. shownAs names the cover in the error.
+// A cover's thumbnail in every form made of it.
+struct EncodedThumb {
+    QSize size;            // of the 1× forms
+    QByteArray jpeg;       // always, unless the cover could not be made a thumbnail
+    QByteArray webp;       // where Qt has a WebP writer
+    QByteArray doubleJpeg; // the 2× forms, where the cover is large enough
+    QByteArray doubleWebp;
+    int forms() const; // GalleryThumbForm flags
+    // The forms' bytes in the order of GalleryThumbFileNames.
+    std::vector<QByteArray> files() const;
+};
+
+// True when thumbnails get WebP forms: Qt's WebP writer is installed (Debian:
+// qt6-image-formats-plugins).
+bool GalleryWebpAvailable();
+
+// Reads the cover at reduced size (the decoder skips what it can, keeping at least twice the
+// largest form's pixels), turned upright as its EXIF orientation says, and scales it to each
+// form with a Lanczos filter. A file that is not a readable image, a damaged one (one the
+// decoder warns of, such as a JPEG cut short), a picture of more than GalleryLargestCoverPixels
+// and a drawing that holds a script or reaches outside itself are errors (an empty jpeg), never
+// a crash. shownAs names the cover in the error.
+EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QString* error);
+// The 1× JPEG of the same.
 QByteArray EncodeThumbnail(QIODevice* cover, const QString& shownAs, QSize* size, QString* error);
 // The same for the file at source.
 QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error);
