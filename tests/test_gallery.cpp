@@ -103,6 +103,15 @@ bool nameHoldsItsHash(const QString& folder, const QString& name)
                    .left(12) == hashed.captured(1).toLatin1();
 }
 
+// Where the thumbnails' list of the gallery in folder is kept.
+QString listOf(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QString();
+    return GalleryManifestPath(GalleryManifestFolder(), st.st_dev, st.st_ino);
+}
+
 ino_t inodeOf(const QString& path)
 {
     struct stat st;
@@ -116,6 +125,7 @@ class TestGallery : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void thumbSize_data();
     void thumbSize();
     void thumbNames();
@@ -134,6 +144,8 @@ private slots:
     void leftovers();
     void listNamingMissingThumbnail();
     void namesFollowTheContent();
+    void listKeptOutOfTheSite();
+    void listNotKept();
     void refusedFolders();
     void catalogueReachedThroughLinks_data();
     void catalogueReachedThroughLinks();
@@ -144,6 +156,12 @@ private:
     // A package with covers "c0.jpg" … of distinct pictures, and films that show them.
     QString makePackage(int covers, FilmList* films, const QString& where = QString());
 };
+
+void TestGallery::initTestCase()
+{
+    // The thumbnails' lists go to this test's own cache folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("cache"))));
+}
 
 void TestGallery::thumbSize_data()
 {
@@ -422,9 +440,8 @@ void TestGallery::publishAndRepublish()
     QCOMPARE(inodeOf(thumbs + name0), inode0);
     // Only the gallery's own files: no hidden staging left behind.
     QCOMPARE(hiddenIn(folder), QStringList());
-    // Four thumbnails (and their other forms) and the list.
+    // Four thumbnails (and their other forms).
     QCOMPARE(QDir(thumbs).entryList({QStringLiteral("????????????.jpg")}, QDir::Files).size(), 4);
-    QVERIFY(QFile::exists(thumbs + GalleryManifestName));
 }
 
 void TestGallery::replacedCoverIsMadeAgain_data()
@@ -573,7 +590,7 @@ void TestGallery::listNamingMissingThumbnail()
     const QString package = makePackage(2, &films);
     QTemporaryDir site;
     QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
-    const QString list = site.filePath(QStringLiteral("thumbs/manifest.tsv"));
+    const QString list = listOf(site.path());
     QByteArray text = readFile(list);
     const QByteArray name0 = GalleryFixture::publishedThumbs(site.path()).value(0).toUtf8();
     QVERIFY(text.contains(name0));
@@ -638,6 +655,73 @@ void TestGallery::namesFollowTheContent()
     QCOMPARE(GalleryFixture::publishedThumbs(site.path()), second);
     QVERIFY(withPrefix(publishedNames(site.path()), QStringLiteral("films-1\\.")) !=
             withPrefix(secondFiles, QStringLiteral("films-1\\.")));
+}
+
+// The list of covers, their sizes and times is not published: it is kept in the user's cache
+// folder. An older publication's list in the thumbnails folder is read once, then leaves the
+// site; a lost list costs the thumbnails only, and the thumbnails folder is still known as the
+// gallery's by its files, where a folder holding anything else is refused.
+void TestGallery::listKeptOutOfTheSite()
+{
+    FilmList films;
+    const QString package = makePackage(3, &films);
+    QTemporaryDir root;
+    const QString site = root.filePath(QStringLiteral("site"));
+    const QString thumbs = site + QStringLiteral("/thumbs/");
+    QVERIFY(PublishGallery(films, package, site, GallerySettings()).ok);
+    const QStringList published =
+        QDir(thumbs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(!published.isEmpty());
+    for (const QString& name : published)
+        QVERIFY2(IsGalleryThumbFileName(name), qPrintable(name));
+    QCOMPARE(hiddenIn(site), QStringList());
+    QCOMPARE(hiddenIn(root.path()), QStringList());
+    const QString list = listOf(site);
+    QVERIFY2(readFile(list).contains("c2.jpg"), qPrintable(list));
+    QVERIFY(!list.startsWith(root.path()));
+
+    // As an older publication left it.
+    QVERIFY(QFile::rename(list, thumbs + GalleryManifestName));
+    GalleryPublishResult again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.reused, 3);
+    QVERIFY(!QFile::exists(thumbs + GalleryManifestName));
+    QVERIFY(QFile::exists(list));
+
+    QVERIFY(QFile::remove(list));
+    again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.made, 3);
+
+    QVERIFY(writeFile(thumbs + QStringLiteral("notes.txt"), "mine"));
+    QVERIFY(QFile::remove(list));
+    again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY(!again.ok);
+    QCOMPARE(again.refusal, GalleryRefusal::ForeignThumbs);
+    QVERIFY(QFile::exists(thumbs + QStringLiteral("notes.txt")));
+}
+
+// A list that cannot be kept does not fail the publication: the gallery is in place, a warning
+// names the list and says what it costs.
+void TestGallery::listNotKept()
+{
+    FilmList films;
+    const QString package = makePackage(1, &films);
+    QTemporaryDir root;
+    QVERIFY(writeFile(root.filePath(QStringLiteral("file")), "not a folder"));
+    GalleryPublishOptions options;
+    options.listFolder = root.filePath(QStringLiteral("file/lists"));
+    StagedGallery gallery;
+    const QString site = root.filePath(QStringLiteral("site"));
+    const GalleryPublishResult result = gallery.prepare(films, package, site, GallerySettings(), options);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QString error;
+    QVERIFY2(gallery.commit(&error), qPrintable(error));
+    QVERIFY(QFile::exists(site + QStringLiteral("/index.html")));
+    QVERIFY2(
+        gallery.warning().startsWith(options.listFolder + QStringLiteral(": Not a directory")) &&
+            gallery.warning().endsWith(QStringLiteral("the next publication makes the thumbnails again")),
+        qPrintable(gallery.warning()));
 }
 
 void TestGallery::refusedFolders()

@@ -211,7 +211,13 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
     const QByteArray olderPage = readFile(site(QStringLiteral("index.html")));
     QVERIFY(olderPage.contains("<html"));
     const QStringList olderThumbs = QDir(site(QStringLiteral("thumbs"))).entryList(QDir::Files);
-    QCOMPARE(olderThumbs.size(), 121); // and the thumbnails list
+    // Each film's thumbnail (covers alike share one), and nothing else.
+    const QHash<int, QString> shown = GalleryFixture::publishedThumbs(site());
+    QCOMPARE(shown.size(), 120);
+    for (const QString& thumb : shown)
+        QVERIFY2(olderThumbs.contains(thumb), qPrintable(thumb));
+    for (const QString& name : olderThumbs)
+        QVERIFY2(IsGalleryThumbFileName(name), qPrintable(name));
 
     // Every cover changed, and another title: a publication that would change everything.
     for (int i = 0; i < 120; ++i) {

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The thumbnails list's text: writing it and reading it back.
+// The thumbnails list: its place in the user's cache folder, its text, writing it and reading it
+// back.
 
 #include "gallery/GalleryManifest.h"
 
 #include "gallery/GalleryThumbnails.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
@@ -69,4 +79,40 @@ QHash<QString, ManifestEntry> ParseManifest(const QByteArray& text)
         entries.insert(e.cover, e);
     }
     return entries;
+}
+
+QString GalleryManifestFolder()
+{
+    // Without either, Qt would name a folder at the root of the disk.
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return QString();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("filmstashhtml"));
+}
+
+QString GalleryManifestPath(const QString& listFolder, dev_t device, ino_t inode)
+{
+    return QDir(listFolder)
+        .filePath(QStringLiteral("gallery-%1-%2.tsv").arg(qulonglong(device)).arg(qulonglong(inode)));
+}
+
+bool WriteGalleryManifest(const QString& path, const QByteArray& text, QString* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath()); // the cache folder itself, as the desktop makes it
+        // Only its owner reads which covers a catalogue has.
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder),
+                                                      QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
 }

@@ -154,8 +154,16 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         return result;
     }
 
-    const QHash<QString, ManifestEntry> older =
-        ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), 256 * 1024 * 1024));
+    // The list kept for this folder, or the one an older publication kept in its thumbnails.
+    struct stat folderStat;
+    const QString listFolder = options.listFolder.isEmpty() ? GalleryManifestFolder() : options.listFolder;
+    m_listPath = listFolder.isEmpty() || ::fstat(folderFd, &folderStat) != 0
+                     ? QString()
+                     : GalleryManifestPath(listFolder, folderStat.st_dev, folderStat.st_ino);
+    constexpr qint64 LargestList = 256 * 1024 * 1024;
+    QHash<QString, ManifestEntry> older = ParseManifest(readSmallFile(m_listPath, LargestList));
+    if (older.isEmpty())
+        older = ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), LargestList));
     const QByteArray stagedName =
         QFile::encodeName(QStringLiteral(".%1.new-%2").arg(GalleryThumbsFolderName, m_tag));
     if (::mkdirat(folderFd, stagedName.constData(), 0777) != 0) {
@@ -219,7 +227,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     if (coversFd >= 0)
         ::close(coversFd);
 
-    QStringList written; // the thumbnails made, to flush to disk with the list
+    QStringList written; // the thumbnails made, to flush to disk
     const std::vector<ThumbOutcome> outcomes =
         MakeThumbnails(jobs, options.threads,
                        [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
@@ -272,11 +280,9 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             manifest.push_back(cover.entry);
     }
     keepOlderThumbs(older);
-    const QString list = QDir(m_staged).filePath(GalleryManifestName);
-    written << list;
+    m_list = ManifestText(manifest);
     // Reused thumbnails are on disk already: only what was written now is flushed.
-    if (!WriteNewThumbFile(list, ManifestText(manifest), &result.error) ||
-        !SyncFolderFiles(m_staged, written, &result.error) ||
+    if (!SyncFolderFiles(m_staged, written, &result.error) ||
         !stagePageFiles(films, thumbs, settings, &result.error)) {
         result.error = published(result.error);
         discard();
@@ -341,8 +347,23 @@ bool StagedGallery::commit(QString* error)
     m_staged.clear();
     m_createdFrom.clear();
     removeOlderThumbs();
+    keepList();
     m_lock.release();
     return true;
+}
+
+// The list is written once the gallery is in place, so that it never names thumbnails that are
+// not published. Without it the next publication makes the thumbnails again: a warning only.
+void StagedGallery::keepList()
+{
+    QString listError;
+    if (m_listPath.isEmpty())
+        listError = QStringLiteral(
+            "no cache folder to keep the thumbnails' list in (HOME and XDG_CACHE_HOME are unset)");
+    else if (WriteGalleryManifest(m_listPath, m_list, &listError))
+        return;
+    const QString warning = listError + QStringLiteral("; the next publication makes the thumbnails again");
+    m_warning = m_warning.isEmpty() ? warning : m_warning + QStringLiteral("; ") + warning;
 }
 
 void StagedGallery::keepOlderThumbs(const QHash<QString, ManifestEntry>& older)

@@ -119,6 +119,12 @@ QStringList GalleryThumbFileNames(const QString& jpegName, int forms)
     return names;
 }
 
+bool IsGalleryThumbFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{12}(-2x)?\\.(jpg|webp)$"));
+    return pattern.match(name).hasMatch();
+}
+
 bool IsGalleryThumbName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{12}\\.jpg$"));

@@ -48,6 +48,8 @@ QString GalleryThumbFormName(const QString& jpegName, bool twice, bool webp);
 QStringList GalleryThumbFileNames(const QString& jpegName, int forms);
 // True for a JPEG name as GalleryThumbNameFor gives it.
 bool IsGalleryThumbName(const QString& name);
+// True for the name of any form's file ("1a2b3c4d5e6f-2x.webp").
+bool IsGalleryThumbFileName(const QString& name);
 
 // The largest picture made into a thumbnail, in pixels: decoding a larger one would hold a core
 // for seconds and take gigabytes.
