@@ -220,15 +220,18 @@ EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QStr
     if (image.isNull())
         return {};
     const bool webp = GalleryWebpAvailable();
-    const auto encode = [&](const QSize& size, QByteArray* jpeg, QByteArray* webpBytes) {
-        const QImage scaled = LanczosScaled(image, size);
+    const auto encode = [&](const QImage& scaled, QByteArray* jpeg, QByteArray* webpBytes) {
         *jpeg = encoded(scaled, "jpeg", GalleryThumbQuality, shownAs, error);
         if (webp && !jpeg->isEmpty())
             *webpBytes = encoded(scaled, "webp", GalleryThumbWebpQuality, shownAs, error);
         return !jpeg->isEmpty() && (!webp || !webpBytes->isEmpty());
     };
-    if (!encode(thumb.size, &thumb.jpeg, &thumb.webp) ||
-        (!twice.isEmpty() && !encode(twice, &thumb.doubleJpeg, &thumb.doubleWebp)))
+    // The 1× picture from the 2× one where there is one: halving is a quarter of the work of
+    // scaling the decoded cover again, and looks the same.
+    const QImage larger = twice.isEmpty() ? QImage() : LanczosScaled(image, twice);
+    const QImage single = LanczosScaled(larger.isNull() ? image : larger, thumb.size);
+    if (!encode(single, &thumb.jpeg, &thumb.webp) ||
+        (!larger.isNull() && !encode(larger, &thumb.doubleJpeg, &thumb.doubleWebp)))
         return {};
     return thumb;
 }
