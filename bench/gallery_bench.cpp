@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery's figures (see bench/gallery_thumbs.sh):
-//   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT
+//   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT, with
+//     the list of which cover gave which in OUT.jpeg.map (and OUT.webp.map)
 //   gallery_bench republish COVERS WORK FILMS   a package of FILMS covers made from those of
 //     COVERS (hard links), published three times: first, unchanged, after one cover changed.
 
@@ -32,14 +33,27 @@ int thumbs(const QString& covers, const QString& out, int threads)
     QDir().mkpath(out);
     std::vector<ThumbJob> jobs;
     for (const QString& name : QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-        jobs.push_back({covers, name, QDir(out).filePath(name)});
+        jobs.push_back({covers, name, out});
     QElapsedTimer clock;
     clock.start();
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, threads);
     const double seconds = clock.nsecsElapsed() / 1e9;
     qint64 failed = 0;
-    for (const ThumbOutcome& outcome : outcomes)
+    // Which thumbnail each cover gave, for the quality figures: "COVER\tJPEG" lines in
+    // OUT.jpeg.map, and "COVER\tWEBP" in OUT.webp.map where WebP is written.
+    QFile jpegMap(out + QStringLiteral(".jpeg.map"));
+    QFile webpMap(out + QStringLiteral(".webp.map"));
+    jpegMap.open(QIODevice::WriteOnly);
+    webpMap.open(QIODevice::WriteOnly);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const ThumbOutcome& outcome = outcomes[i];
         failed += outcome.ok ? 0 : 1;
+        const QByteArray cover = QFile::encodeName(jobs[i].cover);
+        jpegMap.write(cover + '\t' + QFile::encodeName(outcome.name) + '\n');
+        if (outcome.forms & GalleryThumbWebp)
+            webpMap.write(cover + '\t' + QFile::encodeName(GalleryThumbFormName(outcome.name, false, true)) +
+                          '\n');
+    }
     std::printf("%.3f %zu %lld %lld %lld\n", seconds, jobs.size(), static_cast<long long>(failed),
                 static_cast<long long>(bytesOf(covers)), static_cast<long long>(bytesOf(out)));
     return failed == 0 ? 0 : 1;
