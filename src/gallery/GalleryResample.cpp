@@ -5,6 +5,7 @@
 #include "gallery/GalleryResample.h"
 
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -86,24 +87,40 @@ inline uchar clamped(int32_t sum)
     return uchar(std::clamp(sum >> WeightBits, 0, 255));
 }
 
+// The four bytes of a pixel, weighted, added to their sums: written out channel by channel so
+// that the compiler does the four at once.
+inline void addWeighted(int32_t* sums, const uchar* pixel, int32_t weight)
+{
+    sums[0] += int32_t(pixel[0]) * weight;
+    sums[1] += int32_t(pixel[1]) * weight;
+    sums[2] += int32_t(pixel[2]) * weight;
+    sums[3] += int32_t(pixel[3]) * weight;
+}
+
+// Where an RGB32 pixel keeps its alpha in memory.
+constexpr int AlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
+
+inline void store(uchar* pixel, const int32_t* sums)
+{
+    for (int c = 0; c < 4; ++c)
+        pixel[c] = clamped(sums[c]);
+    pixel[AlphaByte] = 0xff; // the picture is opaque, whatever the sums of its alpha gave
+}
+
 // Each row of source, scaled along it into a row of target (both RGB32).
 void scaleRows(const QImage& source, QImage& target, const Taps& taps)
 {
     const int width = target.width();
     for (int y = 0; y < source.height(); ++y) {
         const uchar* in = source.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        uchar* out = target.scanLine(y);
         for (int x = 0; x < width; ++x) {
             const int32_t* weights = taps.weights.data() + size_t(x) * size_t(taps.stride);
             const uchar* pixel = in + 4 * taps.first[size_t(x)];
-            int32_t blue = Rounding, green = Rounding, red = Rounding;
-            for (int k = 0; k < taps.count[size_t(x)]; ++k, pixel += 4) {
-                const QRgb rgb = *reinterpret_cast<const QRgb*>(pixel);
-                blue += int32_t(qBlue(rgb)) * weights[k];
-                green += int32_t(qGreen(rgb)) * weights[k];
-                red += int32_t(qRed(rgb)) * weights[k];
-            }
-            out[x] = qRgb(clamped(red), clamped(green), clamped(blue));
+            int32_t sums[4] = {Rounding, Rounding, Rounding, Rounding};
+            for (int k = 0; k < taps.count[size_t(x)]; ++k)
+                addWeighted(sums, pixel + 4 * k, weights[k]);
+            store(out + 4 * x, sums);
         }
     }
 }
@@ -112,24 +129,19 @@ void scaleRows(const QImage& source, QImage& target, const Taps& taps)
 // so that the pass runs along memory.
 void scaleColumns(const QImage& source, QImage& target, const Taps& taps)
 {
-    const int channels = 4 * target.width();
-    std::vector<int32_t> sums(static_cast<size_t>(channels));
+    const int width = target.width();
+    std::vector<int32_t> sums(static_cast<size_t>(4 * width));
     for (int y = 0; y < target.height(); ++y) {
         std::fill(sums.begin(), sums.end(), Rounding);
         const int32_t* weights = taps.weights.data() + size_t(y) * size_t(taps.stride);
         for (int k = 0; k < taps.count[size_t(y)]; ++k) {
             const uchar* in = source.constScanLine(taps.first[size_t(y)] + k);
-            const int32_t weight = weights[k];
-            for (int c = 0; c < channels; ++c)
-                sums[size_t(c)] += int32_t(in[c]) * weight;
+            for (int x = 0; x < width; ++x)
+                addWeighted(sums.data() + 4 * x, in + 4 * x, weights[k]);
         }
         uchar* out = target.scanLine(y);
-        for (int c = 0; c < channels; ++c)
-            out[c] = clamped(sums[size_t(c)]);
-        // The picture is opaque: every pixel's alpha is full, whatever the sums gave.
-        auto* pixels = reinterpret_cast<QRgb*>(out);
-        for (int x = 0; x < target.width(); ++x)
-            pixels[x] |= 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            store(out + 4 * x, sums.data() + 4 * x);
     }
 }
 

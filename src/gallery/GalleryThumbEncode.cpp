@@ -190,7 +190,7 @@ bool GalleryWebpAvailable()
     return available;
 }
 
-EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QString* error)
+EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QString* error, int wanted)
 {
     QImageReader reader(cover);
     reader.setAutoTransform(true);
@@ -214,12 +214,12 @@ EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QStr
     const QSize upright = turned ? stored.transposed() : stored;
     EncodedThumb thumb;
     thumb.size = GalleryThumbSize(upright);
-    const QSize twice = GalleryDoubleThumbSize(upright);
+    const QSize twice = wanted & GalleryThumbDouble ? GalleryDoubleThumbSize(upright) : QSize();
     const QSize largest = twice.isEmpty() ? thumb.size : twice;
     const QImage image = decoded(reader, stored, turned ? largest.transposed() : largest, shownAs, error);
     if (image.isNull())
         return {};
-    const bool webp = GalleryWebpAvailable();
+    const bool webp = (wanted & GalleryThumbWebp) && GalleryWebpAvailable();
     const auto encode = [&](const QImage& scaled, QByteArray* jpeg, QByteArray* webpBytes) {
         *jpeg = encoded(scaled, "jpeg", GalleryThumbQuality, shownAs, error);
         if (webp && !jpeg->isEmpty())

@@ -154,7 +154,7 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
         QFile file;
         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         outcome.error.clear();
-        thumb = EncodeThumbnailForms(&file, job.source(), &outcome.error);
+        thumb = EncodeThumbnailForms(&file, job.source(), &outcome.error, job.forms);
         const bool stable = ::fstat(fd, &after) == 0 && StampOf(before) == StampOf(after);
         file.close();
         if (stable) {

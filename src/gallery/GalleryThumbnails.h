@@ -61,6 +61,9 @@ struct ThumbJob {
     QString coversFolder;
     QString cover;
     QString folder;
+    // The forms to make besides the 1× JPEG, where the cover and the machine allow them (the
+    // benchmark sets the 1× JPEG alone beside other thumbnailers).
+    int forms = GalleryThumbDouble | GalleryThumbWebp;
     QString source() const { return coversFolder + QLatin1Char('/') + cover; } // for messages
 };
 
@@ -98,7 +101,9 @@ bool GalleryWebpAvailable();
 // decoder warns of, such as a JPEG cut short), a picture of more than GalleryLargestCoverPixels
 // and a drawing that holds a script or reaches outside itself are errors (an empty jpeg), never
 // a crash. shownAs names the cover in the error.
-EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QString* error);
+// wanted: the forms to make besides the 1× JPEG (GalleryThumbForm flags), where possible.
+EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QString* error,
+                                  int wanted = GalleryThumbDouble | GalleryThumbWebp);
 // The 1× JPEG of the same.
 QByteArray EncodeThumbnail(QIODevice* cover, const QString& shownAs, QSize* size, QString* error);
 // The same for the file at source.
