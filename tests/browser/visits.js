@@ -117,7 +117,9 @@ async function visits(h) {
 		assert.equal(await page.$eval("#status", (s) => s.textContent), "4" + thin + "515 films");
 		held.get(first).release();
 		await until(() => asked.includes(third));
-		assert.deepEqual(asked.slice(from).filter((n) => n.includes("/films")), [first, second, third]);
+		// The first two are asked for together: the server may see either first.
+		const order = asked.slice(from).filter((n) => n.includes("/films"));
+		assert.deepEqual([...order.slice(0, 2).sort(), ...order.slice(2)], [first, second, third]);
 		// Two files are asked for at a time: the second may still be on its way.
 		await typeSearch(page, "4321");
 		const partialStatus = "Aucun film ne correspond, sur 4" + thin + "515. Seuls les 4" + thin
