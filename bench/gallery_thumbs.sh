@@ -38,19 +38,27 @@ trap '[ -n "${GALLERY_BENCH_WORK:-}" ] || rm -rf "$work"' EXIT
 # Every program reads the covers from the page cache, as after a first run.
 cat "$work"/covers/*.jpg > /dev/null
 
-best() { # prints the best time in seconds of the command over the runs; the output stays in $work/out
-  local bestTime=""
+best() { # prints the best wall time and the processor time (user + system, children included)
+  # in seconds of the command over the runs; the output stays in $work/out. On a shared machine the
+  # processor time says more than the wall time.
+  local bestTime="" bestCpu=""
   for _ in $(seq "$runs"); do
     rm -rf "$work/out"; mkdir -p "$work/out"
-    local start end t
-    start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N)
+    local start end t cpu
+    start=$(date +%s.%N)
+    /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" > /dev/null
+    end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN{print b - a}')
+    cpu=$(awk '{print $1 + $2}' "$work/cpu")
     if [ -z "$bestTime" ] || awk "BEGIN{exit !($t < $bestTime)}"; then bestTime=$t; fi
+    if [ -z "$bestCpu" ] || awk "BEGIN{exit !($cpu < $bestCpu)}"; then bestCpu=$cpu; fi
   done
-  echo "$bestTime"
+  echo "$bestTime $bestCpu"
 }
 
-# Ours: every form (1x and 2x JPEG, and WebP where Qt writes it) of every cover.
+# Ours: the 1x JPEG alone, as vipsthumbnail makes it; then every form (1x and 2x JPEG, and WebP
+# where Qt writes it) of every cover, as a publication makes them.
+jpegs=$(best "$bench" jpegs "$work/covers" "$work/out" "$cores")
 ours=$(best "$bench" thumbs "$work/covers" "$work/out" "$cores")
 rm -rf "$work/ours"; mv "$work/out" "$work/ours"
 mv "$work/out.jpeg.map" "$work/ours.jpeg.map"; [ ! -e "$work/out.webp.map" ] || mv "$work/out.webp.map" "$work/ours.webp.map"
@@ -64,14 +72,21 @@ vipsPerCore() {
 vipsThreads() {
   cd "$work/covers" && ls ./*.jpg | xargs -n 100000 vipsthumbnail -s 200x280 -o "$work/out/%s.jpg[Q=82,strip]"
 }
-perCore=$(best vipsPerCore)
-threads=$(best vipsThreads)
+export -f vipsPerCore vipsThreads
+export work cores
+perCore=$(best bash -c vipsPerCore)
+threads=$(best bash -c vipsThreads)
 (cd "$work/out" && ls | awk '{print $0 "\t" $0}') > "$work/vips.map"
 
-awk -v n="$count" -v c="$cores" -v o="$ours" -v p="$perCore" -v t="$threads" 'BEGIN {
-  v = p < t ? p : t
-  printf "%d covers on %d cores: ours %.2f s (every form), vipsthumbnail %.2f s (a process per core) and %.2f s (one process, its threads)\n", n, c, o, p, t
-  printf "ours = %.2f x vipsthumbnail at its best\n", o / v
+awk -v n="$count" -v c="$cores" -v j="$jpegs" -v o="$ours" -v p="$perCore" -v t="$threads" 'BEGIN {
+  split(j, J, " "); split(o, O, " "); split(p, P, " "); split(t, T, " ")
+  wall = P[1] < T[1] ? P[1] : T[1]; cpu = P[2] < T[2] ? P[2] : T[2]
+  printf "%d covers on %d cores, best wall time (processor time):\n", n, c
+  printf "  ours, the 1x JPEG alone      %7.2f s (%7.2f s)\n", J[1], J[2]
+  printf "  ours, every form             %7.2f s (%7.2f s)\n", O[1], O[2]
+  printf "  vipsthumbnail, process/core  %7.2f s (%7.2f s)\n", P[1], P[2]
+  printf "  vipsthumbnail, its threads   %7.2f s (%7.2f s)\n", T[1], T[2]
+  printf "the 1x JPEG alone = %.2f x vipsthumbnail at its best (%.2f x in processor time)\n", J[1] / wall, J[2] / cpu
 }'
 lists=("ours-jpeg $work/ours $work/ours.jpeg.map")
 [ ! -s "$work/ours.webp.map" ] || lists+=("ours-webp $work/ours $work/ours.webp.map")
