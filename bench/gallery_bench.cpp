@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery's figures (see bench/gallery_thumbs.sh):
-//   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT
+//   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT, with
+//     the list of which cover gave which in OUT.jpeg.map (and OUT.webp.map)
+//   gallery_bench jpegs COVERS OUT [THREADS]    the same, the 1x JPEG alone, as other thumbnailers make
 //   gallery_bench republish COVERS WORK FILMS   a package of FILMS covers made from those of
 //     COVERS (hard links), published three times: first, unchanged, after one cover changed.
 
@@ -27,19 +29,32 @@ qint64 bytesOf(const QString& folder)
     return bytes;
 }
 
-int thumbs(const QString& covers, const QString& out, int threads)
+int thumbs(const QString& covers, const QString& out, int threads, bool jpegOnly)
 {
     QDir().mkpath(out);
     std::vector<ThumbJob> jobs;
     for (const QString& name : QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-        jobs.push_back({covers, name, QDir(out).filePath(name)});
+        jobs.push_back({covers, name, out, jpegOnly ? 0 : GalleryThumbDouble | GalleryThumbWebp});
     QElapsedTimer clock;
     clock.start();
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, threads);
     const double seconds = clock.nsecsElapsed() / 1e9;
     qint64 failed = 0;
-    for (const ThumbOutcome& outcome : outcomes)
+    // Which thumbnail each cover gave, for the quality figures: "COVER\tJPEG" lines in
+    // OUT.jpeg.map, and "COVER\tWEBP" in OUT.webp.map where WebP is written.
+    QFile jpegMap(out + QStringLiteral(".jpeg.map"));
+    QFile webpMap(out + QStringLiteral(".webp.map"));
+    jpegMap.open(QIODevice::WriteOnly);
+    webpMap.open(QIODevice::WriteOnly);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const ThumbOutcome& outcome = outcomes[i];
         failed += outcome.ok ? 0 : 1;
+        const QByteArray cover = QFile::encodeName(jobs[i].cover);
+        jpegMap.write(cover + '\t' + QFile::encodeName(outcome.name) + '\n');
+        if (outcome.forms & GalleryThumbWebp)
+            webpMap.write(cover + '\t' + QFile::encodeName(GalleryThumbFormName(outcome.name, false, true)) +
+                          '\n');
+    }
     std::printf("%.3f %zu %lld %lld %lld\n", seconds, jobs.size(), static_cast<long long>(failed),
                 static_cast<long long>(bytesOf(covers)), static_cast<long long>(bytesOf(out)));
     return failed == 0 ? 0 : 1;
@@ -98,10 +113,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 4 && args.at(1) == QLatin1String("thumbs"))
-        return thumbs(args.at(2), args.at(3), args.size() > 4 ? args.at(4).toInt() : 0);
+    if (args.size() >= 4 && (args.at(1) == QLatin1String("thumbs") || args.at(1) == QLatin1String("jpegs")))
+        return thumbs(args.at(2), args.at(3), args.size() > 4 ? args.at(4).toInt() : 0,
+                      args.at(1) == QLatin1String("jpegs"));
     if (args.size() == 5 && args.at(1) == QLatin1String("republish"))
         return republish(args.at(2), args.at(3), args.at(4).toInt());
-    std::fprintf(stderr, "usage: gallery_bench thumbs COVERS OUT [THREADS] | republish COVERS WORK FILMS\n");
+    std::fprintf(stderr,
+                 "usage: gallery_bench thumbs|jpegs COVERS OUT [THREADS] | republish COVERS WORK FILMS\n");
     return 2;
 }

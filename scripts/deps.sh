@@ -32,8 +32,9 @@ packages+=(dpkg-dev)
 for arg in "$@"; do
   case "$arg" in
     # bench_catalogue needs Google Benchmark and pugixml_parse pugixml (each is left out of the
-    # build without it); compare_export.sh times with /usr/bin/time and writes with python3.
-    --bench) packages+=(libbenchmark-dev libpugixml-dev time python3) ;;
+    # build without it); compare_export.sh times with /usr/bin/time and writes with python3;
+    # gallery_thumbs.sh sets the thumbnails beside vipsthumbnail's and ImageMagick's Lanczos.
+    --bench) packages+=(libbenchmark-dev libpugixml-dev time python3 libvips-tools imagemagick) ;;
     *) echo "usage: $0 [--bench]" >&2; exit 2 ;;
   esac
 done

@@ -36,7 +36,9 @@ for label in A B; do
     done
     printf '</array></plist>\n'; } > "$pkg/DVD.plist"
   for i in 1 2 3; do
-    { printf 'P6\n4 4\n255\n'; head -c 48 /dev/zero | tr '\0' "\\$((100 + i))"; } > "$pkg/Jaquettes/$label$i.ppm"
+    # Each run's pictures of their own: thumbnails are named after their content.
+    { printf 'P6\n4 4\n255\n'; head -c 48 /dev/zero | tr '\0' "\\$(( $([ "$label" = A ] && echo 100 || echo 110) + i))"; } \
+      > "$pkg/Jaquettes/$label$i.ppm"
   done
 done
 # Covers of the same size are told apart by their time, as an export tells them.
@@ -60,18 +62,28 @@ state() {
   echo "covers=$covers pages=${pages[*]} hidden=[${hidden% }]"
 }
 
-# The gallery in one word each: thumbnails (by the pictures its list names), page (by its films),
-# the pictures the page names that are missing, then the hidden entries.
+# The gallery in one word each: thumbnails (the runs whose thumbnails are all there: A, B or AB
+# while the older ones are kept for the older page), page (by its films), the pictures the page
+# names that are missing, then the hidden entries. A run's thumbnails are those that publishing
+# its package alone gives (named after their content).
+thumbs_of() { # label: the thumbnails' names of that run's package, one a line
+  local folder="$work/thumbs-of-$1"
+  [ -d "$folder" ] || "$tool" --gallery "$folder" "$work/G$1/Filmstash.fsdb" > /dev/null 2>&1
+  ls "$folder/thumbs"
+}
 gallery_state() {
-  local site=$1 thumbs="-" page="-" broken=0
-  if [ -f "$site/thumbs/manifest.tsv" ]; then
-    thumbs=$(cut -f1 "$site/thumbs/manifest.tsv" | grep -o '^[AB]' | sort -u | tr -d '\n')
+  local site=$1 thumbs="" page="-" broken=0
+  if [ -d "$site/thumbs" ]; then
+    for label in A B; do
+      thumbs_of "$label" | (cd "$site/thumbs" && xargs ls > /dev/null 2>&1) && thumbs="$thumbs$label"
+    done
   fi
+  [ -n "$thumbs" ] || thumbs="-"
   # The first cards are in the page itself, the others in its data files; both name thumbnails.
   grep -q 'Film A1' "$site/index.html" 2>/dev/null && page=A
   grep -q 'Film B1' "$site/index.html" 2>/dev/null && page=B
   for picture in $(cat "$site/index.html" "$site"/films-*.js 2>/dev/null |
-                   grep -o '[A-Za-z0-9_]*-[0-9a-f]\{12\}\.jpg' | sort -u); do
+                   grep -o '[0-9a-f]\{12\}\(-2x\)\?\.\(jpg\|webp\)' | sort -u); do
     [ -f "$site/thumbs/$picture" ] || broken=$((broken + 1))
   done
   local hidden

@@ -5,15 +5,18 @@
 
 #include "CoverReplacement.h"
 #include "GalleryImages.h"
+#include "GalleryPageFixture.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
 #include "gallery/GalleryThumbnails.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +63,55 @@ bool isBlue(QRgb c)
     return qBlue(c) > 200 && qRed(c) < 60;
 }
 
+// The published entries of a gallery's folder, thumbnails as "thumbs/NAME", hidden ones left out.
+QStringList publishedNames(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& thumb : QDir(folder + QStringLiteral("/thumbs")).entryList(QDir::Files, QDir::Name))
+        names << QStringLiteral("thumbs/") + thumb;
+    return names;
+}
+
+// Whether a published file's name holds the hash of its content: index.html has a fixed name,
+// a page or data file the SHA-256 of its bytes, a thumbnail that of all its forms' bytes.
+bool nameHoldsItsHash(const QString& folder, const QString& name)
+{
+    if (name == QLatin1String("index.html") || name.endsWith(QLatin1String(".gz")) ||
+        name.endsWith(QLatin1String(".br")) || name == QLatin1String("thumbs/manifest.tsv"))
+        return true;
+    if (name.startsWith(QLatin1String("thumbs/"))) {
+        const QString jpeg = QRegularExpression(QStringLiteral("(-2x)?\\.(jpg|webp)$")).match(name).hasMatch()
+                                 ? name.mid(7, 12) + QStringLiteral(".jpg")
+                                 : QString();
+        QStringList forms =
+            QDir(folder + QStringLiteral("/thumbs")).entryList({jpeg.left(12) + u'*'}, QDir::Files);
+        int flags = 0;
+        for (const QString& form : forms) {
+            flags |= form.contains(QLatin1String("-2x")) ? GalleryThumbDouble : 0;
+            flags |= form.endsWith(QLatin1String(".webp")) ? GalleryThumbWebp : 0;
+        }
+        std::vector<QByteArray> bytes;
+        for (const QString& form : GalleryThumbFileNames(jpeg, flags))
+            bytes.push_back(readFile(folder + QStringLiteral("/thumbs/") + form));
+        return GalleryThumbNameFor(bytes) == jpeg;
+    }
+    const QRegularExpressionMatch hashed =
+        QRegularExpression(QStringLiteral("\\.([0-9a-f]{12})\\.js$")).match(name);
+    return hashed.hasMatch() &&
+           QCryptographicHash::hash(readFile(folder + u'/' + name), QCryptographicHash::Sha256)
+                   .toHex()
+                   .left(12) == hashed.captured(1).toLatin1();
+}
+
+// Where the thumbnails' list of the gallery in folder is kept.
+QString listOf(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QString();
+    return GalleryManifestPath(GalleryManifestFolder(), st.st_dev, st.st_ino);
+}
+
 ino_t inodeOf(const QString& path)
 {
     struct stat st;
@@ -73,9 +125,10 @@ class TestGallery : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void thumbSize_data();
     void thumbSize();
-    void thumbName();
+    void thumbNames();
     void encodeKeepsLook_data();
     void encodeKeepsLook();
     void unreadableCover_data();
@@ -89,7 +142,10 @@ private slots:
     void unreadableAndMissingCovers();
     void cancelLeavesOlderGallery();
     void leftovers();
-    void alteredListIsNotTrusted();
+    void listNamingMissingThumbnail();
+    void namesFollowTheContent();
+    void listKeptOutOfTheSite();
+    void listNotKept();
     void refusedFolders();
     void catalogueReachedThroughLinks_data();
     void catalogueReachedThroughLinks();
@@ -101,17 +157,23 @@ private:
     QString makePackage(int covers, FilmList* films, const QString& where = QString());
 };
 
+void TestGallery::initTestCase()
+{
+    // The thumbnails' lists go to this test's own cache folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("cache"))));
+}
+
 void TestGallery::thumbSize_data()
 {
     QTest::addColumn<QSize>("cover");
     QTest::addColumn<QSize>("thumb");
-    QTest::newRow("portrait cover, height limits") << QSize(600, 850) << QSize(395, 560);
-    QTest::newRow("exactly the box") << QSize(400, 560) << QSize(400, 560);
+    QTest::newRow("portrait cover, height limits") << QSize(600, 850) << QSize(198, 280);
+    QTest::newRow("exactly the box") << QSize(200, 280) << QSize(200, 280);
     QTest::newRow("small: never enlarged") << QSize(120, 90) << QSize(120, 90);
-    QTest::newRow("wide: width limits") << QSize(2000, 500) << QSize(400, 100);
-    QTest::newRow("tall: height limits") << QSize(500, 2000) << QSize(140, 560);
-    QTest::newRow("one pixel too wide") << QSize(401, 10) << QSize(400, 10);
-    QTest::newRow("a line stays a pixel") << QSize(40000, 1) << QSize(400, 1);
+    QTest::newRow("wide: width limits") << QSize(2000, 500) << QSize(200, 50);
+    QTest::newRow("tall: height limits") << QSize(500, 2000) << QSize(70, 280);
+    QTest::newRow("one pixel too wide") << QSize(201, 10) << QSize(200, 10);
+    QTest::newRow("a line stays a pixel") << QSize(40000, 1) << QSize(200, 1);
     QTest::newRow("empty") << QSize(0, 0) << QSize();
 }
 
@@ -122,16 +184,22 @@ void TestGallery::thumbSize()
     QCOMPARE(GalleryThumbSize(cover), thumb);
 }
 
-void TestGallery::thumbName()
+void TestGallery::thumbNames()
 {
-    const QString name = GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg"));
-    QCOMPARE(GalleryThumbName(QStringLiteral("Séries/L'été 1984 <b>.jpg")), name);
-    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+\\.jpg$")).match(name).hasMatch(),
-             qPrintable(name));
-    // Names that read alike once made safe still get their own thumbnails.
-    QVERIFY(GalleryThumbName(QStringLiteral("a b.jpg")) != GalleryThumbName(QStringLiteral("a_b.jpg")));
-    QVERIFY(GalleryThumbName(QStringLiteral("../x")) != GalleryThumbName(QStringLiteral("__x")));
-    QVERIFY(!GalleryThumbName(QStringLiteral(".hidden")).startsWith(u'.'));
+    const QString name = GalleryThumbNameFor({"picture"});
+    QCOMPARE(GalleryThumbNameFor({"picture"}), name);
+    QVERIFY2(IsGalleryThumbName(name), qPrintable(name));
+    QVERIFY(GalleryThumbNameFor({"picturf"}) != name);
+    // Every form counts, and where one ends: the same bytes cut otherwise are another thumbnail.
+    QVERIFY(GalleryThumbNameFor({"pic", "ture"}) != name);
+    QVERIFY(GalleryThumbNameFor({"pict", "ure"}) != GalleryThumbNameFor({"pic", "ture"}));
+    QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble | GalleryThumbWebp),
+             (QStringList{"0123456789ab.jpg", "0123456789ab.webp", "0123456789ab-2x.jpg",
+                          "0123456789ab-2x.webp"}));
+    QCOMPARE(GalleryThumbFileNames(QStringLiteral("0123456789ab.jpg"), GalleryThumbDouble),
+             (QStringList{"0123456789ab.jpg", "0123456789ab-2x.jpg"}));
+    for (const char* foreign : {"../0123456789ab.jpg", "0123456789AB.jpg", ".0123456789ab.jpg", "a.jpg", ""})
+        QVERIFY2(!IsGalleryThumbName(QString::fromLatin1(foreign)), foreign);
 }
 
 void TestGallery::encodeKeepsLook_data()
@@ -141,12 +209,12 @@ void TestGallery::encodeKeepsLook_data()
     QTest::addColumn<bool>("redOnTop"); // turned: the red half is on top, else on the left
 
     const QByteArray jpeg = encoded(halves(QSize(800, 1200)), "JPEG");
-    QTest::newRow("jpeg scaled down") << jpeg << QSize(373, 560) << false;
-    QTest::newRow("png scaled down") << encoded(halves(QSize(1000, 700)), "PNG") << QSize(400, 280) << false;
+    QTest::newRow("jpeg scaled down") << jpeg << QSize(187, 280) << false;
+    QTest::newRow("png scaled down") << encoded(halves(QSize(1000, 700)), "PNG") << QSize(200, 140) << false;
     QTest::newRow("small jpeg kept") << encoded(halves(QSize(100, 140)), "JPEG") << QSize(100, 140) << false;
     // Stored 1200 wide and 800 high, shown turned a quarter clockwise: 800 wide, 1200 high.
     const QByteArray lying = encoded(halves(QSize(1200, 800)), "JPEG");
-    QTest::newRow("exif turned upright") << withOrientation(lying, 6) << QSize(373, 560) << true;
+    QTest::newRow("exif turned upright") << withOrientation(lying, 6) << QSize(187, 280) << true;
 }
 
 void TestGallery::encodeKeepsLook()
@@ -219,13 +287,14 @@ void TestGallery::unreadableCover()
     QTemporaryDir dir;
     const QString cover = dir.filePath(QStringLiteral("bad.jpg"));
     QVERIFY(writeFile(cover, bytes));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("thumbs")));
     const ThumbOutcome outcome =
-        MakeThumbnail({dir.path(), QStringLiteral("bad.jpg"), dir.filePath(QStringLiteral("thumb.jpg"))});
+        MakeThumbnail({dir.path(), QStringLiteral("bad.jpg"), dir.filePath(QStringLiteral("thumbs"))});
     QVERIFY(!outcome.ok);
     QVERIFY(!outcome.writeFailed);
     QVERIFY2(outcome.error.startsWith(cover + QStringLiteral(": ")), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("thumb.jpg"))));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files), QStringList());
 }
 
 void TestGallery::manyOnEveryCore()
@@ -235,8 +304,10 @@ void TestGallery::manyOnEveryCore()
     for (int i = 0; i < 12; ++i) {
         const QString cover = QStringLiteral("c%1.jpg").arg(i);
         QVERIFY(writeFile(dir.filePath(cover), encoded(halves(QSize(500 + i, 900)), "JPEG")));
-        jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("t%1.jpg").arg(i))});
+        jobs.push_back({dir.path(), cover, dir.filePath(QStringLiteral("first"))});
     }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("first")) &&
+            QDir(dir.path()).mkdir(QStringLiteral("again")));
     qint64 lastDone = 0;
     const std::vector<ThumbOutcome> outcomes = MakeThumbnails(jobs, 2, [&](qint64 done, qint64 total) {
         lastDone = done;
@@ -245,17 +316,21 @@ void TestGallery::manyOnEveryCore()
     QCOMPARE(lastDone, qint64(12));
     for (size_t i = 0; i < jobs.size(); ++i) {
         QVERIFY2(outcomes[i].ok, qPrintable(outcomes[i].error));
-        QCOMPARE(QImageReader(jobs[i].target).size(), GalleryThumbSize(QSize(500 + int(i), 900)));
+        QCOMPARE(QImageReader(jobs[i].folder + u'/' + outcomes[i].name).size(),
+                 GalleryThumbSize(QSize(500 + int(i), 900)));
     }
 
     // Stopped after the third: the rest is left undone, and says so with no error.
     std::vector<ThumbJob> again = jobs;
     for (ThumbJob& job : again)
-        job.target += QStringLiteral(".2");
+        job.folder = dir.filePath(QStringLiteral("again"));
     const std::vector<ThumbOutcome> stopped =
         MakeThumbnails(again, 1, [](qint64 done, qint64) { return done < 3; });
     QCOMPARE(std::count_if(stopped.begin(), stopped.end(), [](const ThumbOutcome& o) { return o.ok; }), 3);
-    QVERIFY(stopped.back().error.isEmpty() && !QFile::exists(again.back().target));
+    QVERIFY(stopped.back().error.isEmpty());
+    QCOMPARE(
+        QDir(dir.filePath(QStringLiteral("again"))).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(),
+        3 * 2); // each with its 2× form
 }
 
 void TestGallery::manifestText()
@@ -263,29 +338,41 @@ void TestGallery::manifestText()
     const std::vector<ManifestEntry> entries = {
         {QStringLiteral("a.jpg"),
          {1234, 1700000000123456789, 1700000001987654321, 4000000000},
-         QStringLiteral("a_jpg-1.jpg"),
+         QStringLiteral("0123456789ab.jpg"),
+         GalleryThumbDouble | GalleryThumbWebp,
          395,
          560},
-        {QStringLiteral("tab\there\nand line.jpg"), {5, 7, 8, 9}, QStringLiteral("tab_here-2.jpg"), 3, 4},
+        {QStringLiteral("tab\there\nand line.jpg"),
+         {5, 7, 8, 9},
+         QStringLiteral("ba9876543210.jpg"),
+         0,
+         3,
+         4},
     };
     const QHash<QString, ManifestEntry> read = ParseManifest(ManifestText(entries));
     QCOMPARE(read.size(), 2);
     const ManifestEntry& odd = read.value(QStringLiteral("tab\there\nand line.jpg"));
     QCOMPARE(odd.stamp, (CoverStamp{5, 7, 8, 9}));
-    QCOMPARE(odd.thumb, QStringLiteral("tab_here-2.jpg"));
+    QCOMPARE(odd.thumb, QStringLiteral("ba9876543210.jpg"));
+    QCOMPARE(odd.forms, 0);
+    QCOMPARE(read.value(QStringLiteral("a.jpg")).forms, GalleryThumbDouble | GalleryThumbWebp);
     QCOMPARE(read.value(QStringLiteral("a.jpg")).stamp,
              (CoverStamp{1234, 1700000000123456789, 1700000001987654321, 4000000000}));
     QCOMPARE(read.value(QStringLiteral("a.jpg")).height, 560);
 
     // A list of another kind, cut short, or naming a file outside the folder is not trusted.
     QByteArray otherBox = ManifestText(entries);
-    otherBox.replace("400x560", "300x420");
+    otherBox.replace("200x280", "300x420");
     QVERIFY(ParseManifest(otherBox).isEmpty());
     QVERIFY(ParseManifest(ManifestText(entries).chopped(3)).isEmpty());
+    QVERIFY(ParseManifest(
+                ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 0, 1, 1}}))
+                .isEmpty());
+    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 0, 1, 1}})).isEmpty());
     QVERIFY(
-        ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("../x.jpg"), 1, 1}}))
+        ParseManifest(
+            ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QStringLiteral("0123456789ab.jpg"), 8, 1, 1}}))
             .isEmpty());
-    QVERIFY(ParseManifest(ManifestText({{QStringLiteral("x"), {1, 1, 1, 1}, QString(), 1, 1}})).isEmpty());
 }
 
 QString TestGallery::makePackage(int covers, FilmList* films, const QString& where)
@@ -294,8 +381,9 @@ QString TestGallery::makePackage(int covers, FilmList* films, const QString& whe
                             QStringLiteral("/Filmstash.fsdb");
     QDir().mkpath(package + QStringLiteral("/Jaquettes"));
     for (int i = 0; i < covers; ++i) {
+        // A corner of its own: thumbnails are named after their content, and like pictures would share one.
         QImage image = halves(QSize(600, 850));
-        image.setPixel(0, 0, qRgb(i, i, i));
+        QPainter(&image).fillRect(0, 0, 150, 150, QColor::fromHsv((i * 37) % 360, 255, 255));
         writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), encoded(image, "JPEG"));
         films->NomFilm << QStringLiteral("Film %1").arg(i);
         films->NoJacquet << QStringLiteral("c%1.jpg").arg(i);
@@ -320,9 +408,10 @@ void TestGallery::publishAndRepublish()
     QCOMPARE(first.reused, 0);
     QCOMPARE(first.missing.count, 0);
     QVERIFY(QFile::exists(folder + QStringLiteral("/index.html")));
-    const QString name0 = GalleryThumbName(QStringLiteral("c0.jpg"));
-    const QString name3 = GalleryThumbName(QStringLiteral("c3.jpg"));
-    QCOMPARE(QImageReader(thumbs + name0).size(), QSize(395, 560));
+    const QHash<int, QString> names = GalleryFixture::publishedThumbs(folder);
+    const QString name0 = names.value(0);
+    const QString name3 = names.value(3);
+    QCOMPARE(QImageReader(thumbs + name0).size(), QSize(198, 280));
     const ino_t inode0 = inodeOf(thumbs + name0);
 
     // Unchanged: nothing is made again, and the thumbnails are the same files.
@@ -335,7 +424,7 @@ void TestGallery::publishAndRepublish()
     // One cover changed, one gone from the catalogue, one thumbnail lost: only those are made.
     QVERIFY(
         writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), encoded(halves(QSize(300, 300)), "JPEG")));
-    QVERIFY(QFile::remove(thumbs + GalleryThumbName(QStringLiteral("c2.jpg"))));
+    QVERIFY(QFile::remove(thumbs + names.value(2)));
     films.NomFilm.removeAt(3);
     films.NoJacquet.removeAt(3);
     films.MediaFilm.removeAt(3);
@@ -345,12 +434,14 @@ void TestGallery::publishAndRepublish()
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.made, 2);
     QCOMPARE(third.reused, 2);
-    QCOMPARE(QImageReader(thumbs + GalleryThumbName(QStringLiteral("c1.jpg"))).size(), QSize(300, 300));
+    QCOMPARE(QImageReader(thumbs + GalleryFixture::publishedThumbs(folder).value(1)).size(), QSize(200, 200));
+    QCOMPARE(GalleryFixture::publishedThumbs(folder).value(2), names.value(2));
     QVERIFY(!QFile::exists(thumbs + name3));
     QCOMPARE(inodeOf(thumbs + name0), inode0);
     // Only the gallery's own files: no hidden staging left behind.
     QCOMPARE(hiddenIn(folder), QStringList());
-    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 4 + 1); // four thumbnails and the list
+    // Four thumbnails (and their other forms).
+    QCOMPARE(QDir(thumbs).entryList({QStringLiteral("????????????.jpg")}, QDir::Files).size(), 4);
 }
 
 void TestGallery::replacedCoverIsMadeAgain_data()
@@ -392,7 +483,8 @@ void TestGallery::replacedCoverIsMadeAgain()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.made, made);
     QCOMPARE(result.reused, 2 - made);
-    const QImage thumb(site.filePath(QStringLiteral("thumbs/") + GalleryThumbName(QStringLiteral("c1.jpg"))));
+    const QImage thumb(
+        site.filePath(QStringLiteral("thumbs/") + GalleryFixture::publishedThumbs(site.path()).value(1)));
     QCOMPARE(isBlue(thumb.pixel(thumb.width() / 4, thumb.height() / 2)), replaced);
 }
 
@@ -480,8 +572,10 @@ void TestGallery::leftovers()
     QVERIFY(QDir().mkpath(site.filePath(QStringLiteral(".thumbs.new-89abcdef/x"))));
     QVERIFY(writeFile(site.filePath(QStringLiteral(".index.html.new-00000000")), "half"));
     QVERIFY(writeFile(site.filePath(QStringLiteral(".mine.new-00000000")), "not ours"));
+    const QStringList before =
+        QDir(site.filePath(QStringLiteral(".thumbs.old-0123abcd"))).entryList(QDir::Files);
     QVERIFY(RemoveGalleryLeftovers(site.path(), {QStringLiteral("index.html")}, nullptr));
-    QCOMPARE(QDir(thumbs).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(thumbs).entryList(QDir::Files), before);
     QCOMPARE(hiddenIn(site.path()), QStringList(QStringLiteral(".mine.new-00000000")));
     // And the next publication reuses what came back.
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
@@ -489,25 +583,145 @@ void TestGallery::leftovers()
     QCOMPARE(again.reused, 2);
 }
 
-// A list whose thumbnails' names were swapped would show each film with another's cover: the
-// names are the covers' own, so both thumbnails are made again.
-void TestGallery::alteredListIsNotTrusted()
+// A list naming a thumbnail that is not there any more: that one is made again, the other reused.
+void TestGallery::listNamingMissingThumbnail()
 {
     FilmList films;
     const QString package = makePackage(2, &films);
     QTemporaryDir site;
     QVERIFY(PublishGallery(films, package, site.path(), GallerySettings()).ok);
-    const QString list = site.filePath(QStringLiteral("thumbs/manifest.tsv"));
+    const QString list = listOf(site.path());
     QByteArray text = readFile(list);
-    const QByteArray name0 = GalleryThumbName(QStringLiteral("c0.jpg")).toUtf8();
-    const QByteArray name1 = GalleryThumbName(QStringLiteral("c1.jpg")).toUtf8();
-    QVERIFY(text.contains(name0) && text.contains(name1));
-    text.replace(name0, "@").replace(name1, name0).replace("@", name1);
+    const QByteArray name0 = GalleryFixture::publishedThumbs(site.path()).value(0).toUtf8();
+    QVERIFY(text.contains(name0));
+    text.replace(name0, "000000000000.jpg");
     QVERIFY(QFile::remove(list) && writeFile(list, text));
     const GalleryPublishResult again = PublishGallery(films, package, site.path(), GallerySettings());
     QVERIFY2(again.ok, qPrintable(again.error));
-    QCOMPARE(again.made, 2);
-    QCOMPARE(again.reused, 0);
+    QCOMPARE(again.made, 1);
+    QCOMPARE(again.reused, 1);
+    QCOMPARE(GalleryFixture::publishedThumbs(site.path()).value(0), QString::fromUtf8(name0));
+}
+
+// Every published file but index.html is named after its bytes: a browser that kept an older
+// file under a name never gets it for a newer content, and an unchanged file keeps its name.
+void TestGallery::namesFollowTheContent()
+{
+    FilmList films;
+    const QString package = makePackage(3, &films);
+    QTemporaryDir site;
+    const auto publish = [&](bool refresh) {
+        GalleryPublishOptions options;
+        options.refresh = refresh;
+        const GalleryPublishResult result =
+            PublishGallery(films, package, site.path(), GallerySettings(), options);
+        return result.ok || (qWarning() << result.error, false);
+    };
+    QVERIFY(publish(false));
+    const QStringList firstFiles = publishedNames(site.path());
+    const QHash<int, QString> first = GalleryFixture::publishedThumbs(site.path());
+    QCOMPARE(first.size(), 3);
+    for (const QString& name : firstFiles)
+        QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
+
+    QVERIFY(publish(false));
+    QCOMPARE(publishedNames(site.path()), firstFiles);
+    QVERIFY(publish(true)); // made again from the covers: the same bytes, so the same names
+    QCOMPARE(publishedNames(site.path()), firstFiles);
+
+    // A replaced cover: its film's thumbnail and the data that names it get new names.
+    QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"),
+                      encoded(halves(QSize(600, 850)).mirrored(true, false), "JPEG")));
+    QVERIFY(publish(false));
+    const QHash<int, QString> second = GalleryFixture::publishedThumbs(site.path());
+    QVERIFY(second.value(1) != first.value(1));
+    QCOMPARE(second.value(0), first.value(0));
+    QCOMPARE(second.value(2), first.value(2));
+    const QStringList secondFiles = publishedNames(site.path());
+    QVERIFY(!secondFiles.contains(QStringLiteral("thumbs/") + first.value(1)));
+    const auto withPrefix = [](const QStringList& names, const QString& prefix) {
+        return names.filter(QRegularExpression(QStringLiteral("^") + prefix));
+    };
+    QVERIFY(withPrefix(secondFiles, QStringLiteral("films-1\\.")) !=
+            withPrefix(firstFiles, QStringLiteral("films-1\\.")));
+    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery\\.")),
+             withPrefix(firstFiles, QStringLiteral("gallery\\.")));
+    for (const QString& name : secondFiles)
+        QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
+
+    // A changed title: the data's name changes, no thumbnail's.
+    films.NomFilm[0] = QStringLiteral("Another title");
+    QVERIFY(publish(false));
+    QCOMPARE(GalleryFixture::publishedThumbs(site.path()), second);
+    QVERIFY(withPrefix(publishedNames(site.path()), QStringLiteral("films-1\\.")) !=
+            withPrefix(secondFiles, QStringLiteral("films-1\\.")));
+}
+
+// The list of covers, their sizes and times is not published: it is kept in the user's cache
+// folder. An older publication's list in the thumbnails folder is read once, then leaves the
+// site; a lost list costs the thumbnails only, and the thumbnails folder is still known as the
+// gallery's by its files, where a folder holding anything else is refused.
+void TestGallery::listKeptOutOfTheSite()
+{
+    FilmList films;
+    const QString package = makePackage(3, &films);
+    QTemporaryDir root;
+    const QString site = root.filePath(QStringLiteral("site"));
+    const QString thumbs = site + QStringLiteral("/thumbs/");
+    QVERIFY(PublishGallery(films, package, site, GallerySettings()).ok);
+    const QStringList published =
+        QDir(thumbs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(!published.isEmpty());
+    for (const QString& name : published)
+        QVERIFY2(IsGalleryThumbFileName(name), qPrintable(name));
+    QCOMPARE(hiddenIn(site), QStringList());
+    QCOMPARE(hiddenIn(root.path()), QStringList());
+    const QString list = listOf(site);
+    QVERIFY2(readFile(list).contains("c2.jpg"), qPrintable(list));
+    QVERIFY(!list.startsWith(root.path()));
+
+    // As an older publication left it.
+    QVERIFY(QFile::rename(list, thumbs + GalleryManifestName));
+    GalleryPublishResult again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.reused, 3);
+    QVERIFY(!QFile::exists(thumbs + GalleryManifestName));
+    QVERIFY(QFile::exists(list));
+
+    QVERIFY(QFile::remove(list));
+    again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.made, 3);
+
+    QVERIFY(writeFile(thumbs + QStringLiteral("notes.txt"), "mine"));
+    QVERIFY(QFile::remove(list));
+    again = PublishGallery(films, package, site, GallerySettings());
+    QVERIFY(!again.ok);
+    QCOMPARE(again.refusal, GalleryRefusal::ForeignThumbs);
+    QVERIFY(QFile::exists(thumbs + QStringLiteral("notes.txt")));
+}
+
+// A list that cannot be kept does not fail the publication: the gallery is in place, a warning
+// names the list and says what it costs.
+void TestGallery::listNotKept()
+{
+    FilmList films;
+    const QString package = makePackage(1, &films);
+    QTemporaryDir root;
+    QVERIFY(writeFile(root.filePath(QStringLiteral("file")), "not a folder"));
+    GalleryPublishOptions options;
+    options.listFolder = root.filePath(QStringLiteral("file/lists"));
+    StagedGallery gallery;
+    const QString site = root.filePath(QStringLiteral("site"));
+    const GalleryPublishResult result = gallery.prepare(films, package, site, GallerySettings(), options);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QString error;
+    QVERIFY2(gallery.commit(&error), qPrintable(error));
+    QVERIFY(QFile::exists(site + QStringLiteral("/index.html")));
+    QVERIFY2(
+        gallery.warning().startsWith(options.listFolder + QStringLiteral(": Not a directory")) &&
+            gallery.warning().endsWith(QStringLiteral("the next publication makes the thumbnails again")),
+        qPrintable(gallery.warning()));
 }
 
 void TestGallery::refusedFolders()

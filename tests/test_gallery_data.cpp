@@ -7,6 +7,7 @@
 #include "gallery/GalleryCompress.h"
 #include "gallery/GalleryPublish.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,7 +120,17 @@ void TestGalleryData::dataInPieces()
     const auto files =
         GalleryPageFiles(filmList(list), std::vector<GalleryThumb>(size_t(list.size())), gallerySettings());
     const QJsonArray pieces = pageSetup(files).value("pieces").toArray();
-    QCOMPARE(pieces, QJsonArray({"films-1.js", "films-2.js", "films-3.js"}));
+    QCOMPARE(pieces.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const QString name = pieces.at(p).toString();
+        // Named after the piece's number and its bytes.
+        QCOMPARE(name, QStringLiteral("films-%1.%2.js")
+                           .arg(p + 1)
+                           .arg(QString::fromLatin1(
+                               QCryptographicHash::hash(fileBytes(files, name), QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(12))));
+    }
     QCOMPARE(pageSetup(files).value("total").toInt(), 4001);
     QList<qsizetype> sizes;
     for (const QJsonValue& name : pieces) {
@@ -198,8 +209,15 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
         QVERIFY2(result.ok, qPrintable(result.error));
     };
     const auto has = [&](const QString& name) { return QFileInfo::exists(QDir(folder).filePath(name)); };
+    // The names with their content's hash, as published.
+    const auto named = [&](const QString& prefix) {
+        const QStringList found =
+            QDir(folder).entryList({prefix + QStringLiteral(".????????????.js")}, QDir::Files);
+        return found.size() == 1 ? found.first()
+                                 : QStringLiteral("(%1 files %2)").arg(found.size()).arg(prefix);
+    };
     publish(61);
-    const QStringList twinned = {"index.html", "gallery.js", "films-1.js"};
+    const QStringList twinned = {"index.html", named("gallery"), named("films-1")};
     for (const QString& name : twinned) {
         for (const QString& suffix :
              GalleryBrotliAvailable() ? QStringList{".gz", ".br"} : QStringList{".gz"}) {
@@ -213,8 +231,12 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     QVERIFY(gz.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
     QCOMPARE(gunzipped(gz.readAll()), html.readAll());
 
-    const QStringList older = {"films-7.js", "films-7.js.gz", "films.js", "gallery.css", "gallery.css.br"};
-    const QStringList others = {"notes.txt", "films-7.json", "index.html.orig"};
+    const QStringList older = {"films-7.js",         "films-7.js.gz",           "films.js",
+                               "gallery.css",        "gallery.css.br",          "gallery.js",
+                               "films-1.js",         "films-2.0123456789ab.js", "gallery.0123456789ab.js.gz",
+                               twinned.at(2) + ".br"};
+    const QStringList others = {"notes.txt", "films-7.json", "index.html.orig", "gallery.0123456789.js",
+                                "films-1.0123456789ab.json"};
     for (const QString& name : older + others) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
@@ -222,8 +244,9 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     QVERIFY(
         QFile::link(QDir(folder).filePath(QStringLiteral("notes.txt")), QDir(folder).filePath("films-8.js")));
     publish(3); // its data file is under 1 KB: no twin
-    QVERIFY(has(QStringLiteral("films-1.js")));
-    for (const QString& name : older + QStringList{"films-1.js.gz", "films-1.js.br"})
+    const QString piece = named("films-1");
+    QVERIFY2(has(piece), qPrintable(piece));
+    for (const QString& name : older + QStringList{twinned.at(2), piece + ".gz", piece + ".br"})
         QVERIFY2(!has(name), qPrintable(name));
     for (const QString& name : others + QStringList{"films-8.js"})
         QVERIFY2(QFileInfo(QDir(folder).filePath(name)).exists() ||

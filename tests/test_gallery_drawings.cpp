@@ -46,11 +46,12 @@ void TestGalleryDrawings::drawings()
                       "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                       "width='300' height='400'>" +
                           content + "</svg>"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("thumbs"))));
     const ThumbOutcome outcome =
         MakeThumbnail({dir.filePath(QStringLiteral("Jaquettes")), QStringLiteral("cover.svg"),
-                       dir.filePath(QStringLiteral("thumb.jpg"))});
+                       dir.filePath(QStringLiteral("thumbs"))});
     QCOMPARE(outcome.ok, made);
-    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("thumb.jpg"))), made);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files).isEmpty(), !made);
     if (!made)
         QVERIFY2(outcome.error.contains(QStringLiteral("a drawing holding")), qPrintable(outcome.error));
 }

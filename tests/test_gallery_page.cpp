@@ -7,6 +7,7 @@
 #include "core/pages/PageGenerator.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/GalleryText.h"
+#include "gallery/GalleryThumbnails.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -74,6 +75,8 @@ private slots:
     void pageWords_data();
     void pageWords();
     void nothingFetchedFromOutside();
+    void coverForms_data();
+    void coverForms();
     void firstCardsInThePage_data();
     void firstCardsInThePage();
     void styleAllowedByItsHash();
@@ -227,7 +230,7 @@ void TestGalleryPage::hostileValues()
     QVERIFY(index.contains(QStringLiteral("<p class=\"meta\">") + escaped + QStringLiteral(" · ") + escaped +
                            QChar(0xA0) + QStringLiteral("min</p>")));
 
-    const QByteArray script = fileBytes(files, QStringLiteral("films-1.js"));
+    const QByteArray script = fileBytes(files, pageSetup(files).value("pieces").toArray().at(0).toString());
     const QByteArray index0 = fileBytes(files, QStringLiteral("index.html"));
     const qsizetype setupAt = index0.indexOf("id=\"setup\">");
     for (const QByteArray& data :
@@ -355,6 +358,45 @@ void TestGalleryPage::nothingFetchedFromOutside()
         QVERIFY2(!bytes.contains("://") && !bytes.contains("//www") && !bytes.contains("@import"),
                  qPrintable(f.name));
     }
+}
+
+void TestGalleryPage::coverForms_data()
+{
+    QTest::addColumn<int>("forms");
+    QTest::addColumn<QString>("cover");
+    const QString img = QStringLiteral(
+        "<img class=\"cover\" alt=\"\" width=\"198\" height=\"280\" loading=\"lazy\" decoding=\"async\" "
+        "src=\"thumbs/0123456789ab.jpg\"");
+    QTest::newRow("JPEG only") << 0 << img + QStringLiteral(">");
+    QTest::newRow("with 2x")
+        << int(GalleryThumbDouble)
+        << img + QStringLiteral(" srcset=\"thumbs/0123456789ab.jpg, thumbs/0123456789ab-2x.jpg 2x\">");
+    QTest::newRow("with WebP")
+        << int(GalleryThumbWebp)
+        << QStringLiteral("<picture><source type=\"image/webp\" srcset=\"thumbs/0123456789ab.webp\">") + img +
+               QStringLiteral("></picture>");
+    QTest::newRow("with 2x and WebP")
+        << int(GalleryThumbDouble | GalleryThumbWebp)
+        << QStringLiteral("<picture><source type=\"image/webp\" srcset=\"thumbs/0123456789ab.webp, "
+                          "thumbs/0123456789ab-2x.webp 2x\">") +
+               img +
+               QStringLiteral(
+                   " srcset=\"thumbs/0123456789ab.jpg, thumbs/0123456789ab-2x.jpg 2x\"></picture>");
+}
+
+// A card in the page shows its cover in every form it has: WebP for the browsers that read it
+// with the JPEG as the fallback, and the 2× files for dense screens.
+void TestGalleryPage::coverForms()
+{
+    QFETCH(int, forms);
+    QFETCH(QString, cover);
+    const GalleryThumb thumb{QStringLiteral("thumbs/0123456789ab.jpg"), 198, 280, forms};
+    const auto files = GalleryPageFiles(filmList({{"A"}}), {thumb}, gallerySettings());
+    const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
+    QVERIFY2(index.contains(QStringLiteral("<li class=\"card\" data-film=\"0\">") + cover +
+                            QStringLiteral("<h2>")),
+             qPrintable(index));
+    QCOMPARE(filmsData(files).value("forms").toArray(), QJsonArray({forms}));
 }
 
 // index.html holds the first cards in title order, and tells a visitor without JavaScript what

@@ -5,6 +5,7 @@
 #include "CatalogueFixture.h"
 #include "CliRun.h"
 #include "GalleryImages.h"
+#include "GalleryPageFixture.h"
 #include "TestFiles.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryThumbnails.h"
@@ -144,9 +145,9 @@ void TestGalleryTool::tool()
     if (gallery) {
         QVERIFY(page.contains("<html"));
         QCOMPARE(QImageReader(galleryFolder + QStringLiteral("/thumbs/") +
-                              GalleryThumbName(QStringLiteral("0042.jpg")))
+                              GalleryFixture::publishedThumbs(galleryFolder).value(0))
                      .size(),
-                 QSize(395, 560));
+                 QSize(198, 280));
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("site/indexL.html"))), classic);
     for (const QString& file : before)

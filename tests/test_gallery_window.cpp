@@ -4,6 +4,7 @@
 
 #include "AppTestMain.h"
 #include "CatalogueFixture.h"
+#include "GalleryPageFixture.h"
 #include "ScriptedDialogHost.h"
 #include "WindowFlowFixture.h"
 #include "desktop/dialogs/DesktopServices.h"
@@ -163,10 +164,10 @@ void TestGalleryWindow::publishes()
     const QByteArray page = readFile(index);
     QVERIFY(page.contains("lang=\"" + pageLanguage + "\""));
     QVERIFY(page.contains("Ciné &amp; club"));
-    for (const FixtureFilm& film : Films2)
-        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + GalleryThumbName(film.cover.mid(1)))
-                     .size(),
-                 QSize(395, 560));
+    const QHash<int, QString> thumbs = GalleryFixture::publishedThumbs(site(QStringLiteral("galerie")));
+    for (int i = 0; i < int(Films2.size()); ++i)
+        QCOMPARE(QImageReader(site(QStringLiteral("galerie/thumbs/")) + thumbs.value(i)).size(),
+                 QSize(198, 280));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(index)});
     QVERIFY(testApp().programState().idle());
 }
@@ -244,7 +245,13 @@ void TestGalleryWindow::cancelLeavesOlderGallery()
     const QByteArray olderPage = readFile(site(QStringLiteral("index.html")));
     QVERIFY(olderPage.contains("<html"));
     const QStringList olderThumbs = QDir(site(QStringLiteral("thumbs"))).entryList(QDir::Files);
-    QCOMPARE(olderThumbs.size(), 121); // and the thumbnails list
+    // Each film's thumbnail (covers alike share one), and nothing else.
+    const QHash<int, QString> shown = GalleryFixture::publishedThumbs(site());
+    QCOMPARE(shown.size(), 120);
+    for (const QString& thumb : shown)
+        QVERIFY2(olderThumbs.contains(thumb), qPrintable(thumb));
+    for (const QString& name : olderThumbs)
+        QVERIFY2(IsGalleryThumbFileName(name), qPrintable(name));
 
     // Every cover changed, and another title: a publication that would change everything.
     for (int i = 0; i < 120; ++i) {

@@ -12,6 +12,7 @@
 #include "core/common/ToolLanguage.h"
 #include "core/export/ExportFiles.h"
 #include "core/pages/PageGenerator.h"
+#include "gallery/GalleryStaleFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,7 +188,7 @@ QString refusal(const Options& options, const QString& package, int folderFd)
                                   "(--replace-foreign le remplace, en supprimant ce qu'il contient)")
             .arg(QDir::toNativeSeparators(folder.filePath(CoversFolderName)));
     const auto has = [folderFd](const char* name) { return exportfs::idAt(folderFd, name).valid; };
-    if (has("index.html") && (has("films.js") || has("gallery.js")))
+    if (has("index.html") && (has("films.js") || HoldsGalleryScript(options.outputDir)))
         return ToolLanguage::text(
                    "%1: the gallery's page; --output would replace it with the table page "
                    "(publish the pages into another folder)",

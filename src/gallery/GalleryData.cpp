@@ -7,6 +7,7 @@
 
 #include "gallery/GalleryText.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
 
@@ -90,6 +91,14 @@ QString GalleryPieceName(int number)
     return QStringLiteral("films-%1.js").arg(number);
 }
 
+QString GalleryHashedName(const QString& name, const QByteArray& bytes)
+{
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(12));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name + u'.' + hash : name.left(dot) + u'.' + hash + name.mid(dot);
+}
+
 QByteArray GalleryPieceScript(const std::vector<GalleryEntry>& entries, size_t from, size_t to)
 {
     to = std::min(to, entries.size());
@@ -136,6 +145,9 @@ QByteArray GalleryPieceScript(const std::vector<GalleryEntry>& entries, size_t f
     appendColumn(out, "w", from, to, [&](size_t i) { out += QByteArray::number(entries[i].thumb.width); });
     out += ",\n";
     appendColumn(out, "h", from, to, [&](size_t i) { out += QByteArray::number(entries[i].thumb.height); });
+    out += ",\n";
+    appendColumn(out, "forms", from, to,
+                 [&](size_t i) { out += QByteArray::number(entries[i].thumb.forms); });
     out += "\n});\n";
     return out;
 }

@@ -34,12 +34,19 @@ struct GalleryEntry {
 // order, so that the same films always give the same page whatever the machine's locale.
 std::vector<GalleryEntry> GalleryEntries(const FilmList& films, const std::vector<GalleryThumb>& thumbs);
 
-// The name of the data file that holds the films of piece number (from 1).
+// The name of the data file that holds the films of piece number (from 1), before its content's
+// hash is put in (GalleryHashedName).
 QString GalleryPieceName(int number);
+
+// The name a page file is published under: its content's hash (12 hexadecimal digits of its
+// SHA-256) before the extension, "films-3.js" giving "films-3.1a2b3c4d5e6f.js", so that a
+// browser that kept an older file never takes it for the new one.
+QString GalleryHashedName(const QString& name, const QByteArray& bytes);
 
 // The data file of the films [from, to): an ASCII script that hands one object of arrays
 // (catalogue index, title, media as an index into that piece's media names, duration,
-// thumbnail relative to the thumbnails folder, its width and height) to the page.
+// thumbnail's JPEG relative to the thumbnails folder, its width and height, and its other forms
+// as GalleryThumbForm flags: the page names them after the JPEG) to the page.
 QByteArray GalleryPieceScript(const std::vector<GalleryEntry>& entries, size_t from, size_t to);
 
 // What the page's script needs from the start, as JSON fit for a data block in the page: the

@@ -6,6 +6,7 @@
 
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryPublish.h"
+#include "gallery/GalleryThumbnails.h"
 
 #include "core/export/ExportPosix.h"
 
@@ -110,11 +111,38 @@ bool refuse(GalleryPublishResult& result, const QString& path, const QString& re
     return false;
 }
 
+// Whether the folder held open as thumbsFd (closed here) is a gallery's: it holds only
+// thumbnails under the names the gallery gives them, or the list that older publications kept
+// there (beside thumbnails named otherwise).
+bool isGalleryThumbsFolder(int thumbsFd)
+{
+    DIR* dir = ::fdopendir(thumbsFd);
+    if (!dir) {
+        ::close(thumbsFd);
+        return false;
+    }
+    bool onlyThumbnails = true;
+    bool olderList = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        struct stat st;
+        const bool regular =
+            ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        olderList = olderList || (regular && name == GalleryManifestName);
+        onlyThumbnails = onlyThumbnails && regular && IsGalleryThumbFileName(name);
+    }
+    ::closedir(dir);
+    return onlyThumbnails || olderList;
+}
+
 } // namespace
 
 // What the folder holds that the gallery must not replace: a "thumbs" that no publication of the
-// gallery made (it has no list of thumbnails), unless told to replace it, or the classic
-// export's table page under the gallery page's name.
+// gallery made (it holds something else than thumbnails: the list that says so is kept out of
+// the published folder, and may be lost), unless told to replace it, or the classic export's
+// table page under the gallery page's name.
 bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign,
                         GalleryPublishResult& result)
 {
@@ -125,14 +153,11 @@ bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign
     const QByteArray thumbs = QFile::encodeName(GalleryThumbsFolderName);
     const bool thumbsStands =
         ::fstatat(folderFd, thumbs.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode);
-    struct stat list;
-    const bool ours =
-        S_ISDIR(st.st_mode) &&
-        ::fstatat(
-            folderFd,
-            QFile::encodeName(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName).constData(),
-            &list, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(list.st_mode);
+    const int thumbsFd =
+        thumbsStands && S_ISDIR(st.st_mode)
+            ? ::openat(folderFd, thumbs.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+            : -1;
+    const bool ours = thumbsFd >= 0 && isGalleryThumbsFolder(thumbsFd);
     if (thumbsStands && !ours && !replaceForeign) {
         result.refusal = GalleryRefusal::ForeignThumbs;
         return refuse(
@@ -157,12 +182,14 @@ QList<QByteArray> LinkOlderThumbs(int folderFd, const QString& stagedName,
     const int stagedFd = ::openat(folderFd, QFile::encodeName(stagedName).constData(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     for (const ManifestEntry& entry : older) {
-        const QByteArray name = QFile::encodeName(entry.thumb);
-        if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') || name.startsWith('.') ||
-            exportfs::idAt(stagedFd, name).valid)
-            continue;
-        if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
-            linked << name;
+        for (const QString& file : GalleryThumbFileNames(entry.thumb, entry.forms)) {
+            const QByteArray name = QFile::encodeName(file);
+            if (thumbsFd < 0 || stagedFd < 0 || name.isEmpty() || name.contains('/') ||
+                name.startsWith('.') || exportfs::idAt(stagedFd, name).valid)
+                continue;
+            if (::linkat(thumbsFd, name.constData(), stagedFd, name.constData(), 0) == 0)
+                linked << name;
+        }
     }
     for (const int fd : {thumbsFd, stagedFd}) {
         if (fd >= 0)

@@ -25,8 +25,9 @@ bool SyncFolderFiles(const QString& folder, const QStringList& written, QString*
 bool SyncFolderEntries(const QString& folder, QString* error);
 
 // Whether the folder held open may take the gallery: false, with result's refusal and error, when
-// it holds a "thumbs" that no publication of the gallery made (it has no list of thumbnails),
-// unless replaceForeign, or the classic export's table page under the gallery page's name.
+// it holds a "thumbs" that no publication of the gallery made (it holds other files than the
+// gallery's thumbnails and no list of an older publication), unless replaceForeign, or the classic export's
+// table page under the gallery page's name.
 bool CheckGalleryFolder(int folderFd, const QString& folder, bool replaceForeign,
                         GalleryPublishResult& result);
 

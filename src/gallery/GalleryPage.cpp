@@ -8,6 +8,7 @@
 #include "core/pages/LinkMend.h"
 #include "gallery/GalleryData.h"
 #include "gallery/GalleryText.h"
+#include "gallery/GalleryThumbnails.h"
 #include "gallery/GalleryWords.h"
 
 #include <QCryptographicHash>
@@ -49,6 +50,38 @@ QString linkAttribute(const QString& link)
     return GalleryHtmlEscaped(out);
 }
 
+// The files of a form of the thumbnail for each pixel density, as a srcset lists them: the 1×
+// one, and the 2× one where there is one.
+QString sourceSet(const GalleryThumb& thumb, bool webp)
+{
+    const QString folder = thumb.file.left(thumb.file.lastIndexOf(u'/') + 1);
+    const QString jpeg = thumb.file.mid(folder.size());
+    QString set = GalleryPathLink(folder + GalleryThumbFormName(jpeg, false, webp));
+    if (thumb.forms & GalleryThumbDouble)
+        set += QStringLiteral(", ") + GalleryPathLink(folder + GalleryThumbFormName(jpeg, true, webp)) +
+               QStringLiteral(" 2x");
+    return GalleryHtmlEscaped(set);
+}
+
+// The cover as the page's script makes it: WebP for the browsers that read it, the JPEG for the
+// others, each with its 2× file for dense screens where the cover had the pixels.
+void appendCover(QString& out, const GalleryThumb& thumb)
+{
+    const bool webp = thumb.forms & GalleryThumbWebp;
+    const bool twice = thumb.forms & GalleryThumbDouble;
+    if (webp)
+        out +=
+            QStringLiteral("<picture><source type=\"image/webp\" srcset=\"%1\">").arg(sourceSet(thumb, true));
+    out += QStringLiteral("<img class=\"cover\" alt=\"\" width=\"%1\" height=\"%2\" loading=\"lazy\" "
+                          "decoding=\"async\" src=\"%3\"")
+               .arg(thumb.width)
+               .arg(thumb.height)
+               .arg(GalleryHtmlEscaped(GalleryPathLink(thumb.file)));
+    if (twice)
+        out += QStringLiteral(" srcset=\"%1\"").arg(sourceSet(thumb, false));
+    out += webp ? QStringLiteral("></picture>") : QStringLiteral(">");
+}
+
 // One card as the page's script makes it, but with the film's search link (when the prefix is
 // a web address) as its title's link: without JavaScript that is what a card can offer.
 void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& settings,
@@ -58,11 +91,7 @@ void appendCard(QString& out, const GalleryEntry& film, const GallerySettings& s
     out += QStringLiteral("<li class=\"card\" data-film=\"%1\">").arg(film.index);
     // The cover says nothing the title beside it does not: a screen reader hears the title once.
     if (!film.thumb.file.isEmpty())
-        out += QStringLiteral("<img class=\"cover\" alt=\"\" width=\"%1\" height=\"%2\" loading=\"lazy\" "
-                              "decoding=\"async\" src=\"%3\">")
-                   .arg(film.thumb.width)
-                   .arg(film.thumb.height)
-                   .arg(GalleryHtmlEscaped(GalleryPathLink(film.thumb.file)));
+        appendCover(out, film.thumb);
     else
         out += QStringLiteral("<div class=\"placeholder\" aria-hidden=\"true\">%1</div>").arg(title);
     out += QStringLiteral("<h2>");
@@ -127,7 +156,7 @@ QString filled(const QString& page, const std::vector<std::pair<const char*, QSt
 }
 
 QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray& setup,
-                     const GallerySettings& settings, const GalleryWords& words)
+                     const QString& scriptName, const GallerySettings& settings, const GalleryWords& words)
 {
     const qint64 count = qint64(entries.size());
     const QString countText =
@@ -145,6 +174,7 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
         {"styleHash", QString::fromLatin1(styleHash)},
         {"style", QString::fromUtf8(style)},
         {"setup", QString::fromLatin1(setup)},
+        {"script", GalleryHtmlEscaped(GalleryPathLink(scriptName))},
         {"title", GalleryHtmlEscaped(GalleryPlainText(settings.page.title))},
         {"count", GalleryHtmlEscaped(countText)},
         {"searchLabel", e(words.searchLabel)},
@@ -173,18 +203,25 @@ std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vect
 {
     const GalleryWords& words = GalleryWordsFor(settings.language);
     const std::vector<GalleryEntry> entries = GalleryEntries(films, thumbs);
+    // The data first: the page names each file after its content.
+    std::vector<GalleryFile> pieces;
+    for (size_t from = 0; from < entries.size(); from += GalleryPieceFilms) {
+        const QByteArray bytes = GalleryPieceScript(entries, from, from + GalleryPieceFilms);
+        const int number = int(pieces.size()) + 1;
+        pieces.push_back({GalleryHashedName(GalleryPieceName(number), bytes), bytes});
+    }
     QStringList pieceNames;
-    for (size_t from = 0; from < entries.size(); from += GalleryPieceFilms)
-        pieceNames << GalleryPieceName(int(pieceNames.size()) + 1);
+    for (const GalleryFile& piece : pieces)
+        pieceNames << piece.name;
     const QByteArray setup = GallerySetupJson(settings, words, qint64(entries.size()), pieceNames);
+    const QByteArray script = resource(QStringLiteral("gallery.js"));
+    const QString scriptName = GalleryHashedName(QStringLiteral("gallery.js"), script);
 
     std::vector<GalleryFile> files;
-    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, settings, words)});
-    files.push_back({QStringLiteral("gallery.js"), resource(QStringLiteral("gallery.js"))});
-    for (qsizetype p = 0; p < pieceNames.size(); ++p) {
-        const size_t from = size_t(p) * GalleryPieceFilms;
-        files.push_back({pieceNames.at(p), GalleryPieceScript(entries, from, from + GalleryPieceFilms)});
-    }
+    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, scriptName, settings, words)});
+    files.push_back({scriptName, script});
+    for (GalleryFile& piece : pieces)
+        files.push_back(std::move(piece));
     return files;
 }
 

@@ -24,6 +24,7 @@ struct GalleryThumb {
     QString file;  // relative to the gallery folder ("thumbs/…"); empty: the card shows a placeholder
     int width = 0; // the thumbnail's size in pixels, 0 when there is no file
     int height = 0;
+    int forms = 0; // its other forms (GalleryThumbForm flags): a 2× JPEG, WebP beside each JPEG
 };
 
 struct GallerySettings {

@@ -50,18 +50,34 @@ QByteArray readSmallFile(const QString& path, qint64 limit)
     return file.readAll();
 }
 
-// Puts the older thumbnail into the staged folder without writing its bytes again: a hard link,
-// or a copy where the file system has none. False when the older thumbnail is gone or unusable.
-bool reuseThumb(const QString& older, const QString& staged)
+// Puts one older file into the staged folder without writing its bytes again: a hard link, or a
+// copy where the file system has none. A file already staged is the same content (names are made
+// from it). False when the older file is gone or unusable.
+bool reuseFile(const QString& older, const QString& staged)
 {
     const QByteArray from = QFile::encodeName(older);
     const QByteArray to = QFile::encodeName(staged);
-    if (::link(from.constData(), to.constData()) == 0)
+    if (::link(from.constData(), to.constData()) == 0 || errno == EEXIST)
         return true;
-    if (errno == ENOENT || errno == EEXIST)
+    if (errno == ENOENT)
         return false;
     const QByteArray bytes = readSmallFile(older, 16 * 1024 * 1024);
     return !bytes.isEmpty() && WriteNewThumbFile(staged, bytes, nullptr);
+}
+
+// Every file of the older thumbnail, or none when one is missing (it is then made again).
+bool reuseThumb(const QString& olderFolder, const QString& stagedFolder, const ManifestEntry& entry)
+{
+    const QStringList names = GalleryThumbFileNames(entry.thumb, entry.forms);
+    for (const QString& name : names) {
+        if (!QFileInfo(QDir(olderFolder).filePath(name)).isFile())
+            return false;
+    }
+    for (const QString& name : names) {
+        if (!reuseFile(QDir(olderFolder).filePath(name), QDir(stagedFolder).filePath(name)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -138,8 +154,16 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         return result;
     }
 
-    const QHash<QString, ManifestEntry> older =
-        ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), 256 * 1024 * 1024));
+    // The list kept for this folder, or the one an older publication kept in its thumbnails.
+    struct stat folderStat;
+    const QString listFolder = options.listFolder.isEmpty() ? GalleryManifestFolder() : options.listFolder;
+    m_listPath = listFolder.isEmpty() || ::fstat(folderFd, &folderStat) != 0
+                     ? QString()
+                     : GalleryManifestPath(listFolder, folderStat.st_dev, folderStat.st_ino);
+    constexpr qint64 LargestList = 256 * 1024 * 1024;
+    QHash<QString, ManifestEntry> older = ParseManifest(readSmallFile(m_listPath, LargestList));
+    if (older.isEmpty())
+        older = ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), LargestList));
     const QByteArray stagedName =
         QFile::encodeName(QStringLiteral(".%1.new-%2").arg(GalleryThumbsFolderName, m_tag));
     if (::mkdirat(folderFd, stagedName.constData(), 0777) != 0) {
@@ -184,12 +208,8 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         cover.entry.cover = cover.name;
         cover.entry.stamp = StampOf(st);
         const auto old = options.refresh ? older.constEnd() : older.constFind(cover.name);
-        cover.entry.thumb = GalleryThumbName(cover.name);
-        // The list is trusted for the covers' stamps only: the thumbnail's name is the cover's own.
-        const bool unchanged =
-            old != older.constEnd() && old->stamp == cover.entry.stamp && old->thumb == cover.entry.thumb;
-        if (unchanged &&
-            reuseThumb(QDir(thumbsFolder).filePath(old->thumb), QDir(m_staged).filePath(old->thumb))) {
+        const bool unchanged = old != older.constEnd() && old->stamp == cover.entry.stamp;
+        if (unchanged && reuseThumb(thumbsFolder, m_staged, *old)) {
             cover.entry = *old;
             ++result.reused;
             if (progress && !progress(++done, total)) {
@@ -201,13 +221,13 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             }
             continue;
         }
-        jobs.push_back({coversFolder, cover.name, QDir(m_staged).filePath(cover.entry.thumb)});
+        jobs.push_back({coversFolder, cover.name, m_staged});
         jobCover.push_back(c);
     }
     if (coversFd >= 0)
         ::close(coversFd);
 
-    QStringList written; // the thumbnails made, to flush to disk with the list
+    QStringList written; // the thumbnails made, to flush to disk
     const std::vector<ThumbOutcome> outcomes =
         MakeThumbnails(jobs, options.threads,
                        [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
@@ -229,10 +249,13 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             entry.thumb.clear();
             continue;
         }
+        entry.thumb = outcome.name;
+        entry.forms = outcome.forms;
         entry.width = outcome.size.width();
         entry.height = outcome.size.height();
         entry.stamp = outcome.stamp; // the cover as it was read, should it have changed since
-        written << jobs[j].target;
+        for (const QString& name : GalleryThumbFileNames(outcome.name, outcome.forms))
+            written << QDir(m_staged).filePath(name);
         ++result.made;
     }
 
@@ -243,7 +266,7 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         const ManifestEntry* entry = c >= 0 && covers[size_t(c)].present ? &covers[size_t(c)].entry : nullptr;
         if (entry && !entry->thumb.isEmpty()) {
             thumbs[size_t(i)] = {GalleryThumbsFolderName + QLatin1Char('/') + entry->thumb, entry->width,
-                                 entry->height};
+                                 entry->height, entry->forms};
         } else if (++result.missing.count <= 5) {
             result.missing.firstTitles << films.NomFilm.at(i);
         }
@@ -257,11 +280,9 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             manifest.push_back(cover.entry);
     }
     keepOlderThumbs(older);
-    const QString list = QDir(m_staged).filePath(GalleryManifestName);
-    written << list;
+    m_list = ManifestText(manifest);
     // Reused thumbnails are on disk already: only what was written now is flushed.
-    if (!WriteNewThumbFile(list, ManifestText(manifest), &result.error) ||
-        !SyncFolderFiles(m_staged, written, &result.error) ||
+    if (!SyncFolderFiles(m_staged, written, &result.error) ||
         !stagePageFiles(films, thumbs, settings, &result.error)) {
         result.error = published(result.error);
         discard();
@@ -326,8 +347,23 @@ bool StagedGallery::commit(QString* error)
     m_staged.clear();
     m_createdFrom.clear();
     removeOlderThumbs();
+    keepList();
     m_lock.release();
     return true;
+}
+
+// The list is written once the gallery is in place, so that it never names thumbnails that are
+// not published. Without it the next publication makes the thumbnails again: a warning only.
+void StagedGallery::keepList()
+{
+    QString listError;
+    if (m_listPath.isEmpty())
+        listError = QStringLiteral(
+            "no cache folder to keep the thumbnails' list in (HOME and XDG_CACHE_HOME are unset)");
+    else if (WriteGalleryManifest(m_listPath, m_list, &listError))
+        return;
+    const QString warning = listError + QStringLiteral("; the next publication makes the thumbnails again");
+    m_warning = m_warning.isEmpty() ? warning : m_warning + QStringLiteral("; ") + warning;
 }
 
 void StagedGallery::keepOlderThumbs(const QHash<QString, ManifestEntry>& older)

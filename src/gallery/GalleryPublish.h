@@ -28,9 +28,11 @@ struct GalleryPublishOptions {
     // When progress is asked while waiting: periodically, or only once a signal caught wakes the wait.
     WakeUps waitWakeUps = WakeUps::Periodically;
     bool refresh = false; // make every thumbnail again, reusing none of the older gallery's
-    // Replace a "thumbs" folder that no publication of the gallery made (it has no list of
-    // thumbnails), deleting what it holds; otherwise the publication is refused.
+    // Replace a "thumbs" folder that no publication of the gallery made (it holds other files than
+    // the gallery's thumbnails), deleting what it holds; otherwise the publication is refused.
     bool replaceForeign = false;
+    // Where the thumbnails' list is kept (see GalleryManifestPath); "": GalleryManifestFolder().
+    QString listFolder;
 };
 
 // Why a folder was refused before anything was written into it.
@@ -80,7 +82,7 @@ public:
     // last rename puts the older thumbnails and files back; one after it only warns (warning()).
     bool commit(QString* error);
     void discard();
-    // After commit(): a warning that did not fail it, or "".
+    // After commit(): a warning that did not fail it (the thumbnails' list could not be kept), or "".
     const QString& warning() const { return m_warning; }
 
 private:
@@ -92,6 +94,7 @@ private:
     // that it finds every picture it names, and removed once the new page is in place.
     void keepOlderThumbs(const QHash<QString, ManifestEntry>& older);
     void removeOlderThumbs();
+    void keepList();
     // A message naming the published thumbnails rather than the staged ones.
     QString published(const QString& message) const;
 
@@ -101,6 +104,8 @@ private:
     exportfs::FileId m_stagedId;
     QString m_warning;
     QList<QByteArray> m_olderOnly; // the older thumbnails linked in by keepOlderThumbs()
+    QString m_listPath;            // where the thumbnails' list goes once the gallery is in place
+    QByteArray m_list;
     std::vector<StagedFile> m_files;
     ExportFolderLock m_lock;
     QString m_createdFrom; // the highest folder this publication made, removed again on failure

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,8 +16,8 @@
 bool IsGalleryPageFileName(const QString& name)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(index\\.html|gallery\\.js|gallery\\.css|films\\.js|films-[1-9][0-9]{0,5}\\.js)"
-                       "(\\.gz|\\.br)?$"));
+        QStringLiteral("^(index\\.html|(gallery|films|films-[1-9][0-9]{0,5})(\\.[0-9a-f]{12})?\\.js|"
+                       "gallery(\\.[0-9a-f]{12})?\\.css)(\\.gz|\\.br)?$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -40,4 +41,12 @@ bool RemoveStaleGalleryFiles(const QString& folder, const QStringList& current, 
         }
     }
     return ok;
+}
+
+bool HoldsGalleryScript(const QString& folder)
+{
+    static const QRegularExpression script(QStringLiteral("^gallery(\\.[0-9a-f]{12})?\\.js$"));
+    const QStringList names = QDir(folder).entryList({QStringLiteral("gallery*.js")}, QDir::Files);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& name) { return script.match(name).hasMatch(); });
 }

@@ -1,27 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gallery's thumbnails: their size and name, decoding a cover at reduced size, encoding the
-// JPEG and writing it, and the pool of threads that makes them all.
+// The gallery's thumbnails: their sizes and names, writing their files, and the pool of threads
+// that makes them all.
 
 #include "gallery/GalleryThumbnails.h"
 
 #include "core/export/CoverPath.h"
-#include "core/export/SvgCover.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -45,6 +38,8 @@ bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* er
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+        return true;
     if (fd < 0)
         return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
     const char* data = bytes.constData();
@@ -69,28 +64,14 @@ bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* er
     return fail(error, path, QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
-namespace
+QSize GalleryDoubleThumbSize(const QSize& cover)
 {
-
-// JPEG has no transparency: what is transparent in a cover shows as white, as on a page.
-QImage withoutTransparency(const QImage& image)
-{
-    if (!image.hasAlphaChannel())
-        return image;
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat;
+    const QSize single = GalleryThumbSize(cover);
+    const QSize twice = 2 * single;
+    if (single.isEmpty() || cover.width() < twice.width() || cover.height() < twice.height())
+        return QSize();
+    return twice;
 }
-
-bool isDrawing(const QByteArray& format)
-{
-    return format == "svg" || format == "svgz" || format == "pdf";
-}
-
-} // namespace
 
 QSize GalleryThumbSize(const QSize& cover)
 {
@@ -105,163 +86,49 @@ QSize GalleryThumbSize(const QSize& cover)
     return QSize(width, height);
 }
 
-QString GalleryThumbName(const QString& coverName)
+QString GalleryThumbNameFor(const std::vector<QByteArray>& formBytes)
 {
-    const QByteArray utf8 = coverName.toUtf8();
-    QString stem;
-    for (const QChar c : coverName.left(48)) {
-        const bool safe = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                          c == u'-' || c == u'_';
-        stem += safe ? c : QLatin1Char('_');
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& bytes : formBytes) {
+        // Each form's length first, so that no two lists of forms hash alike.
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
     }
-    const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex().left(12);
-    return stem + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".jpg");
+    return QString::fromLatin1(hash.result().toHex().left(12)) + QStringLiteral(".jpg");
 }
 
-namespace
+QString GalleryThumbFormName(const QString& jpegName, bool twice, bool webp)
 {
-
-// The image plugins tell a damaged picture (a JPEG cut short, which still decodes, half grey)
-// only by a warning on the log. While a thread decodes a cover, the warnings of the plugins on
-// that thread are noted here instead of being printed; every other message goes on as before.
-// The log's handler is the process's own, so it is put in place once and kept.
-class DecoderWarnings
-{
-public:
-    DecoderWarnings()
-    {
-        static std::once_flag installed;
-        std::call_once(installed,
-                       [] { previousHandler() = qInstallMessageHandler(&DecoderWarnings::handle); });
-        current() = this;
-    }
-    ~DecoderWarnings() { current() = nullptr; }
-    DecoderWarnings(const DecoderWarnings&) = delete;
-    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
-
-    const QString& first() const { return m_first; }
-
-private:
-    static DecoderWarnings*& current()
-    {
-        thread_local DecoderWarnings* noting = nullptr;
-        return noting;
-    }
-    // Other threads may log while it is being set: it is read and written whole.
-    static std::atomic<QtMessageHandler>& previousHandler()
-    {
-        static std::atomic<QtMessageHandler> previous{nullptr};
-        return previous;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        DecoderWarnings* noting = current();
-        const bool fromDecoder =
-            context.category && QByteArrayView(context.category).startsWith("qt.gui.imageio");
-        // Plugins also log notes (a PNG's odd colour profile) that do not spoil the picture.
-        if (noting && fromDecoder && type != QtDebugMsg && type != QtInfoMsg) {
-            if (noting->m_first.isEmpty())
-                noting->m_first = message;
-            return;
-        }
-        if (const QtMessageHandler previous = previousHandler().load())
-            previous(type, context, message);
-        else
-            std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
-    }
-
-    QString m_first;
-};
-
-// A drawing is published as a thumbnail only when it is inert: the renderer would otherwise
-// fetch what it names (a picture anywhere on the disk).
-bool checkDrawing(QIODevice* cover, const QString& shownAs, QString* error)
-{
-    const qint64 start = cover->pos();
-    QString why;
-    const bool inert = IsInertDrawing(cover->readAll(), &why);
-    cover->seek(start);
-    return inert || fail(error, shownAs, why);
+    QString name = jpegName.endsWith(QLatin1String(".jpg")) ? jpegName.chopped(4) : jpegName;
+    if (twice)
+        name += QStringLiteral("-2x");
+    return name + (webp ? QStringLiteral(".webp") : QStringLiteral(".jpg"));
 }
 
-} // namespace
-
-QByteArray EncodeThumbnail(QIODevice* cover, const QString& shownAs, QSize* size, QString* error)
+QStringList GalleryThumbFileNames(const QString& jpegName, int forms)
 {
-    QImageReader reader(cover);
-    reader.setAutoTransform(true);
-    if (isDrawing(reader.format())) {
-        // A drawing is rendered with the desktop's fonts, which only a graphical application
-        // has: without one, Qt's drawing reader would end the program.
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            fail(error, shownAs,
-                 QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
-                     .arg(QString::fromLatin1(reader.format().toUpper())));
-            return QByteArray();
-        }
-        if (!checkDrawing(cover, shownAs, error))
-            return QByteArray();
+    QStringList names{jpegName};
+    const bool webp = forms & GalleryThumbWebp;
+    if (webp)
+        names << GalleryThumbFormName(jpegName, false, true);
+    if (forms & GalleryThumbDouble) {
+        names << GalleryThumbFormName(jpegName, true, false);
+        if (webp)
+            names << GalleryThumbFormName(jpegName, true, true);
     }
-    const QSize stored = reader.size();
-    if (!stored.isValid()) {
-        fail(error, shownAs, reader.errorString());
-        return QByteArray();
-    }
-    if (qint64(stored.width()) * stored.height() > GalleryLargestCoverPixels) {
-        fail(error, shownAs,
-             QStringLiteral("the picture has %1 × %2 pixels, more than the %3 million a cover may have")
-                 .arg(stored.width())
-                 .arg(stored.height())
-                 .arg(GalleryLargestCoverPixels / 1000000));
-        return QByteArray();
-    }
-    // The decoder scales the picture as it is stored; turning it upright comes after.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize target = GalleryThumbSize(turned ? stored.transposed() : stored);
-    const QSize storedTarget = turned ? target.transposed() : target;
-    if (storedTarget != stored)
-        reader.setScaledSize(storedTarget);
-    QImage image;
-    QString damage;
-    {
-        const DecoderWarnings warnings;
-        image = reader.read();
-        damage = warnings.first();
-    }
-    if (image.isNull()) {
-        fail(error, shownAs, reader.errorString());
-        return QByteArray();
-    }
-    if (!damage.isEmpty()) {
-        fail(error, shownAs, QStringLiteral("the picture is damaged (%1)").arg(damage));
-        return QByteArray();
-    }
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image = withoutTransparency(image);
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(GalleryThumbQuality);
-    if (!writer.write(image)) {
-        fail(error, shownAs, writer.errorString());
-        return QByteArray();
-    }
-    if (size)
-        *size = image.size();
-    return bytes;
+    return names;
 }
 
-QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
+bool IsGalleryThumbFileName(const QString& name)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, source, file.errorString());
-        return QByteArray();
-    }
-    return EncodeThumbnail(&file, source, size, error);
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{12}(-2x)?\\.(jpg|webp)$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool IsGalleryThumbName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{12}\\.jpg$"));
+    return pattern.match(name).hasMatch();
 }
 
 namespace
@@ -275,8 +142,7 @@ constexpr int ReadsOfAChangingCover = 3;
 ThumbOutcome MakeThumbnail(const ThumbJob& job)
 {
     ThumbOutcome outcome;
-    QSize size;
-    QByteArray bytes;
+    EncodedThumb thumb;
     for (int read = 1;; ++read) {
         struct stat before;
         struct stat after;
@@ -288,7 +154,7 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
         QFile file;
         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         outcome.error.clear();
-        bytes = EncodeThumbnail(&file, job.source(), &size, &outcome.error);
+        thumb = EncodeThumbnailForms(&file, job.source(), &outcome.error, job.forms);
         const bool stable = ::fstat(fd, &after) == 0 && StampOf(before) == StampOf(after);
         file.close();
         if (stable) {
@@ -302,14 +168,24 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
             return outcome;
         }
     }
-    if (bytes.isEmpty())
+    if (thumb.jpeg.isEmpty())
         return outcome;
-    if (!WriteNewThumbFile(job.target, bytes, &outcome.error)) {
-        outcome.writeFailed = true;
-        return outcome;
+    const std::vector<QByteArray> files = thumb.files();
+    const QString name = GalleryThumbNameFor(files);
+    const QStringList names = GalleryThumbFileNames(name, thumb.forms());
+    for (size_t f = 0; f < files.size(); ++f) {
+        if (!WriteNewThumbFile(job.folder + QLatin1Char('/') + names.at(qsizetype(f)), files[f],
+                               &outcome.error)) {
+            // The forms written before stay: their names are their content's, and the folder is
+            // a staged one that goes whole when the publication fails.
+            outcome.writeFailed = true;
+            return outcome;
+        }
     }
     outcome.ok = true;
-    outcome.size = size;
+    outcome.size = thumb.size;
+    outcome.name = name;
+    outcome.forms = thumb.forms();
     return outcome;
 }
 

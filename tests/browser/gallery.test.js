@@ -219,6 +219,17 @@ async function main() {
 					assert.equal(cover.lazy, "lazy");
 					assert.ok(Number(cover.width) > 0);
 				}
+				// A cover with its other forms: WebP where the browser reads it, the 1x file on a
+				// screen of one pixel per CSS pixel; the JPEG stays as the fallback.
+				const formed = await page.$$eval("#films picture", (pictures) => pictures.slice(0, 2).map((p) => ({
+					source: p.querySelector("source").type, img: p.querySelector("img").getAttribute("src"),
+					shown: decodeURIComponent(p.querySelector("img").currentSrc.replace(/^.*\/thumbs\//, "")) })));
+				assert.ok(formed.length > 0, "covers with a WebP form");
+				for (const form of formed) {
+					assert.equal(form.source, "image/webp");
+					assert.match(form.img, /\.jpg$/);
+					assert.match(form.shown, /^[0-9]+ #\?\.webp$/);
+				}
 				const placeholder = await page.$eval("[data-film] .placeholder", (p) => p.textContent);
 				assert.equal(placeholder, "\"Guillemets\" 'simples' \\ barre");
 			});
@@ -257,7 +268,8 @@ async function main() {
 				// The page's data block and its script (the data files' are gone once run), and the
 				// test's axe-core once it is added.
 				assert.deepEqual(await page.$$eval("script", (all) => all.filter((s) => !s.textContent.includes("axe.run"))
-					.map((s) => s.getAttribute("type") || s.getAttribute("src"))), ["application/json", "gallery.js"]);
+					.map((s) => s.getAttribute("type") || s.getAttribute("src").replace(/\.[0-9a-f]{12}\./, ".HASH."))),
+					["application/json", "gallery.HASH.js"]);
 				assert.deepEqual(page.problems, []);
 			});
 			await check(width + "px: every film reachable by keyboard", async () => {
@@ -389,8 +401,9 @@ async function main() {
 		await check("from a web server: only its own files fetched, the precompressed twins read", async () => {
 			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
 			// The page, its script and its data came from their twins, and gave the page its films.
-			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort(),
-				["/fr/films-1.js", "/fr/gallery.js", "/fr/index.html"]);
+			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort()
+				.map((name) => name.replace(/\.[0-9a-f]{12}\./, ".HASH.")),
+				["/fr/films-1.HASH.js", "/fr/gallery.HASH.js", "/fr/index.html"]);
 			assert.equal(await served.$eval("h1", (h) => h.textContent),
 				"Mes films </title><script>window.__pwned = 9</script> & co");
 			assert.equal((await typeSearch(served, "oedipe")).titles.join(), "Œdipe roi");

@@ -9,6 +9,7 @@
 
 #include "gallery/GalleryCompress.h"
 #include "gallery/GalleryPage.h"
+#include "gallery/GalleryThumbnails.h"
 
 #include <QColor>
 #include <QDir>
@@ -101,9 +102,22 @@ int main(int argc, char** argv)
             thumb.file = QStringLiteral("thumbs/%1 #?.jpg").arg(n);
             thumb.width = size.width();
             thumb.height = size.height();
-            if (!image.save(dir.filePath(thumb.file), "JPEG")) {
-                std::fprintf(stderr, "make_gallery: cannot write %s\n", qPrintable(dir.filePath(thumb.file)));
-                return 1;
+            // Every other one with its 2× and WebP forms, as the gallery makes them of large covers.
+            if (n % 2 == 1)
+                thumb.forms = GalleryThumbDouble | (GalleryWebpAvailable() ? GalleryThumbWebp : 0);
+            const QString jpeg = QStringLiteral("%1 #?.jpg").arg(n);
+            for (const bool twice : {false, true}) {
+                for (const bool webp : {false, true}) {
+                    if ((twice && !(thumb.forms & GalleryThumbDouble)) ||
+                        (webp && !(thumb.forms & GalleryThumbWebp)))
+                        continue;
+                    const QString file =
+                        dir.filePath(QStringLiteral("thumbs/") + GalleryThumbFormName(jpeg, twice, webp));
+                    if (!image.scaled(twice ? 2 * size : size).save(file, webp ? "WEBP" : "JPEG")) {
+                        std::fprintf(stderr, "make_gallery: cannot write %s\n", qPrintable(file));
+                        return 1;
+                    }
+                }
             }
         }
         thumbs.push_back(thumb);

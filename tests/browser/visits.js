@@ -105,19 +105,21 @@ async function visits(h) {
 	await unlisted.close();
 
 	await check("the data arrives in pieces, in order, after the first cards; the search says what it covers", releasing(held, async () => {
-		assert.deepEqual(fs.readdirSync(big).filter((n) => /^films.*\.js$/.test(n)).sort(),
-			["films-1.js", "films-2.js", "films-3.js"]);
-		hold(held, "/big/films-1.js");
-		hold(held, "/big/films-3.js");
+		const names = fs.readdirSync(big).filter((n) => /^films.*\.js$/.test(n)).sort();
+		assert.deepEqual(names.map((n) => n.replace(/\.[0-9a-f]{12}\./, ".")), ["films-1.js", "films-2.js", "films-3.js"]);
+		const [first, second, third] = names.map((n) => "/big/" + n);
+		hold(held, first);
+		hold(held, third);
 		const from = asked.length;
 		const page = await open(browser, base + "big/index.html", 390, { waitForData: false });
-		await until(() => asked.includes("/big/films-1.js"));
+		await until(() => asked.includes(first));
 		assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), 60);
 		assert.equal(await page.$eval("#status", (s) => s.textContent), "4" + thin + "515 films");
-		held.get("/big/films-1.js").release();
-		await until(() => asked.includes("/big/films-3.js"));
-		assert.deepEqual(asked.slice(from).filter((n) => n.includes("/films")),
-			["/big/films-1.js", "/big/films-2.js", "/big/films-3.js"]);
+		held.get(first).release();
+		await until(() => asked.includes(third));
+		// The first two are asked for together: the server may see either first.
+		const order = asked.slice(from).filter((n) => n.includes("/films"));
+		assert.deepEqual([...order.slice(0, 2).sort(), ...order.slice(2)], [first, second, third]);
 		// Two files are asked for at a time: the second may still be on its way.
 		await typeSearch(page, "4321");
 		const partialStatus = "Aucun film ne correspond, sur 4" + thin + "515. Seuls les 4" + thin
@@ -126,7 +128,7 @@ async function visits(h) {
 		assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), 0);
 		const early = await typeSearch(page, "1234");
 		assert.deepEqual(early.titles, ["Vidéo ordinaire 1234"]);
-		held.get("/big/films-3.js").release();
+		held.get(third).release();
 		await page.waitForFunction(dataArrived);
 		assert.equal(await page.$eval("#status", (s) => s.textContent), "1 film correspond, sur 4" + thin + "515.");
 		const late = await typeSearch(page, "4321");
@@ -162,8 +164,10 @@ async function visits(h) {
 			await page.waitForFunction(() => document.getElementById("detail-cover").complete);
 			assert.deepEqual(await detailText(page), { open: true, title: "Tom & Jerry &amp; Cie", media: "DVD",
 				duration: "61" + nbsp + "min", search: prefix + "Tom+%26+Jerry+%26amp;+Cie",
-				cover: "thumbs/5%20%23%3F.jpg", hash: "#film=5" });
+				cover: "thumbs/5%20%23%3F-2x.jpg", hash: "#film=5" });
 			assert.ok(await page.$eval("#detail-cover", (i) => i.naturalWidth > 0));
+			// The view's larger cover: the 2x file, as WebP where the browser reads it.
+			assert.match(await page.$eval("#detail-cover", (i) => decodeURIComponent(i.currentSrc)), /\/5 #\?-2x\.webp$/);
 			assert.equal(await page.$eval("#detail-search", (a) => a.target + a.textContent),
 				"_blankRechercher sur le web (dans un nouvel onglet)");
 			assert.equal(await page.evaluate(() => document.activeElement.id), "detail-close");
@@ -204,12 +208,13 @@ async function visits(h) {
 		assert.equal(await page.evaluate(() => window.__pwned), undefined);
 		await page.close();
 
-		hold(held, "/big/films-3.js");
-		const before = asked.filter((n) => n === "/big/films-3.js").length;
+		const third = "/big/" + fs.readdirSync(big).filter((n) => /^films-3\..*\.js$/.test(n))[0];
+		hold(held, third);
+		const before = asked.filter((n) => n === third).length;
 		const late = await open(browser, base + "big/index.html#film=4001", 390, { waitForData: false });
-		await until(() => asked.filter((n) => n === "/big/films-3.js").length > before);
+		await until(() => asked.filter((n) => n === third).length > before);
 		assert.equal(await late.$eval("#detail", (d) => d.open), false);
-		held.get("/big/films-3.js").release();
+		held.get(third).release();
 		await late.waitForSelector("#detail[open]");
 		assert.equal((await detailText(late)).title, "Vidéo ordinaire 3987");
 		await late.close();

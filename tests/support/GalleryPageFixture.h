@@ -6,6 +6,9 @@
 
 #include "gallery/GalleryPage.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,6 +111,30 @@ inline QJsonObject filmsData(const std::vector<GalleryFile>& files)
         }
     }
     return all;
+}
+
+// The files of a published gallery's folder (not its thumbnails), as the page's files are.
+inline std::vector<GalleryFile> publishedFiles(const QString& folder)
+{
+    std::vector<GalleryFile> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        files.push_back({name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    }
+    return files;
+}
+
+// The thumbnail each film's card shows in a published gallery, by catalogue index, as the data
+// names it (relative to the thumbnails folder; "" for a placeholder).
+inline QHash<int, QString> publishedThumbs(const QString& folder)
+{
+    const QJsonObject data = filmsData(publishedFiles(folder));
+    const QJsonArray idx = data.value("idx").toArray();
+    const QJsonArray names = data.value("thumb").toArray();
+    QHash<int, QString> thumbs;
+    for (qsizetype i = 0; i < idx.size() && i < names.size(); ++i)
+        thumbs.insert(idx.at(i).toInt(), names.at(i).toString());
+    return thumbs;
 }
 
 inline FilmList numberedFilms(int count)

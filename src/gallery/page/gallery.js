@@ -84,7 +84,8 @@
 			films.key.push(fold(piece.title[i]));
 			films.media.push(piece.mediaNames[piece.media[i]]);
 			films.dur.push(String(piece.dur[i]));
-			films.thumb.push(piece.thumb[i] ? setup.thumbs + piece.thumb[i] : "");
+			// The JPEG's link and its other forms (1: a 2× file, 2: WebP), named after it.
+			films.thumb.push(piece.thumb[i] ? { src: setup.thumbs + piece.thumb[i], forms: piece.forms ? piece.forms[i] : 0 } : null);
 			films.w.push(piece.w[i]);
 			films.h.push(piece.h[i]);
 			positionOf.set(piece.idx[i], from + i);
@@ -160,7 +161,12 @@
 		item.className = "card";
 		item.setAttribute("data-film", String(films.idx[p]));
 		var title = films.title[p];
-		if (films.thumb[p]) {
+		var thumb = films.thumb[p];
+		if (thumb) {
+			// WebP where the browser reads it, the JPEG otherwise; each with its 2× file for dense
+			// screens where the cover had the pixels.
+			var stem = thumb.src.slice(0, -4);
+			var twice = thumb.forms & 1;
 			var image = document.createElement("img");
 			image.className = "cover";
 			image.alt = ""; // the title's link names the film
@@ -168,8 +174,21 @@
 			image.height = films.h[p];
 			image.loading = "lazy";
 			image.decoding = "async";
-			image.src = films.thumb[p];
-			item.appendChild(image);
+			if (twice) {
+				image.srcset = thumb.src + ", " + stem + "-2x.jpg 2x";
+			}
+			image.src = thumb.src;
+			if (thumb.forms & 2) {
+				var picture = document.createElement("picture");
+				var source = document.createElement("source");
+				source.type = "image/webp";
+				source.srcset = twice ? stem + ".webp, " + stem + "-2x.webp 2x" : stem + ".webp";
+				picture.appendChild(source);
+				picture.appendChild(image);
+				item.appendChild(picture);
+			} else {
+				item.appendChild(image);
+			}
 		} else {
 			var placeholder = document.createElement("div");
 			placeholder.className = "placeholder";
@@ -511,12 +530,31 @@
 	}
 
 	function fillDetail(p) {
-		if (films.thumb[p]) {
-			detail.cover.src = films.thumb[p];
-			detail.cover.width = films.w[p];
-			detail.cover.height = films.h[p];
+		var thumb = films.thumb[p];
+		if (!detail.webp) {
+			// The larger cover comes as WebP where the browser reads it.
+			var picture = document.createElement("picture");
+			detail.webp = document.createElement("source");
+			detail.webp.type = "image/webp";
+			detail.cover.replaceWith(picture);
+			picture.appendChild(detail.webp);
+			picture.appendChild(detail.cover);
+		}
+		if (thumb) {
+			// The 2× file where there is one: the view shows the cover twice the card's size.
+			var twice = thumb.forms & 1;
+			var stem = thumb.src.slice(0, -4) + (twice ? "-2x" : "");
+			if (thumb.forms & 2) {
+				detail.webp.srcset = stem + ".webp";
+			} else {
+				detail.webp.removeAttribute("srcset");
+			}
+			detail.cover.src = twice ? stem + ".jpg" : thumb.src;
+			detail.cover.width = films.w[p] * (twice ? 2 : 1);
+			detail.cover.height = films.h[p] * (twice ? 2 : 1);
 			detail.cover.hidden = false;
 		} else {
+			detail.webp.removeAttribute("srcset");
 			detail.cover.removeAttribute("src");
 			detail.cover.hidden = true;
 		}
