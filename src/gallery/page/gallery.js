@@ -293,7 +293,7 @@
 		}
 		if (item.classList.contains("held")) {
 			item.classList.remove("held");
-			item.removeAttribute("style");
+			item.style.top = item.style.left = item.style.width = item.style.height = "";
 		}
 	}
 
