@@ -72,8 +72,13 @@ function launch() {
 	});
 }
 
-// In the page: the time from End pressed to the frame after the last film is on screen.
-function timeEnd(lastFilm) {
+// In the page: the time from End pressed to the frame after the last film is on screen: the
+// gallery's card that says it is the last, the classic page's last cover.
+function timeEnd(kind) {
+	const lastFilm = kind === "gallery"
+		? () => [...document.querySelectorAll("#films [aria-posinset]")].find((card) =>
+			card.getAttribute("aria-posinset") === card.getAttribute("aria-setsize"))
+		: () => { const images = document.querySelectorAll("a > img"); return images[images.length - 1]; };
 	return new Promise((resolve) => {
 		let pressed = 0;
 		const shown = () => {
@@ -96,12 +101,6 @@ function timeEnd(lastFilm) {
 		}, { once: true, capture: true });
 	});
 }
-
-const lastFilms = {
-	gallery: () => [...document.querySelectorAll("#films [aria-posinset]")].find((card) =>
-		card.getAttribute("aria-posinset") === card.getAttribute("aria-setsize")),
-	classic: () => { const images = document.querySelectorAll("a > img"); return images[images.length - 1]; },
-};
 
 // The 95th percentile of the intervals between frames while the page scrolls as a turning
 // wheel scrolls it: 3 000 px down or up at 2 000 px a second, the scroll position moved at each
@@ -166,9 +165,11 @@ async function measure(url, kind, setting) {
 		result.frames.middle = await within(wheelFrames(page, true), 30);
 		await within(page.evaluate(() => { window.scrollTo(0, 0); document.activeElement.blur(); }), 30);
 		await new Promise((resolve) => setTimeout(resolve, 500));
-		const ended = page.evaluate(timeEnd, lastFilms[kind]);
+		// The key's listener is in place before the key is sent: input takes another way than
+		// evaluation into the page.
+		await page.evaluate(`window.__ended = (${timeEnd.toString()})(${JSON.stringify(kind)});`);
 		await within(page.keyboard.press("End"), 30);
-		result.end = await within(ended, 40);
+		result.end = await within(page.evaluate(() => window.__ended), 40);
 		step("ended");
 		await new Promise((resolve) => setTimeout(resolve, 500));
 		result.frames.end = await within(wheelFrames(page, false), 30);
