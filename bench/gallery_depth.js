@@ -66,7 +66,7 @@ function launch() {
 		executablePath: chromium,
 		headless: true,
 		userDataDir: path.join(dir, "profile-" + launches++),
-		protocolTimeout: 600000,
+		protocolTimeout: 120000,
 		args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
 			"--disable-component-update", "--disable-sync"],
 	});
@@ -167,7 +167,7 @@ async function measure(url, kind, setting) {
 		await new Promise((resolve) => setTimeout(resolve, 500));
 		// The key's listener is in place before the key is sent: input takes another way than
 		// evaluation into the page.
-		await page.evaluate(`window.__ended = (${timeEnd.toString()})(${JSON.stringify(kind)});`);
+		await within(page.evaluate(`window.__ended = (${timeEnd.toString()})(${JSON.stringify(kind)});`), 30);
 		await within(page.keyboard.press("End"), 30);
 		result.end = await within(page.evaluate(() => window.__ended), 40);
 		step("ended");
@@ -213,7 +213,7 @@ async function main() {
 		}
 	}
 	server.close();
-	console.log("| setting | page | End to the last film on screen | frames while wheeling, 95th percentile: start "
+	console.log("| setting | page | End to the last film on screen | frames while scrolling, 95th percentile: start "
 		+ "| middle | end | JS heap used | DOM nodes | tab's process (RSS) |");
 	console.log("|---|---|---|---|---|---|---|---|---|");
 	for (const row of rows) {
