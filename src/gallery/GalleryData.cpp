@@ -184,6 +184,9 @@ QByteArray GallerySetupJson(const GallerySettings& settings, const GalleryWords&
         {"searchWeb", words.searchWeb},
         {"close", words.close},
         {"newTab", words.newTab},
+        {"reverse", words.reverse},
+        {"lettersLabel", words.lettersLabel},
+        {"otherLetters", words.otherLetters},
     };
     for (size_t w = 0; w < std::size(pageWords); ++w) {
         if (w > 0)

@@ -37,6 +37,9 @@ const GalleryWords French = {
     "Moins de 1\u00a0h\u00a030",
     "De 1\u00a0h\u00a030 à 2\u00a0h",
     "Plus de 2\u00a0h",
+    "Ordre inverse",
+    "Titres par initiale",
+    " (autres initiales)",
 };
 
 const GalleryWords English = {
@@ -70,6 +73,9 @@ const GalleryWords English = {
     "Under 1\u00a0h\u00a030",
     "1\u00a0h\u00a030 to 2\u00a0h",
     "Over 2\u00a0h",
+    "Reverse order",
+    "Titles by first letter",
+    " (other first characters)",
 };
 
 } // namespace

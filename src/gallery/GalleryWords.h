@@ -38,6 +38,10 @@ struct GalleryWords {
     const char* durationShort;  // under 90 minutes
     const char* durationMedium; // from 90 to 120 minutes
     const char* durationLong;   // over 120 minutes
+    // The order's direction and the index of first letters, both made by the page's script.
+    const char* reverse;      // the check box that turns the chosen order round
+    const char* lettersLabel; // the name of the row of letters
+    const char* otherLetters; // read after "#", the button for titles that start with no letter
 };
 
 // The words for "fr" or "en"; anything else gets the French ones.

@@ -17,6 +17,8 @@ const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 const { HtmlValidate } = require("html-validate");
 const { visits } = require("./visits.js");
+const { deepList } = require("./deep_list.js");
+const { scrollToCard } = require("./scroll_to_card.js");
 
 const makeGallery = process.env.MAKE_GALLERY;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -95,8 +97,8 @@ async function axeViolations(page) {
 	return violations;
 }
 
-// The films whose card the keyboard reaches, pressing Tab (and Enter on the button that shows
-// more) from the top of the page until the focus leaves the page's last control.
+// The films whose card the keyboard reaches, pressing Tab from the top of the page until the
+// focus leaves the page's last control.
 async function filmsReachedByKeyboard(page) {
 	await page.evaluate(() => {
 		window.__reached = new Set();
@@ -111,14 +113,32 @@ async function filmsReachedByKeyboard(page) {
 	for (let presses = 0; presses < 3 * total; presses++) {
 		await page.keyboard.press("Tab");
 		const where = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
-		if (where === "more") {
-			await page.keyboard.press("Enter");
-		}
 		if (presses > 5 && where === "BODY") {
 			break;
 		}
 	}
 	return page.evaluate(() => [...window.__reached]);
+}
+
+// The titles of the list's first films, scrolling down while they are made.
+async function titlesAlong(page, count) {
+	const titles = new Map();
+	await page.evaluate(() => window.scrollTo(0, 0));
+	for (let steps = 0; titles.size < count && steps < 100; steps++) {
+		const made = await page.$$eval("#films [data-film]", (cards) => cards.map((c) =>
+			[c.getAttribute("aria-posinset"), c.querySelector("h2 a").firstChild.textContent]));
+		for (const [at, title] of made) {
+			if (Number(at) <= count) {
+				titles.set(at, title);
+			}
+		}
+		await page.evaluate(() => new Promise((resolve) => {
+			window.scrollBy(0, window.innerHeight / 2);
+			requestAnimationFrame(() => requestAnimationFrame(resolve));
+		}));
+	}
+	await page.evaluate(() => window.scrollTo(0, 0));
+	return [...titles.values()];
 }
 
 async function typeSearch(page, text) {
@@ -184,7 +204,11 @@ async function main() {
 		for (const width of [1280, 390]) {
 			const page = await open(browser, frenchUrl, width);
 			await check(width + "px: cards, count and the page title as text", async () => {
-				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
+				// The cards near the screen are made, each saying where it stands in the whole list.
+				const cards = await page.$$eval("#films [data-film]", (all) => all.map((c) =>
+					[c.getAttribute("aria-posinset"), c.getAttribute("aria-setsize")]));
+				assert.ok(cards.length > 0 && cards.length <= firstCards, String(cards.length));
+				assert.deepEqual(cards.slice(0, 3), [["1", "265"], ["2", "265"], ["3", "265"]]);
 				assert.equal(await page.$eval("h1", (h) => h.textContent),
 					"Mes films </title><script>window.__pwned = 9</script> & co");
 				assert.equal(await page.$eval("title", (t) => t.textContent),
@@ -193,17 +217,20 @@ async function main() {
 				assert.equal(await page.$eval("#status", (s) => s.textContent), "265 films");
 			});
 			if (width === 1280) {
-				await check("printed: the cards only, none cut by a page break", async () => {
+				await check("printed: the cards made only, none cut by a page break", async () => {
 					const looks = () => page.evaluate(() => ({
 						tools: document.querySelector(".tools").getClientRects().length > 0,
-						more: document.getElementById("more").getClientRects().length > 0,
+						letters: document.querySelector(".letters").getClientRects().length > 0,
+						// The list's padding stands for the cards not made: on paper it goes.
+						padding: getComputedStyle(document.getElementById("films")).paddingBottom,
 						breaks: [...new Set([...document.querySelectorAll("#films .card")]
 							.map((c) => getComputedStyle(c).breakInside))],
 					}));
 					const onScreen = await looks();
-					assert.deepEqual([onScreen.tools, onScreen.more], [true, true]); // more films than the first cards
+					assert.deepEqual([onScreen.tools, onScreen.letters], [true, true]);
+					assert.notEqual(onScreen.padding, "0px");
 					await page.emulateMediaType("print");
-					assert.deepEqual(await looks(), { tools: false, more: false, breaks: ["avoid"] });
+					assert.deepEqual(await looks(), { tools: false, letters: false, padding: "0px", breaks: ["avoid"] });
 					await page.emulateMediaType(null);
 				});
 			}
@@ -247,7 +274,7 @@ async function main() {
 				});
 			}
 			await check(width + "px: hostile values are text and ran nothing", async () => {
-				const titles = await page.$$eval("#films h2 a", (links) => links.map((a) => a.firstChild.textContent));
+				const titles = await titlesAlong(page, 16);
 				for (const title of ["</script><script>window.__pwned = 1</script>",
 					"<img src=x onerror=\"window.__pwned = 2\">",
 					"<b onmouseover=\"window.__pwned = 3\">Tom & Jerry</b>",
@@ -258,9 +285,11 @@ async function main() {
 				}
 				const meta = await page.$eval("[data-film=\"13\"] .meta", (m) => m.textContent);
 				assert.equal(meta, "<i onclick=\"window.__pwned = 7\">DVD</i> · \"><svg onload=\"window.__pwned = 8\">\u00a0min");
-				const hovered = await page.$$("#films h2 a");
-				for (const link of hovered.slice(0, 14)) {
-					await link.hover();
+				await page.evaluate(() => window.scrollTo(0, 0));
+				for (let at = 1; at <= 14; at++) {
+					const link = `#films [aria-posinset="${at}"] h2 a`;
+					await scrollToCard(page, link);
+					await page.hover(link);
 				}
 				assert.equal(await page.evaluate(() => window.__pwned), undefined);
 				assert.equal(await page.$$eval("#films script, #films b, #films i, #films svg, #films img:not(.cover)",
@@ -275,10 +304,11 @@ async function main() {
 			await check(width + "px: every film reachable by keyboard", async () => {
 				const reached = await filmsReachedByKeyboard(page);
 				assert.equal(reached.length, total);
-				assert.equal(await page.$$eval("#films [data-film]", (cards) => cards.length), total);
+				// Cards made near the screen only, wherever the keyboard went.
+				const made = await page.$$eval("#films [data-film]", (cards) => cards.length);
+				assert.ok(made < total / 2, String(made));
 				// The cards the script made have silent covers too.
 				assert.deepEqual(await page.$$eval("#films img", (all) => [...new Set(all.map((i) => i.getAttribute("alt")))]), [""]);
-				assert.equal(await page.$eval("#more", (b) => b.hidden), true);
 			});
 			await check(width + "px: the search ignores letter case and accents", async () => {
 				for (const [typed, expected] of [["ELAN", ["Élan vital"]], ["été", ["L'Été meurtrier"]],
@@ -306,7 +336,8 @@ async function main() {
 				assert.deepEqual(none.titles, []);
 				assert.equal(none.status, "Aucun film ne correspond, sur 265.");
 				const all = await typeSearch(page, "");
-				assert.equal(all.titles.length, firstCards); // a new search makes as many as the page did
+				assert.equal(all.titles[0], "\"Guillemets\" 'simples' \\ barre"); // the list from its first film
+				assert.equal(await page.$eval("#films [data-film]", (c) => c.getAttribute("aria-setsize")), String(total));
 			});
 			await check(width + "px: sorting by duration and by media", async () => {
 				await page.select("#sort", "duration");
@@ -399,7 +430,7 @@ async function main() {
 		const base = "http://127.0.0.1:" + server.address().port + "/";
 		const served = await open(browser, base + "fr/index.html", 1280);
 		await check("from a web server: only its own files fetched, the precompressed twins read", async () => {
-			assert.equal(await served.$$eval("#films [data-film]", (cards) => cards.length), firstCards);
+			assert.equal(await served.$eval("#films [data-film]", (card) => card.getAttribute("aria-setsize")), String(total));
 			// The page, its script and its data came from their twins, and gave the page its films.
 			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort()
 				.map((name) => name.replace(/\.[0-9a-f]{12}\./, ".HASH.")),
@@ -425,6 +456,7 @@ async function main() {
 
 		await visits({ browser, root, base, gallery, open, check, axeViolations, held, asked, prefix, typeSearch,
 			dataArrived });
+		await deepList({ browser, base, open, check, axeViolations });
 
 		await check("index.html is valid HTML (html-validate)", async () => {
 			// The fixture's page title is long on purpose; a real one is the user's choice.

@@ -8,6 +8,7 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
+const { scrollToCard } = require("./scroll_to_card.js");
 
 const thin = "\u202f"; // French groups of digits
 const nbsp = "\u00a0";
@@ -28,12 +29,9 @@ async function until(condition) {
 	}
 }
 
-// Clicks a card's title once the cards around it have their final size: cards off screen are
-// laid out at an estimated height, and the page moves as they come into view.
 async function clickCard(page, film) {
 	const selector = `[data-film="${film}"] h2 a`;
-	await page.$eval(selector, (link) => link.scrollIntoView({ block: "center" }));
-	await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+	await scrollToCard(page, selector);
 	await page.click(selector);
 }
 
@@ -89,7 +87,6 @@ async function visits(h) {
 			assert.equal(await page.$eval("noscript p", (p) => p.textContent), "La recherche et le tri ont besoin de "
 				+ "JavaScript. Sans lui, la galerie ne montre que ses 60 premiers films. Tous les films sont dans la liste des films.");
 			assert.equal(await page.$eval("noscript p a", (a) => a.getAttribute("href")), "../pages/indexL.html");
-			assert.equal(await page.$eval("#more", (b) => b.hidden), true);
 			// The search and the order would do nothing: they are not shown.
 			assert.equal(await page.$eval(".tools", (t) => getComputedStyle(t).display), "none");
 			assert.deepEqual(await axeViolations(page), []);

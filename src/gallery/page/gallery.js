@@ -1,9 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /* The gallery's behaviour. The first cards come in the page itself; the films' data arrives
    in pieces, loaded one after the other, and the search and the orders work on what has
-   arrived, saying so until all has. Cards are made a batch at a time as the end of the list
-   comes near. The search, the order and the film open in the detail view are kept in the
-   page's address. Every value from the catalogue is set as text, never parsed as markup. */
+   arrived, saying so until all has. Only the cards near the visible part of the list are made,
+   however many films it shows, so that the page stays small and quick at any depth. The search,
+   the order and the film open in the detail view are kept in the page's address. Every value
+   from the catalogue is set as text, never parsed as markup. */
 (function () {
 	"use strict";
 	var setupBlock = document.getElementById("setup");
@@ -13,7 +14,6 @@
 	var sortChoice = document.getElementById("sort");
 	var mediaChoice = document.getElementById("media");
 	var lengthChoice = document.getElementById("length");
-	var moreButton = document.getElementById("more");
 	var dialog = document.getElementById("detail");
 	if (!setupBlock || !list || !dialog || typeof dialog.showModal !== "function") {
 		return; // the page's own cards stay, as without JavaScript
@@ -21,8 +21,6 @@
 	var setup = JSON.parse(setupBlock.textContent);
 	var words = setup.words;
 	var total = setup.total;
-	var batch = 120;
-	var firstBatch = 60; // after a new search or order: a screen or two, made between two keystrokes
 	var slice = 500; // films taken in at a time, so that no task of the page's grows long
 	var numbers = new Intl.NumberFormat(document.documentElement.lang);
 	var sorts = { title: true, duration: true, media: true };
@@ -42,7 +40,6 @@
 	var orders = {};
 	var tokens = [];
 	var shown = null; // the films that match, in the chosen order; null while the page's own cards stand
-	var made = list.children.length; // how many of them have their card
 	var told = false; // the status line speaks of the search rather than repeating the count
 	var pendingFilm = null; // asked for by the address before its piece has arrived
 	var opener = null; // what had the focus when the detail view opened
@@ -95,26 +92,40 @@
 		return from + start;
 	}
 
-	// The films come in title order; the other orders keep it among equals.
-	function order(name) {
-		if (orders[name]) {
-			return orders[name];
+	// The films come in title order; the other orders keep it among equals, whichever way they
+	// run. Films without a duration come last both ways: the longest first means those known.
+	function order(name, reversed) {
+		var cached = name + (reversed ? "-" : "");
+		if (orders[cached]) {
+			return orders[cached];
 		}
 		var result = new Array(arrived);
 		for (var i = 0; i < arrived; i++) {
 			result[i] = i;
 		}
+		var sign = reversed ? -1 : 1;
 		if (name === "duration") {
 			var minutes = films.dur.map(function (d) {
 				var n = parseInt(d, 10);
 				return isNaN(n) ? Infinity : n;
 			});
-			result.sort(function (a, b) { return minutes[a] - minutes[b] || a - b; });
+			result.sort(function (a, b) {
+				var ma = minutes[a];
+				var mb = minutes[b];
+				if (ma === mb) {
+					return a - b;
+				}
+				return ma === Infinity ? 1 : mb === Infinity ? -1 : sign * (ma - mb);
+			});
 		} else if (name === "media") {
 			var media = films.media.map(fold);
-			result.sort(function (a, b) { return media[a] < media[b] ? -1 : media[a] > media[b] ? 1 : a - b; });
+			result.sort(function (a, b) {
+				return media[a] < media[b] ? -sign : media[a] > media[b] ? sign : a - b;
+			});
+		} else if (reversed) {
+			result.reverse();
 		}
-		orders[name] = result;
+		orders[cached] = result;
 		return result;
 	}
 
@@ -230,6 +241,15 @@
 		}
 	}
 
+	// The film's card, made again if the list moved while it was away (a piece of data arrived
+	// in another order), gets the focus back.
+	function focusFilm(idx) {
+		var at = shown === null || grid === null ? -1 : shown.indexOf(positionOf.get(idx));
+		if (at >= 0) {
+			focusCard(reveal(at));
+		}
+	}
+
 	function focusCard(item) {
 		var link = item && item.querySelector("a");
 		if (link) {
@@ -237,35 +257,208 @@
 		}
 	}
 
-	// Makes the cards up to count (a batch more by default); answers the first new card.
-	function showMore(count) {
-		var end = Math.min(count || made + batch, shown.length);
-		var fragment = document.createDocumentFragment();
-		var first = null;
-		for (; made < end; made++) {
-			var item = card(shown[made]);
-			first = first || item;
-			fragment.appendChild(item);
+	// The list stands for every film shown, but holds the cards of the rows near the screen only:
+	// the cards have one height (their title and facts are clamped), so that the rows above and
+	// below those made are the list's padding, and the scroll bar, End and the letters reach any
+	// film at once. A card keeps its element while it stays near the screen; the card that has
+	// the keyboard's focus keeps it wherever the page scrolls, out of the flow at its own place.
+	var grid = null; // columns, the column's width and gap, the row's height and pitch
+	var rendered = new Map(); // film position in the arrays to its card
+	var windowStart = 0; // the positions in shown of the first card made and one past the last
+	var windowEnd = 0;
+	var focusedFilm = null; // the film whose card has the keyboard's focus
+
+	// A card as it would stand in the list, out of sight, for the height of every row: one with
+	// facts, the tallest a card can be (measured again if the first films have none).
+	function measure() {
+		var style = getComputedStyle(list);
+		var tracks = style.gridTemplateColumns.split(" ");
+		var sample = 0;
+		while (sample < arrived - 1 && !films.media[sample] && !films.dur[sample]) {
+			sample++;
 		}
-		list.appendChild(fragment);
-		if (made >= shown.length && document.activeElement === moreButton) {
-			// The button goes away under the keyboard's focus: the focus goes on to the new cards.
-			focusCard(first);
-		}
-		moreButton.hidden = made >= shown.length;
-		return first;
+		var probe = card(sample);
+		probe.classList.add("probe");
+		probe.setAttribute("aria-hidden", "true");
+		probe.style.width = tracks[0];
+		list.appendChild(probe);
+		var height = probe.getBoundingClientRect().height;
+		probe.remove();
+		var rowGap = parseFloat(style.rowGap) || 0;
+		list.style.gridAutoRows = height + "px";
+		return { width: list.clientWidth, columns: tracks.length, column: parseFloat(tracks[0]),
+			columnGap: parseFloat(style.columnGap) || 0, row: height, pitch: height + rowGap,
+			facts: !!(films.media[sample] || films.dur[sample]) };
 	}
 
-	function nearEnd() {
-		return moreButton.parentNode.getBoundingClientRect().top < window.innerHeight + 1200;
+	// The page's own cards are the first of the title order: they stay as they are.
+	function adoptRows() {
+		for (var item = list.firstElementChild; item; item = item.nextElementSibling) {
+			var p = positionOf.get(Number(item.getAttribute("data-film")));
+			if (p !== undefined) {
+				rendered.set(p, item);
+			}
+		}
 	}
 
-	// More cards while the end of the list is near, as after a piece has arrived.
-	function fill() {
-		if (made < shown.length && nearEnd()) {
-			showMore();
+	function number(item, at) {
+		var position = String(at + 1);
+		var size = String(shown.length);
+		if (item.getAttribute("aria-posinset") !== position) {
+			item.setAttribute("aria-posinset", position);
 		}
-		moreButton.hidden = made >= shown.length;
+		if (item.getAttribute("aria-setsize") !== size) {
+			item.setAttribute("aria-setsize", size);
+		}
+		if (item.classList.contains("held")) {
+			item.classList.remove("held");
+			item.style.top = item.style.left = item.style.width = item.style.height = "";
+		}
+	}
+
+	// The focused card, away from the rows made, where its row and column would be.
+	function hold(item, at) {
+		var row = Math.floor(at / grid.columns);
+		var column = at % grid.columns;
+		item.classList.add("held");
+		item.style.top = row * grid.pitch + "px";
+		item.style.left = column * (grid.column + grid.columnGap) + "px";
+		item.style.width = grid.column + "px";
+		item.style.height = grid.row + "px";
+	}
+
+	// The cards [start, end) of shown in the list, in their order, and the focused one.
+	function place(start, end) {
+		var kept = new Map();
+		var items = [];
+		for (var at = start; at < end; at++) {
+			var p = shown[at];
+			var item = rendered.get(p) || card(p);
+			rendered.delete(p);
+			kept.set(p, item);
+			number(item, at);
+			items.push(item);
+		}
+		var heldAt = focusedFilm !== null && rendered.has(focusedFilm) ? shown.indexOf(focusedFilm) : -1;
+		if (heldAt >= 0) {
+			var held = rendered.get(focusedFilm);
+			rendered.delete(focusedFilm);
+			kept.set(focusedFilm, held);
+			number(held, heldAt);
+			hold(held, heldAt);
+			// Before or after the others, so that Tab leaves the list from its ends as it should.
+			if (heldAt < start) {
+				items.unshift(held);
+			} else {
+				items.push(held);
+			}
+		}
+		rendered.forEach(function (item) { item.remove(); });
+		rendered = kept;
+		var focused = list.contains(document.activeElement) ? document.activeElement : null;
+		var next = list.firstElementChild;
+		for (var k = 0; k < items.length; k++) {
+			if (items[k] === next) {
+				next = next.nextElementSibling;
+			} else {
+				list.insertBefore(items[k], next);
+			}
+		}
+		while (next) { // cards of an earlier list, not among the films shown
+			var stale = next;
+			next = next.nextElementSibling;
+			stale.remove();
+		}
+		if (focused && focused.isConnected && document.activeElement !== focused) {
+			focused.focus({ preventScroll: true }); // a card moved in the list keeps the focus
+		}
+		var rows = Math.ceil(shown.length / grid.columns);
+		list.style.paddingTop = Math.floor(start / grid.columns) * grid.pitch + "px";
+		list.style.paddingBottom = (rows - Math.ceil(end / grid.columns)) * grid.pitch + "px";
+		windowStart = start;
+		windowEnd = end;
+	}
+
+	// The rows on screen, half a screen above and a screen below; made again when they change
+	// or when forced (another list, or its films moved).
+	function render(force) {
+		if (shown === null) {
+			return;
+		}
+		if (grid === null) {
+			if (arrived === 0) { // a view asked for by the address, before any film has arrived
+				list.textContent = "";
+				return;
+			}
+			list.classList.add("rows");
+			grid = measure();
+		}
+		var top = -list.getBoundingClientRect().top;
+		var screen = window.innerHeight;
+		var rows = Math.ceil(shown.length / grid.columns);
+		var last = Math.min(rows, Math.ceil((top + 2 * screen) / grid.pitch));
+		var first = Math.max(0, Math.min(last - 1, Math.floor((top - screen / 2) / grid.pitch)));
+		var start = first * grid.columns;
+		var end = Math.min(shown.length, last * grid.columns);
+		if (force || start !== windowStart || end !== windowEnd) {
+			place(start, end);
+		}
+	}
+
+	// After a new search, order or filter: the list's first rows, the list at the top of the
+	// screen if it had scrolled past it.
+	function showFromTop() {
+		rendered.forEach(function (item) { item.remove(); });
+		rendered = new Map();
+		var top = list.getBoundingClientRect().top;
+		if (top < 0) {
+			window.scrollBy({ top: top, behavior: "instant" });
+		}
+		render(true);
+		showLetters();
+	}
+
+	// Brings the card at a position of shown on screen, the least scroll that shows its row
+	// whole (or, with atTop, its row at the top), and answers it. The row's place is known from
+	// its number, which makes the card; the card's own box then settles the last pixel, as the
+	// rows' fractional heights and the whole pixels of scrolling round differently.
+	function reveal(at, atTop) {
+		var gap = grid.pitch - grid.row;
+		var scrollBy = function (top) {
+			if (top !== 0) {
+				window.scrollBy({ top: top, behavior: "instant" });
+				render();
+			}
+		};
+		var shift = function (top, bottom) {
+			if (atTop || top < 0 || bottom - top > window.innerHeight) {
+				return Math.floor(top);
+			}
+			return bottom + gap > window.innerHeight ? Math.ceil(bottom + gap - window.innerHeight) : 0;
+		};
+		var rowTop = list.getBoundingClientRect().top + Math.floor(at / grid.columns) * grid.pitch;
+		scrollBy(shift(rowTop, rowTop + grid.row));
+		var item = rendered.get(shown[at]);
+		if (item) {
+			var box = item.getBoundingClientRect();
+			scrollBy(shift(box.top, box.bottom));
+		}
+		return item;
+	}
+
+	// A width of another number of columns, or another font size: the rows measured again, the
+	// first film on screen kept there.
+	function relayout() {
+		if (grid === null) {
+			return;
+		}
+		var top = list.getBoundingClientRect().top;
+		var first = top < 0 ? Math.floor(-top / grid.pitch) * grid.columns : -1;
+		grid = measure();
+		if (first >= 0 && first < shown.length) {
+			reveal(first, true);
+		}
+		render(true);
 	}
 
 	function say() {
@@ -288,7 +481,7 @@
 	}
 
 	function compute() {
-		var base = order(sortChoice.value);
+		var base = order(sortChoice.value, reverseBox.checked);
 		shown = filtering() ? base.filter(shows) : base;
 	}
 
@@ -353,38 +546,29 @@
 		tokens = fold(search.value).split(/\s+/).filter(Boolean);
 		compute();
 		recount();
-		list.textContent = "";
-		made = 0;
-		showMore(firstBatch);
+		showFromTop();
 		say();
 	}
 
 	// A piece has arrived: its films join the list where the order puts them.
 	function extend(from) {
 		if (shown === null) {
-			shown = order("title").slice();
-		} else if (sortChoice.value === "title") {
+			shown = order("title", false).slice();
+			adoptRows();
+		} else if (sortChoice.value === "title" && !reverseBox.checked) {
 			for (var p = from; p < arrived; p++) {
 				if (shows(p)) {
 					shown.push(p);
 				}
 			}
 		} else {
-			// Another order: the new films may come before the cards made; those are made again.
-			var before = shown.slice(0, made);
-			compute();
-			var same = before.every(function (p, i) { return shown[i] === p; });
-			if (!same) {
-				var focused = list.contains(document.activeElement)
-					? document.activeElement.closest("[data-film]").getAttribute("data-film") : null;
-				var count = made;
-				list.textContent = "";
-				made = 0;
-				showMore(count);
-				focusCard(focused === null ? null : list.querySelector("[data-film=\"" + focused + "\"]"));
-			}
+			compute(); // the new films may come anywhere in another order
 		}
-		fill();
+		if (grid !== null && !grid.facts) {
+			relayout();
+		}
+		render(true);
+		showLetters();
 		recount();
 		if (told) {
 			say();
@@ -459,6 +643,7 @@
 		return {
 			q: params.get("q") || "",
 			sort: sorts[sort] === true ? sort : "title",
+			reversed: params.get("rev") === "1",
 			media: params.get("media") || "",
 			length: lengths.hasOwnProperty(length) ? length : "",
 			film: film !== null && /^\d{1,9}$/.test(film) ? Number(film) : null,
@@ -472,6 +657,9 @@
 		}
 		if (sortChoice.value !== "title") {
 			params.set("sort", sortChoice.value);
+		}
+		if (reverseBox.checked) {
+			params.set("rev", "1");
 		}
 		if (mediaChoice.value) {
 			params.set("media", mediaChoice.value);
@@ -598,6 +786,7 @@
 	function showView(state) {
 		search.value = state.q;
 		sortChoice.value = state.sort;
+		reverseBox.checked = state.reversed;
 		if (state.media && ![].some.call(mediaChoice.options, function (o) { return o.value === state.media; })) {
 			mediaChoice.add(new Option(state.media, state.media));
 		}
@@ -610,7 +799,7 @@
 	function applyAddress() {
 		var state = readAddress();
 		if (state.q !== search.value || state.sort !== sortChoice.value || state.media !== mediaChoice.value
-			|| state.length !== lengthChoice.value) {
+			|| state.length !== lengthChoice.value || state.reversed !== reverseBox.checked) {
 			showView(state);
 		}
 		if (state.film === null) {
@@ -624,18 +813,109 @@
 		}
 	}
 
+	// The order's direction and the index of first letters work with the script only: it makes
+	// them. The letters stand for the titles' first letters as the title order sorts them
+	// (accents folded); "#" for titles that start otherwise.
+	var reverseField = element("div", "", document.querySelector(".tools"));
+	reverseField.className = "field check";
+	var reverseBox = element("input", "rev", reverseField);
+	reverseBox.type = "checkbox";
+	reverseBox.name = "rev";
+	element("label", "", reverseField, words.reverse).htmlFor = "rev";
+	var letterRow = document.createElement("nav");
+	letterRow.className = "letters";
+	letterRow.setAttribute("aria-label", words.lettersLabel);
+	letterRow.hidden = true; // until there is a list of cards to go through
+	status.before(letterRow);
+	var letterButtons = new Map();
+	"abcdefghijklmnopqrstuvwxyz#".split("").forEach(function (letter) {
+		var button = element("button", "", letterRow, letter.toUpperCase());
+		button.type = "button";
+		button.setAttribute("data-letter", letter);
+		if (letter === "#") {
+			element("span", "", button, words.otherLetters).className = "hint";
+		}
+		letterButtons.set(letter, button);
+	});
+
+	function letterOf(p) {
+		var first = films.key[p].charAt(0);
+		return first >= "a" && first <= "z" ? first : "#";
+	}
+
+	// The letters are offered in the title order only; a letter no title shown starts with is
+	// disabled.
+	function showLetters() {
+		letterRow.hidden = shown === null || sortChoice.value !== "title";
+		if (letterRow.hidden) {
+			return;
+		}
+		var present = new Set();
+		for (var at = 0; at < shown.length && present.size < letterButtons.size; at++) {
+			present.add(letterOf(shown[at]));
+		}
+		letterButtons.forEach(function (button, letter) {
+			button.disabled = !present.has(letter);
+		});
+	}
+
+	// The first title of the letter in the list's order at the top of the screen, with the focus:
+	// a screen reader says which film and where it stands in the list.
+	letterRow.addEventListener("click", function (event) {
+		var button = event.target.closest("button");
+		if (!button || shown === null || grid === null) {
+			return;
+		}
+		var letter = button.getAttribute("data-letter");
+		for (var at = 0; at < shown.length; at++) {
+			if (letterOf(shown[at]) === letter) {
+				focusCard(reveal(at, true));
+				return;
+			}
+		}
+	});
+
 	search.addEventListener("input", function () {
 		update();
 		history.replaceState(null, "", address(null));
 	});
-	[sortChoice, mediaChoice, lengthChoice].forEach(function (choice) {
+	[sortChoice, mediaChoice, lengthChoice, reverseBox].forEach(function (choice) {
 		choice.addEventListener("change", function () {
 			update();
 			history.pushState(null, "", address(null));
 		});
 	});
-	moreButton.addEventListener("click", function () {
-		focusCard(showMore());
+	// Tab and Shift+Tab go from card to card in the list's order, the next card made and
+	// brought on screen when it was not; from the first or the last card they leave the list.
+	list.addEventListener("keydown", function (event) {
+		var item = event.target.closest("[data-film]");
+		if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey || !item || grid === null) {
+			return;
+		}
+		var next = Number(item.getAttribute("aria-posinset")) - 1 + (event.shiftKey ? -1 : 1);
+		if (next >= 0 && next < shown.length) {
+			event.preventDefault();
+			focusCard(reveal(next));
+		}
+	});
+	list.addEventListener("focusin", function (event) {
+		var item = event.target.closest("[data-film]");
+		var p = item ? positionOf.get(Number(item.getAttribute("data-film"))) : undefined;
+		focusedFilm = p === undefined ? null : p;
+	});
+	list.addEventListener("focusout", function (event) {
+		if (!event.relatedTarget || !list.contains(event.relatedTarget)) {
+			focusedFilm = null;
+			render(list.querySelector(".held") !== null); // the card that was held can go
+		}
+	});
+	window.addEventListener("scroll", function () { render(); }, { passive: true });
+	window.addEventListener("resize", function () {
+		if (grid !== null && list.clientWidth !== grid.width) {
+			relayout();
+		} else {
+			render();
+		}
 	});
 	list.addEventListener("click", function (event) {
 		var link = event.target.closest("a.open");
@@ -684,28 +964,16 @@
 		openedHere = false;
 		if (opener && opener.isConnected) {
 			opener.focus();
+		} else if (opener && opener.closest("[data-film]")) {
+			focusFilm(Number(opener.closest("[data-film]").getAttribute("data-film")));
 		}
 		opener = null;
 	});
 	window.addEventListener("popstate", applyAddress);
 	window.addEventListener("hashchange", applyAddress);
-	// More cards as the end of the list comes near, whether by scrolling or by the keyboard.
-	// The end is watched afresh after each batch, as it may still be near when the batch is in.
-	if ("IntersectionObserver" in window) {
-		var end = moreButton.parentNode;
-		var watcher = new IntersectionObserver(function (entries) {
-			if (entries[entries.length - 1].isIntersecting && shown && made < shown.length) {
-				showMore();
-				watcher.unobserve(end);
-				watcher.observe(end);
-			}
-		}, { rootMargin: "0px 0px 1200px 0px" });
-		watcher.observe(end);
-	}
-
 	adoptPageCards();
 	var start = readAddress();
-	if (start.q || start.sort !== "title" || start.media || start.length) {
+	if (start.q || start.sort !== "title" || start.media || start.length || start.reversed) {
 		showView(start);
 	}
 	if (start.film !== null) {
