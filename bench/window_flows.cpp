@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     BenchDialogHost host;
     Desktop::setDialogHost(&host);
     app.StartUp();
-    MainWindow* window = app.window();
+    MainWindow* window = app.mainWindow();
     auto* open = window->findChild<QPushButton*>(QStringLiteral("PushBtnOuvFich"));
     auto* save = window->findChild<QPushButton*>(QStringLiteral("PushBtnSauv"));
     auto* popup = window->findChild<QComboBox*>(QStringLiteral("PopupMenuTextTL"));

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         return 1;
     prefs.close();
     app.StartUp();
-    MainWindow* window = app.window();
+    MainWindow* window = app.mainWindow();
     if (!window)
         return 1;
     const QString picture = option(arguments, QStringLiteral("--picture"));

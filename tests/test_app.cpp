@@ -89,7 +89,7 @@ MainWindow* TestApp::start(bool withPrefs)
             prefs.write("Nom Titre Page :@: Mes films\n");
     }
     testApp().StartUp();
-    return testApp().window();
+    return testApp().mainWindow();
 }
 
 void TestApp::init()
@@ -106,7 +106,7 @@ void TestApp::init()
 
 void TestApp::cleanup()
 {
-    delete testApp().window();
+    delete testApp().mainWindow();
     // Closing the window queues the quit; here, outside a running loop, it is a no-op, and it
     // must not end the loop of the next test.
     QCoreApplication::sendPostedEvents();
@@ -556,7 +556,7 @@ void TestApp::endingSignalQuits()
         ScriptedDialogHost reading;
         reading.answerBox(1); // "Terminé."
         QSignalSpy ended(window->findChild<ImportRun*>(), &ImportRun::ended);
-        QVERIFY(window->openCatalogue(FileItem(QStringLiteral(FILMSTASH_SAMPLES "/Filmstash.fsdb"))));
+        QVERIFY(window->readCatalogue(FileItem(QStringLiteral(FILMSTASH_SAMPLES "/Filmstash.fsdb"))));
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
         QTRY_VERIFY(testApp().programState().idle());
     }

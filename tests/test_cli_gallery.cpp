@@ -45,11 +45,10 @@ void TestCliGallery::drawnCoverGetsItsThumbnail()
     // Nothing to say: the drawing was made into a thumbnail, and the graphical side stays quiet.
     const QByteArray err = process.readAllStandardError();
     QVERIFY2(err.isEmpty(), err.constData());
-    QStringList thumbnails = QDir(out + "/thumbs").entryList({"*.jpg", "*.webp", "*.png"}, QDir::Files);
+    // One thumbnail, as a JPEG (a WebP twin beside it where Qt writes WebP).
+    const QStringList thumbnails = QDir(out + "/thumbs").entryList({"*.jpg"}, QDir::Files);
     QCOMPARE(thumbnails.size(), 1);
-    const QByteArray thumbnail = readFile(out + "/thumbs/" + thumbnails.first());
-    QVERIFY(thumbnail.startsWith("\xFF\xD8") || thumbnail.startsWith("RIFF") ||
-            thumbnail.startsWith("\x89PNG"));
+    QVERIFY(readFile(out + "/thumbs/" + thumbnails.first()).startsWith("\xFF\xD8"));
 }
 
 QTEST_GUILESS_MAIN(TestCliGallery)

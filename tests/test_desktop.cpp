@@ -145,7 +145,7 @@ void TestDesktop::cleanup()
 void TestDesktop::startWindow(const QString& catalogue)
 {
     testApp().StartUp(catalogue);
-    m_window = testApp().window();
+    m_window = testApp().mainWindow();
     QVERIFY(m_window);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -166,7 +166,7 @@ bool TestDesktop::waitForIdle()
 bool TestDesktop::readCatalogue(const QString& package)
 {
     m_host->answerBox(1); // the end message
-    return m_window->openCatalogue(FileItem(package)) && waitForIdle() &&
+    return m_window->readCatalogue(FileItem(package)) && waitForIdle() &&
            m_window->catalogue().films.NbFilms == 2;
 }
 

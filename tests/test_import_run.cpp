@@ -106,7 +106,7 @@ void TestImportRun::init()
     m_package = writeFixturePackage(m_dir.path() + QStringLiteral("/Films: 2024"), fixtureCatalogue(Films3));
     QVERIFY(!m_package.isEmpty());
     testApp().StartUp();
-    m_window = testApp().window();
+    m_window = testApp().mainWindow();
     QVERIFY(m_window);
     m_host = new ScriptedDialogHost;
 }

@@ -45,14 +45,14 @@ void TestTranslation::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     host.answerBox(1); // the first-run notes
     testApp().StartUp();
-    window = testApp().window();
+    window = testApp().mainWindow();
     QVERIFY(window);
     notes = host.boxes;
 }
 
 void TestTranslation::cleanupTestCase()
 {
-    delete testApp().window();
+    delete testApp().mainWindow();
     QCoreApplication::sendPostedEvents();
 }
 

@@ -105,7 +105,7 @@ void TestUpdate::init()
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
     host = std::make_unique<ScriptedDialogHost>();
     testApp().StartUp();
-    window = testApp().window();
+    window = testApp().mainWindow();
     QVERIFY(window && window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
@@ -243,7 +243,7 @@ void TestUpdate::checkLeftOut()
     withoutCheck.offered = false;
     UpdateCheck::setSettings(withoutCheck);
     testApp().StartUp();
-    window = testApp().window();
+    window = testApp().mainWindow();
     QVERIFY(window && QTest::qWaitForWindowExposed(window));
     server.route(VersionPath, LoopbackHttpServer::response(200, versionFile("v.9.0.0")));
     QLabel* version = controlsOf(window).StaticTextVersion;

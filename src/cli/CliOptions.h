@@ -27,6 +27,7 @@ struct Options {
     bool quiet = false;                   // errors only: no warning, no notice of waiting
     QString information;                  // the help or the version, when asked for: the only thing done
     ProgressLine* progressLine = nullptr; // how far a long publication is, on a terminal
+    bool standardOutputClosed = false;    // found closed at start: nothing can be written there
     PageSettings settings;
 };
 

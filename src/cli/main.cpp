@@ -34,8 +34,6 @@
 namespace
 {
 
-bool standardOutputClosed = false;
-
 void fillPopupItemTexts(PageSettings& settings)
 {
     const QStringList items = Localisation::PopMenuTextTL().split(QLatin1Char('\r'));
@@ -46,7 +44,7 @@ void fillPopupItemTexts(PageSettings& settings)
 int writeToStandardOutput(const FilmList& films, const Options& options, const QString& package,
                           RunSummary& summary)
 {
-    if (standardOutputClosed) {
+    if (options.standardOutputClosed) {
         printError(
             ToolLanguage::text("cannot write to standard output: standard output is closed",
                                "impossible d'écrire sur la sortie standard : la sortie standard est fermée"));
@@ -95,7 +93,7 @@ int publish(const FilmList& films, const Options& options, const QString& packag
 }
 
 // The tool's work, from the command line to the exit status (StoppedBySignal included).
-int run(int argc, char* argv[])
+int run(int argc, char* argv[], bool standardOutputClosed)
 {
     QElapsedTimer clock;
     clock.start();
@@ -116,6 +114,7 @@ int run(int argc, char* argv[])
         return code;
     if (!options.information.isEmpty())
         return WriteInformation(options.information, standardOutputClosed);
+    options.standardOutputClosed = standardOutputClosed;
     QString gallery;
     if (const int code = readGalleryOption(parser, &gallery); code >= 0)
         return code;
@@ -197,7 +196,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    standardOutputClosed = guardStandardStreams();
+    const bool standardOutputClosed = guardStandardStreams();
     // Over a file-size limit a write then fails with "File too large", which is reported and
     // cleaned up, instead of the signal ending the tool halfway with its staged files left.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -206,7 +205,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(FILMSTASH_VERSION));
     int code = OutputUnwritable;
     try {
-        code = run(argc, argv);
+        code = run(argc, argv, standardOutputClosed);
     } catch (const std::bad_alloc&) {
         // Everything staged was removed as the work unwound; nothing older was touched.
         printError(ToolLanguage::text("out of memory; nothing was published",

@@ -3,8 +3,8 @@
 // below twice the largest form), scaled with a Lanczos filter to each form's size, and written
 // as JPEG and, where Qt has a WebP writer, as WebP.
 
+#include "gallery/GalleryThumbEncode.h"
 #include "gallery/GalleryResample.h"
-#include "gallery/GalleryThumbnails.h"
 
 #include "core/export/SvgCover.h"
 
@@ -17,13 +17,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
 namespace
 {
 
-bool fail(QString* error, const QString& path, const QString& reason)
+bool encodingFailed(QString* error, const QString& path, const QString& reason)
 {
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, reason);
@@ -95,7 +96,7 @@ bool checkDrawing(QIODevice* cover, const QString& shownAs, QString* error)
     QString why;
     const bool inert = IsInertDrawing(cover->readAll(), &why);
     cover->seek(start);
-    return inert || fail(error, shownAs, why);
+    return inert || encodingFailed(error, shownAs, why);
 }
 
 // The size to decode a JPEG at: libjpeg scales by eighths while it decodes, skipping most of the
@@ -121,7 +122,7 @@ QByteArray encoded(const QImage& image, const char* format, int quality, const Q
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     if (!writer.write(image)) {
-        fail(error, shownAs, writer.errorString());
+        encodingFailed(error, shownAs, writer.errorString());
         return QByteArray();
     }
     return bytes;
@@ -144,11 +145,11 @@ QImage decoded(QImageReader& reader, const QSize& stored, const QSize& storedTar
         damage = warnings.first();
     }
     if (image.isNull()) {
-        fail(error, shownAs, reader.errorString());
+        encodingFailed(error, shownAs, reader.errorString());
         return QImage();
     }
     if (!damage.isEmpty()) {
-        fail(error, shownAs, QStringLiteral("the picture is damaged (%1)").arg(damage));
+        encodingFailed(error, shownAs, QStringLiteral("the picture is damaged (%1)").arg(damage));
         return QImage();
     }
     return image;
@@ -161,13 +162,35 @@ bool drawingAllowed(QImageReader& reader, QIODevice* cover, const QString& shown
     if (!isDrawing(reader.format()))
         return true;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return fail(error, shownAs,
-                    QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
-                        .arg(QString::fromLatin1(reader.format().toUpper())));
+        return encodingFailed(error, shownAs,
+                              QStringLiteral("a drawing (%1) is only made into a thumbnail by the window")
+                                  .arg(QString::fromLatin1(reader.format().toUpper())));
     return checkDrawing(cover, shownAs, error);
 }
 
 } // namespace
+
+QSize GalleryDoubleThumbSize(const QSize& cover)
+{
+    const QSize single = GalleryThumbSize(cover);
+    const QSize twice = 2 * single;
+    if (single.isEmpty() || cover.width() < twice.width() || cover.height() < twice.height())
+        return QSize();
+    return twice;
+}
+
+QSize GalleryThumbSize(const QSize& cover)
+{
+    if (cover.isEmpty())
+        return QSize();
+    if (cover.width() <= GalleryThumbMaxWidth && cover.height() <= GalleryThumbMaxHeight)
+        return cover;
+    const double scale = std::min(double(GalleryThumbMaxWidth) / cover.width(),
+                                  double(GalleryThumbMaxHeight) / cover.height());
+    const int width = std::clamp(int(std::lround(cover.width() * scale)), 1, GalleryThumbMaxWidth);
+    const int height = std::clamp(int(std::lround(cover.height() * scale)), 1, GalleryThumbMaxHeight);
+    return QSize(width, height);
+}
 
 int EncodedThumb::forms() const
 {
@@ -198,15 +221,16 @@ EncodedThumb EncodeThumbnailForms(QIODevice* cover, const QString& shownAs, QStr
         return {};
     const QSize stored = reader.size();
     if (!stored.isValid()) {
-        fail(error, shownAs, reader.errorString());
+        encodingFailed(error, shownAs, reader.errorString());
         return {};
     }
     if (qint64(stored.width()) * stored.height() > GalleryLargestCoverPixels) {
-        fail(error, shownAs,
-             QStringLiteral("the picture has %1 × %2 pixels, more than the %3 million a cover may have")
-                 .arg(stored.width())
-                 .arg(stored.height())
-                 .arg(GalleryLargestCoverPixels / 1000000));
+        encodingFailed(
+            error, shownAs,
+            QStringLiteral("the picture has %1 × %2 pixels, more than the %3 million a cover may have")
+                .arg(stored.width())
+                .arg(stored.height())
+                .arg(GalleryLargestCoverPixels / 1000000));
         return {};
     }
     // The decoder scales the picture as it is stored; turning it upright comes after.
@@ -248,7 +272,7 @@ QByteArray EncodeThumbnail(const QString& source, QSize* size, QString* error)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, source, file.errorString());
+        encodingFailed(error, source, file.errorString());
         return QByteArray();
     }
     return EncodeThumbnail(&file, source, size, error);

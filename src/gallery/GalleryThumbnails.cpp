@@ -25,7 +25,7 @@
 namespace
 {
 
-bool fail(QString* error, const QString& path, const QString& reason)
+bool thumbnailFailed(QString* error, const QString& path, const QString& reason)
 {
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, reason);
@@ -41,7 +41,7 @@ bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* er
     if (fd < 0 && errno == EEXIST)
         return true;
     if (fd < 0)
-        return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+        return thumbnailFailed(error, path, QString::fromLocal8Bit(std::strerror(errno)));
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     int errorNumber = 0;
@@ -61,29 +61,7 @@ bool WriteNewThumbFile(const QString& path, const QByteArray& bytes, QString* er
     if (errorNumber == 0)
         return true;
     ::unlink(name.constData());
-    return fail(error, path, QString::fromLocal8Bit(std::strerror(errorNumber)));
-}
-
-QSize GalleryDoubleThumbSize(const QSize& cover)
-{
-    const QSize single = GalleryThumbSize(cover);
-    const QSize twice = 2 * single;
-    if (single.isEmpty() || cover.width() < twice.width() || cover.height() < twice.height())
-        return QSize();
-    return twice;
-}
-
-QSize GalleryThumbSize(const QSize& cover)
-{
-    if (cover.isEmpty())
-        return QSize();
-    if (cover.width() <= GalleryThumbMaxWidth && cover.height() <= GalleryThumbMaxHeight)
-        return cover;
-    const double scale = std::min(double(GalleryThumbMaxWidth) / cover.width(),
-                                  double(GalleryThumbMaxHeight) / cover.height());
-    const int width = std::clamp(int(std::lround(cover.width() * scale)), 1, GalleryThumbMaxWidth);
-    const int height = std::clamp(int(std::lround(cover.height() * scale)), 1, GalleryThumbMaxHeight);
-    return QSize(width, height);
+    return thumbnailFailed(error, path, QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
 QString GalleryThumbNameFor(const std::vector<QByteArray>& formBytes)
@@ -148,7 +126,7 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
         struct stat after;
         const int fd = OpenCoverBelow(job.coversFolder, job.cover, &before);
         if (fd < 0) {
-            fail(&outcome.error, job.source(), QString::fromLocal8Bit(std::strerror(errno)));
+            thumbnailFailed(&outcome.error, job.source(), QString::fromLocal8Bit(std::strerror(errno)));
             return outcome;
         }
         QFile file;
@@ -162,9 +140,9 @@ ThumbOutcome MakeThumbnail(const ThumbJob& job)
             break;
         }
         if (read == ReadsOfAChangingCover) {
-            fail(&outcome.error, job.source(),
-                 QStringLiteral("the file changed each of the %1 times it was read")
-                     .arg(ReadsOfAChangingCover));
+            thumbnailFailed(&outcome.error, job.source(),
+                            QStringLiteral("the file changed each of the %1 times it was read")
+                                .arg(ReadsOfAChangingCover));
             return outcome;
         }
     }

@@ -21,7 +21,7 @@ inline MainWindow* startWindowForFlows()
                    "Nom Titre Page :@: Mes films\n"))
         return nullptr;
     testApp().StartUp();
-    return testApp().window();
+    return testApp().mainWindow();
 }
 
 // Chooses the package with the open button and waits for the end of the import, its message

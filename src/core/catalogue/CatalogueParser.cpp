@@ -151,9 +151,9 @@ qsizetype MatchingDictClose(QByteArrayView text, qsizetype start, DictMatches* k
     // of the rest of the text, since the records that follow lie inside it.
     if (known) {
         for (const auto& [from, to] : closedInside)
-            known->insert(from, to);
+            known->record(from, to);
         for (qsizetype unclosed : open)
-            known->insert(unclosed, unclosed);
+            known->record(unclosed, unclosed);
     }
     return start;
 }

@@ -30,7 +30,7 @@ qsizetype FindMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 class DictMatches
 {
 public:
-    void insert(qsizetype start, qsizetype end) { m_matches.emplace_back(start, end), m_sorted = false; }
+    void record(qsizetype start, qsizetype end) { m_matches.emplace_back(start, end), m_sorted = false; }
     // The end recorded for the "<dict>" at start, or -1 when none is.
     qsizetype endOf(qsizetype start);
 

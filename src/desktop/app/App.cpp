@@ -91,7 +91,7 @@ void App::StartUp(const QString& catalogue)
         QTimer::singleShot(0, this, [this, catalogue] {
             // The window may have closed at its start (no place for its settings).
             if (m_window && !m_state.quitting())
-                m_window->openCatalogue(FileItem(StartArguments::packageFor(localPath(catalogue))));
+                m_window->readCatalogue(FileItem(StartArguments::packageFor(localPath(catalogue))));
         });
 }
 
@@ -120,7 +120,7 @@ void App::openFromOutside(const QString& catalogue)
     m_window->showNormal();
     m_window->raise();
     m_window->activateWindow();
-    if (!catalogue.isEmpty() && !m_window->openCatalogue(FileItem(catalogue)))
+    if (!catalogue.isEmpty() && !m_window->readCatalogue(FileItem(catalogue)))
         QApplication::beep(); // busy: the run under way goes on
 }
 
@@ -136,7 +136,7 @@ void App::fillRecentMenu(QMenu* menu)
             QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace(QLatin1Char('&'), QStringLiteral("&&"))));
         connect(item, &QAction::triggered, this, [this, catalogue] {
             if (m_window)
-                m_window->openCatalogue(catalogue);
+                m_window->readCatalogue(catalogue);
         });
     }
     if (recent.isEmpty())
@@ -153,7 +153,7 @@ void App::quitOnSignal()
     quit();
 }
 
-MainWindow* App::window() const
+MainWindow* App::mainWindow() const
 {
     return m_window;
 }

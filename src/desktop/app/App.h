@@ -35,7 +35,7 @@ public:
 
     ProgramState& programState() { return m_state; }
     // The window, none before the start and once it has gone.
-    MainWindow* window() const;
+    MainWindow* mainWindow() const;
     QMenuBar* menus() const { return m_menuBar; }
 
     // The menu commands that are the application's. A handler that answers false leaves the

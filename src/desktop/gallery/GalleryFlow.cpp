@@ -3,6 +3,7 @@
 
 #include "core/catalogue/CatalogueText.h"
 #include "core/common/Localisation.h"
+#include "gallery/GalleryStaleFiles.h"
 
 #include "desktop/dialogs/DesktopServices.h"
 #include "desktop/dialogs/Dialogs.h"
@@ -83,10 +84,8 @@ void GalleryFlow::publish()
 
 QString GalleryFlow::folderDialogTitle(const QString& folder)
 {
-    // A publication leaves its list of thumbnails behind: the mark of a gallery of ours.
-    const QString manifest =
-        QDir(folder).filePath(GalleryThumbsFolderName + QLatin1Char('/') + GalleryManifestName);
-    return QFileInfo(manifest).isFile()
+    // The page's script, named after its content, is the mark of a gallery of ours.
+    return HoldsGalleryScript(folder)
                ? tr("Dossier de la galerie : la galerie qu'il contient sera mise à jour")
                : tr("Dossier de la galerie : une nouvelle galerie y sera publiée");
 }

@@ -34,7 +34,7 @@ HelpPage::HelpPage(QWidget* window, const Dialogs& dialogs) : QObject(window), m
     action->setShortcut(QKeySequence::HelpContents);
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
-    connect(action, &QAction::triggered, this, &HelpPage::open);
+    connect(action, &QAction::triggered, this, &HelpPage::showPage);
 }
 
 QString HelpPage::location()
@@ -46,7 +46,7 @@ QString HelpPage::location()
     return QString();
 }
 
-void HelpPage::open() const
+void HelpPage::showPage() const
 {
     const QString page = location();
     if (page.isEmpty()) {

@@ -22,7 +22,7 @@ public:
     static QString location();
 
     // Opens the page, or says where it was looked for.
-    void open() const;
+    void showPage() const;
 
 private:
     const Dialogs& m_dialogs;

@@ -10,8 +10,6 @@
 #include "desktop/dialogs/Dialogs.h"
 #include "desktop/dialogs/ProgramState.h"
 
-#include "desktop/window/MainWindow.h"
-
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -19,8 +17,9 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
-CatalogueDrop::CatalogueDrop(MainWindow& window, const Dialogs& dialogs)
+CatalogueDrop::CatalogueDrop(QWidget& window, const Dialogs& dialogs)
     : QObject(&window), m_window(window), m_dialogs(dialogs)
 {
     window.setAcceptDrops(true);
@@ -93,12 +92,12 @@ bool CatalogueDrop::eventFilter(QObject* watched, QEvent* event)
         // The drag's source waits for the drop to end: the reading, or the refusal, comes once
         // it has.
         QMetaObject::invokeMethod(
-            &m_window,
+            this,
             [this, package, files] {
                 if (package.isEmpty())
                     refuse(files);
                 else
-                    m_window.openCatalogue(FileItem(package));
+                    emit catalogueDropped(FileItem(package));
             },
             Qt::QueuedConnection);
         return true;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/common/FileItem.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class Dialogs;
 class QMimeData;
-
-class MainWindow;
+class QWidget;
 
 // Reading a catalogue dropped onto the window: a package "Filmstash.fsdb", or the "DVD.plist"
 // inside one, dragged from the file manager. Files dropped anywhere on the window, its text
@@ -21,12 +22,16 @@ class CatalogueDrop : public QObject
 
 public:
     // Watches the window and every control of it that takes drops.
-    CatalogueDrop(MainWindow& window, const Dialogs& dialogs);
+    CatalogueDrop(QWidget& window, const Dialogs& dialogs);
 
     // The package a drag carries, or an empty text when it carries none (or more than one file).
     static QString packageOf(const QMimeData* data);
     // The local files a drag carries; none for text or web addresses.
     static QStringList filesOf(const QMimeData* data);
+
+signals:
+    // A catalogue was dropped, once the drop has ended.
+    void catalogueDropped(const FileItem& package);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +39,6 @@ protected:
 private:
     void refuse(const QStringList& files) const;
 
-    MainWindow& m_window;
+    QWidget& m_window;
     const Dialogs& m_dialogs;
 };

@@ -34,19 +34,6 @@
 #include <functional>
 #include <utility>
 
-namespace
-{
-
-// The popup's label is made last, once the letters the other controls underline are known.
-WindowControls withPageLabel(WindowControls controls, QWidget* content)
-{
-    controls.pageLabel = createPageChoiceLabel(controls.pagePopup);
-    controls.pageLabel->setParent(content);
-    return controls;
-}
-
-} // namespace
-
 MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     : QMainWindow(parent), m_dialogs(state), m_content(new QWidget(this)),
       m_controls(withPageLabel(createWindowControls(m_content), m_content))
@@ -60,7 +47,8 @@ MainWindow::MainWindow(ProgramState& state, QMenuBar* menuBar, QWidget* parent)
     ControlSetup::configureFooterLabels(m_controls);
     KeyboardAccess::apply(m_controls);
     describeForScreenReaders(m_controls);
-    new CatalogueDrop(*this, m_dialogs);
+    auto* drop = new CatalogueDrop(*this, m_dialogs);
+    connect(drop, &CatalogueDrop::catalogueDropped, this, &MainWindow::readCatalogue);
     WindowLook::applyTextColours(m_controls);
     WindowLayout::arrange(m_content, m_controls);
     createParts();
@@ -128,7 +116,7 @@ void MainWindow::connectMenuCommands()
     }
 }
 
-bool MainWindow::openCatalogue(const FileItem& package)
+bool MainWindow::readCatalogue(const FileItem& package)
 {
     return m_import->openCatalogue(package);
 }

@@ -41,7 +41,7 @@ public:
 
     // Reads the catalogue of that package as the open button would once it is chosen; false,
     // and nothing done, while the window is busy.
-    bool openCatalogue(const FileItem& package);
+    bool readCatalogue(const FileItem& package);
 
     // Whether the gallery can be published: a catalogue has been read.
     bool galleryAvailable() const;

@@ -37,3 +37,10 @@ QLabel* createPageChoiceLabel(QComboBox* popup)
     popup->setAccessibleName(name.trimmed());
     return label;
 }
+
+WindowControls withPageLabel(WindowControls controls, QWidget* content)
+{
+    controls.pageLabel = createPageChoiceLabel(controls.pagePopup);
+    controls.pageLabel->setParent(content);
+    return controls;
+}
