@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
+#include "OpenedWindow.h"
 #include "ScriptedDialogHost.h"
 #include "core/pages/PageSettings.h"
 #include "desktop/window/BuildDescription.h"
@@ -37,36 +38,13 @@ private slots:
     void buildDescriptionNamesPlatformAndCompiler();
     void startsWithFocusInTitle();
     void coloursFollowDesktopPalette();
-
-private:
-    static std::unique_ptr<MainWindow> openedWindow();
-    static QWidget* control(MainWindow& window, const QString& name);
 };
-
-std::unique_ptr<MainWindow> TestWindow::openedWindow()
-{
-    ScriptedDialogHost host;
-    auto window = std::make_unique<MainWindow>(testApp().programState());
-    window->Open();
-    if (!host.events.isEmpty())
-        QTest::qFail(
-            qPrintable(QStringLiteral("the window's Open put up ") + host.events.join(QStringLiteral(", "))),
-            __FILE__, __LINE__);
-    return window;
-}
-
-QWidget* TestWindow::control(MainWindow& window, const QString& name)
-{
-    return window.centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-}
 
 void TestWindow::initTestCase()
 {
     // An existing preferences file, empty: the window opens as on any later start, without the
     // first-run notes.
-    QVERIFY(QDir().mkpath(testConfigFolder()));
-    QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
-    QVERIFY(prefs.open(QIODevice::WriteOnly));
+    QVERIFY(createEmptyPreferencesFile());
 }
 
 void TestWindow::missingLogoLeavesCanvasEmpty()
@@ -74,12 +52,12 @@ void TestWindow::missingLogoLeavesCanvasEmpty()
     Q_CLEANUP_RESOURCE(images);
     QVERIFY(Cinetrove().isNull());
     {
-        const auto window = openedWindow();
+        const auto window = openedMainWindow();
         QVERIFY(window->isVisible());
         QVERIFY(controlsOf(window).CanCinetrove->backdrop().isNull());
     }
     Q_INIT_RESOURCE(images);
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     QCOMPARE(controlsOf(window).CanCinetrove->backdrop().size(), QSize(32, 32));
 }
 
@@ -120,7 +98,7 @@ void TestWindow::creationOrderAndInvisibleControls()
 
 void TestWindow::textsAndSettings()
 {
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("FilmstashHTML"));
     QCOMPARE(controlsOf(window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
     QCOMPARE(controlsOf(window).PushBtnSauv->text(), QStringLiteral("&Enregistrer sous…"));
@@ -175,7 +153,7 @@ void TestWindow::textsAndSettings()
 
 void TestWindow::focusOrder()
 {
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     controlsOf(window).TextFieldTitre->setFocus();
@@ -209,7 +187,7 @@ FILMSTASH_APP_TEST_MAIN(TestWindow)
 // Typing right after the start goes to the page title, not to the read-only catalogue field.
 void TestWindow::startsWithFocusInTitle()
 {
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCOMPARE(QApplication::focusWidget(), controlsOf(window).TextFieldTitre);
 }
@@ -243,7 +221,7 @@ int lightness(const QColor& colour)
 void TestWindow::coloursFollowDesktopPalette()
 {
     const QPalette light = QApplication::palette();
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     QApplication::setPalette(darkPalette());
     QCoreApplication::processEvents();
     const auto check = [&window](const char* when) {
@@ -274,7 +252,7 @@ void TestWindow::coloursFollowDesktopPalette()
         }
     };
     check("after the change");
-    const auto later = openedWindow();
+    const auto later = openedMainWindow();
     QCOMPARE(controlsOf(later).LabelRech->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
     QApplication::setPalette(light);
     QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestMain.h"
+#include "OpenedWindow.h"
 #include "ScriptedDialogHost.h"
 #include "desktop/window/FieldAlignment.h"
 #include "desktop/window/MainWindow.h"
@@ -40,10 +41,6 @@ private slots:
     void textsFitAtDesktopFontSizes();
     void controlsGrowWithFontAndStyle_data();
     void controlsGrowWithFontAndStyle();
-
-private:
-    static std::unique_ptr<MainWindow> openedWindow();
-    static QWidget* control(MainWindow& window, const QString& name);
 };
 
 namespace
@@ -71,29 +68,10 @@ QString placeFault(const QWidget* control, const QRect& expected)
 
 } // namespace
 
-std::unique_ptr<MainWindow> TestWindowLayout::openedWindow()
-{
-    ScriptedDialogHost host;
-    auto window = std::make_unique<MainWindow>(testApp().programState());
-    window->Open();
-    if (!host.events.isEmpty())
-        QTest::qFail(
-            qPrintable(QStringLiteral("the window's Open put up ") + host.events.join(QStringLiteral(", "))),
-            __FILE__, __LINE__);
-    return window;
-}
-
-QWidget* TestWindowLayout::control(MainWindow& window, const QString& name)
-{
-    return window.centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-}
-
 void TestWindowLayout::initTestCase()
 {
     // An existing preferences file, empty: the window opens without the first-run notes.
-    QVERIFY(QDir().mkpath(testConfigFolder()));
-    QFile prefs(testConfigFolder() + QStringLiteral("/FilmstashHTML Prefs.txt"));
-    QVERIFY(prefs.open(QIODevice::WriteOnly));
+    QVERIFY(createEmptyPreferencesFile());
 }
 
 // Until the start touches the layout up, the text fields sit at their design tops.
@@ -140,8 +118,8 @@ void TestWindowLayout::controls()
     QFETCH(QRect, opened);
     QFETCH(QRect, resized);
 
-    const auto window = openedWindow();
-    QWidget* widget = control(*window, name);
+    const auto window = openedMainWindow();
+    QWidget* widget = windowControl(*window, name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
     QCOMPARE(window->centralWidget()->size(), MainWindow::DesignSize);
@@ -154,7 +132,7 @@ void TestWindowLayout::controls()
 
 void TestWindowLayout::sizeLimits()
 {
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     window->resize(100, 100);
     QTRY_COMPARE(window->centralWidget()->size(), QSize(600, 300));
     QTRY_COMPARE(placeFault(controlsOf(window).TextAreaResult, QRect(20, 212, 560, 68)), QString());
@@ -196,7 +174,7 @@ void TestWindowLayout::textsFitAtDesktopFontSizes()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(points);
     QApplication::setFont(font);
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     window->show();
 
     for (QLabel* label : {controlsOf(window).LabelInfo, controlsOf(window).LabelTitre,
@@ -323,7 +301,7 @@ void TestWindowLayout::controlsGrowWithFontAndStyle()
         QApplication::setStyle(QStyleFactory::create(desktopStyle));
         QApplication::setFont(desktopFont);
     });
-    const auto window = openedWindow();
+    const auto window = openedMainWindow();
     QCOMPARE(growthFault(window->centralWidget()), QString());
 
     if (points > 0) {
@@ -339,7 +317,7 @@ void TestWindowLayout::controlsGrowWithFontAndStyle()
     if (points > 0)
         QVERIFY(controlsOf(window).TextFieldTitre->height() > 22);
 
-    const auto later = openedWindow();
+    const auto later = openedMainWindow();
     QCOMPARE(growthFault(later->centralWidget()), QString());
 }
 
