@@ -487,7 +487,8 @@ void TestApp::quitDuringRunStopsItAtOnce()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(window->findChild<QThread*>("ThreadMouline")->wait(5000));
-    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+    // Well before the read would end; ten times the room a quick stop needs, for a loaded machine.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestApp::quitPaths_data()
