@@ -21,20 +21,11 @@ Run runUnder(const QByteArray& locale, QStringList arguments, const Fixture& f)
         else if (argument == "FILE/site" || argument == "OUT")
             argument = f.dir.filePath(argument);
     }
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LANGUAGE");
     environment.remove("LANG");
     environment.insert("LC_ALL", QString::fromLatin1(locale));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runTool(arguments, {}, environment);
 }
 
 } // namespace

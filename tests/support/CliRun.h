@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 // Running filmstashhtml-export as a separate process on a small catalogue, and looking at the
 // folder it published: shared by the tool's test programs.
 
@@ -31,11 +33,15 @@ struct Run {
 // What the child process does before it starts the tool.
 using ChildSetup = std::function<void()>;
 
-inline Run runTool(const QStringList& arguments, const ChildSetup& setup = {})
+// With environment, the tool runs in that environment instead of the test's.
+inline Run runTool(const QStringList& arguments, const ChildSetup& setup = {},
+                   const std::optional<QProcessEnvironment>& environment = std::nullopt)
 {
     QProcess process;
     if (setup)
         process.setChildProcessModifier(setup);
+    if (environment)
+        process.setProcessEnvironment(*environment);
     process.start(QStringLiteral(FILMSTASH_EXPORT_TOOL), arguments);
     Run run;
     if (!process.waitForFinished(60000))
