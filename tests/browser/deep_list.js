@@ -35,7 +35,15 @@ async function pressEnd(page) {
 	await page.keyboard.press("End");
 	await page.waitForFunction((n) => [...document.querySelectorAll("#films [data-film]")].some((card) =>
 		Number(card.getAttribute("aria-posinset")) === n && card.getBoundingClientRect().bottom <= window.innerHeight),
-	{ timeout: 10000 }, films);
+	{ timeout: 10000 }, films).catch(async (error) => {
+		// Where the page stood, for the log: the scroll, the focus, and the last cards made.
+		error.message += " " + JSON.stringify(await page.evaluate(() => ({ scrollY: window.scrollY,
+			scrollHeight: document.documentElement.scrollHeight, innerHeight: window.innerHeight,
+			focus: document.activeElement.tagName + "#" + document.activeElement.id, hash: location.hash,
+			lastCards: [...document.querySelectorAll("#films [data-film]")].slice(-4).map((c) =>
+				c.getAttribute("aria-posinset") + "@" + Math.round(c.getBoundingClientRect().top)) })));
+		throw error;
+	});
 	return onScreen(page);
 }
 
@@ -78,7 +86,10 @@ async function deepList(h) {
 			await page.waitForSelector("#detail[open]");
 			assert.equal(await page.$eval("#detail-title", (t) => t.textContent), middle.title);
 			await page.keyboard.press("Escape");
-			await page.waitForFunction(() => !document.getElementById("detail").open);
+			// Closing goes back to the list's own entry of the history: the browser restores that
+			// entry's scroll position when the address has changed, so the scroll below waits for it.
+			await page.waitForFunction(() => !document.getElementById("detail").open && !location.hash.includes("film="));
+			await settle(page);
 			assert.deepEqual(await focusedCard(page), { at: middle.at, title: middle.title, visible: true, held: false });
 			// Scrolled far away, the focused card stays, and Tab goes on from it, not from the top.
 			await page.evaluate(() => window.scrollTo(0, 0));

@@ -137,7 +137,11 @@ async function titlesAlong(page, count) {
 			requestAnimationFrame(() => requestAnimationFrame(resolve));
 		}));
 	}
-	await page.evaluate(() => window.scrollTo(0, 0));
+	// Back at the top, once the cards of the top are made again.
+	await page.evaluate(() => new Promise((resolve) => {
+		window.scrollTo(0, 0);
+		requestAnimationFrame(() => requestAnimationFrame(resolve));
+	}));
 	return [...titles.values()];
 }
 
@@ -283,6 +287,7 @@ async function main() {
 					"Tom & Jerry &amp; Cie"]) {
 					assert.ok(titles.includes(title), "title shown as text: " + title);
 				}
+				await scrollToCard(page, "[data-film=\"13\"] .meta");
 				const meta = await page.$eval("[data-film=\"13\"] .meta", (m) => m.textContent);
 				assert.equal(meta, "<i onclick=\"window.__pwned = 7\">DVD</i> · \"><svg onload=\"window.__pwned = 8\">\u00a0min");
 				await page.evaluate(() => window.scrollTo(0, 0));
