@@ -86,6 +86,10 @@ gallery_state() {
                    grep -o '[0-9a-f]\{12\}\(-2x\)\?\.\(jpg\|webp\)' | sort -u); do
     [ -f "$site/thumbs/$picture" ] || broken=$((broken + 1))
   done
+  # Every script the page names, in whatever run it was written, must be beside it.
+  for script in $(grep -o '<script src="[^"]*"' "$site/index.html" 2>/dev/null | cut -d'"' -f2); do
+    [ -f "$site/$script" ] || broken=$((broken + 1))
+  done
   local hidden
   hidden=$(cd "$site" && ls -A | grep '^\.' | grep -v '^\.filmstash-export\.lock$' | sed 's/-[0-9a-f]\{8\}//' | sort | tr '\n' ' ')
   echo "thumbs=$thumbs page=$page broken=$broken hidden=[${hidden% }]"

@@ -644,8 +644,9 @@ void TestGallery::namesFollowTheContent()
     };
     QVERIFY(withPrefix(secondFiles, QStringLiteral("films-1\\.")) !=
             withPrefix(firstFiles, QStringLiteral("films-1\\.")));
-    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery\\.")),
-             withPrefix(firstFiles, QStringLiteral("gallery\\.")));
+    QCOMPARE(withPrefix(firstFiles, QStringLiteral("gallery-[a-z]+\\.[0-9a-f]{12}\\.js$")).size(), 5);
+    QCOMPARE(withPrefix(secondFiles, QStringLiteral("gallery-")),
+             withPrefix(firstFiles, QStringLiteral("gallery-")));
     for (const QString& name : secondFiles)
         QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
 

@@ -217,7 +217,9 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
                                  : QStringLiteral("(%1 files %2)").arg(found.size()).arg(prefix);
     };
     publish(61);
-    const QStringList twinned = {"index.html", named("gallery"), named("films-1")};
+    const QStringList twinned = {"index.html",           named("films-1"),      named("gallery-data"),
+                                 named("gallery-cards"), named("gallery-list"), named("gallery-detail"),
+                                 named("gallery-start")};
     for (const QString& name : twinned) {
         for (const QString& suffix :
              GalleryBrotliAvailable() ? QStringList{".gz", ".br"} : QStringList{".gz"}) {
@@ -231,12 +233,21 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     QVERIFY(gz.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
     QCOMPARE(gunzipped(gz.readAll()), html.readAll());
 
-    const QStringList older = {"films-7.js",         "films-7.js.gz",           "films.js",
-                               "gallery.css",        "gallery.css.br",          "gallery.js",
-                               "films-1.js",         "films-2.0123456789ab.js", "gallery.0123456789ab.js.gz",
-                               twinned.at(2) + ".br"};
-    const QStringList others = {"notes.txt", "films-7.json", "index.html.orig", "gallery.0123456789.js",
-                                "films-1.0123456789ab.json"};
+    const QStringList older = {"films-7.js",
+                               "films-7.js.gz",
+                               "films.js",
+                               "gallery.css",
+                               "gallery.css.br",
+                               "gallery.js",
+                               "films-1.js",
+                               "films-2.0123456789ab.js",
+                               "gallery.0123456789ab.js.gz",
+                               "gallery-list.0123456789ab.js",
+                               "gallery-start.js.gz",
+                               twinned.at(1) + ".br"};
+    const QStringList others = {"notes.txt",        "films-7.json",
+                                "index.html.orig",  "gallery.0123456789.js",
+                                "gallery-extra.js", "films-1.0123456789ab.json"};
     for (const QString& name : older + others) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
@@ -246,7 +257,7 @@ void TestGalleryData::publishedWithTwinsAndNoStaleFiles()
     publish(3); // its data file is under 1 KB: no twin
     const QString piece = named("films-1");
     QVERIFY2(has(piece), qPrintable(piece));
-    for (const QString& name : older + QStringList{twinned.at(2), piece + ".gz", piece + ".br"})
+    for (const QString& name : older + QStringList{twinned.at(1), piece + ".gz", piece + ".br"})
         QVERIFY2(!has(name), qPrintable(name));
     for (const QString& name : others + QStringList{"films-8.js"})
         QVERIFY2(QFileInfo(QDir(folder).filePath(name)).exists() ||

@@ -216,7 +216,7 @@ void TestGalleryPage::hostileValues()
 
     const QString index = QString::fromUtf8(fileBytes(files, QStringLiteral("index.html")));
     const QString page = index.mid(index.indexOf(QStringLiteral("<!DOCTYPE html>"))); // past the licence line
-    QCOMPARE(page.count(QStringLiteral("<script")), 2);
+    QCOMPARE(page.count(QStringLiteral("<script")), 6); // the setup block and the five scripts
     QCOMPARE(page.count(QStringLiteral("<li")), 1);
     QVERIFY(!page.contains(QStringLiteral("<img")));
     QVERIFY(!page.contains(QStringLiteral("<b>")));
@@ -352,7 +352,7 @@ void TestGalleryPage::pageWords()
 void TestGalleryPage::nothingFetchedFromOutside()
 {
     const auto files = GalleryPageFiles(filmList({{"A"}}), {{"thumbs/a.jpg", 4, 4}}, gallerySettings());
-    QCOMPARE(files.size(), size_t(3));
+    QCOMPARE(files.size(), size_t(7)); // the page, its five scripts and one data file
     for (const GalleryFile& f : files) {
         const QByteArray bytes = QByteArray(f.bytes).replace("https://example.org/s?q=", "");
         QVERIFY2(!bytes.contains("://") && !bytes.contains("//www") && !bytes.contains("@import"),

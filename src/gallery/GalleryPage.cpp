@@ -28,6 +28,17 @@ QByteArray resource(const QString& name)
     return file.readAll();
 }
 
+// The page's scripts, in the order the page runs them, each with its template's placeholder.
+struct PageScript {
+    const char* placeholder;
+    const char* file;
+};
+constexpr PageScript PageScripts[] = {
+    {"scriptData", "gallery-data.js"},   {"scriptCards", "gallery-cards.js"},
+    {"scriptList", "gallery-list.js"},   {"scriptDetail", "gallery-detail.js"},
+    {"scriptStart", "gallery-start.js"},
+};
+
 QString utf8(const char* text)
 {
     return QString::fromUtf8(text);
@@ -156,7 +167,8 @@ QString filled(const QString& page, const std::vector<std::pair<const char*, QSt
 }
 
 QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray& setup,
-                     const QString& scriptName, const GallerySettings& settings, const GalleryWords& words)
+                     const std::vector<GalleryFile>& scripts, const GallerySettings& settings,
+                     const GalleryWords& words)
 {
     const qint64 count = qint64(entries.size());
     const QString countText =
@@ -169,12 +181,11 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
     const QByteArray style = resource(QStringLiteral("gallery.css"));
     const QByteArray styleHash = QCryptographicHash::hash(style, QCryptographicHash::Sha256).toBase64();
     const auto e = [](const char* text) { return GalleryHtmlEscaped(QString::fromUtf8(text)); };
-    const std::vector<std::pair<const char*, QString>> values = {
+    std::vector<std::pair<const char*, QString>> values = {
         {"lang", e(words.lang)},
         {"styleHash", QString::fromLatin1(styleHash)},
         {"style", QString::fromUtf8(style)},
         {"setup", QString::fromLatin1(setup)},
-        {"script", GalleryHtmlEscaped(GalleryPathLink(scriptName))},
         {"title", GalleryHtmlEscaped(GalleryPlainText(settings.page.title))},
         {"count", GalleryHtmlEscaped(countText)},
         {"searchLabel", e(words.searchLabel)},
@@ -193,6 +204,8 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
         {"noScript", noScriptText(count, settings, words)},
         {"cards", cards},
     };
+    for (size_t i = 0; i < scripts.size(); ++i)
+        values.emplace_back(PageScripts[i].placeholder, GalleryHtmlEscaped(GalleryPathLink(scripts[i].name)));
     return filled(QString::fromUtf8(resource(QStringLiteral("index.html"))), values).toUtf8();
 }
 
@@ -214,12 +227,17 @@ std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vect
     for (const GalleryFile& piece : pieces)
         pieceNames << piece.name;
     const QByteArray setup = GallerySetupJson(settings, words, qint64(entries.size()), pieceNames);
-    const QByteArray script = resource(QStringLiteral("gallery.js"));
-    const QString scriptName = GalleryHashedName(QStringLiteral("gallery.js"), script);
+    std::vector<GalleryFile> scripts;
+    for (const PageScript& script : PageScripts) {
+        const QString file = QString::fromLatin1(script.file);
+        const QByteArray bytes = resource(file);
+        scripts.push_back({GalleryHashedName(file, bytes), bytes});
+    }
 
     std::vector<GalleryFile> files;
-    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, scriptName, settings, words)});
-    files.push_back({scriptName, script});
+    files.push_back({QStringLiteral("index.html"), indexPage(entries, setup, scripts, settings, words)});
+    for (GalleryFile& script : scripts)
+        files.push_back(std::move(script));
     for (GalleryFile& piece : pieces)
         files.push_back(std::move(piece));
     return files;

@@ -40,7 +40,8 @@ struct GalleryFile {
     QByteArray bytes;
 };
 
-// The files of the page (the thumbnails excepted): index.html, gallery.js and the data files
+// The files of the page (the thumbnails excepted): index.html, its scripts (gallery-data.js,
+// gallery-cards.js, gallery-list.js, gallery-detail.js, gallery-start.js) and the data files
 // films-1.js, films-2.js, …; thumbs[i] belongs to films[i] and thumbs has as many entries as
 // films.
 std::vector<GalleryFile> GalleryPageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,

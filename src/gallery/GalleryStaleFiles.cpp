@@ -15,9 +15,10 @@
 
 bool IsGalleryPageFileName(const QString& name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(index\\.html|(gallery|films|films-[1-9][0-9]{0,5})(\\.[0-9a-f]{12})?\\.js|"
-                       "gallery(\\.[0-9a-f]{12})?\\.css)(\\.gz|\\.br)?$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(index\\.html|(gallery|gallery-(data|cards|list|detail|start)|films|films-[1-9][0-9]{0,5})"
+        "(\\.[0-9a-f]{12})?\\.js|"
+        "gallery(\\.[0-9a-f]{12})?\\.css)(\\.gz|\\.br)?$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -45,7 +46,8 @@ bool RemoveStaleGalleryFiles(const QString& folder, const QStringList& current, 
 
 bool HoldsGalleryScript(const QString& folder)
 {
-    static const QRegularExpression script(QStringLiteral("^gallery(\\.[0-9a-f]{12})?\\.js$"));
+    // The single script of older galleries, or the first of today's.
+    static const QRegularExpression script(QStringLiteral("^gallery(-data)?(\\.[0-9a-f]{12})?\\.js$"));
     const QStringList names = QDir(folder).entryList({QStringLiteral("gallery*.js")}, QDir::Files);
     return std::any_of(names.begin(), names.end(),
                        [](const QString& name) { return script.match(name).hasMatch(); });

@@ -10,8 +10,10 @@
 #include <QStringList>
 
 // True for a name the gallery writes, or wrote once, beside index.html: "index.html",
-// "gallery.js", "gallery.css", "films.js", "films-N.js", each of these but index.html also with its
-// content's hash before the extension ("films-3.1a2b3c4d5e6f.js"), and all with ".gz" or ".br".
+// the scripts "gallery-data.js", "gallery-cards.js", "gallery-list.js", "gallery-detail.js",
+// "gallery-start.js" and the older single "gallery.js", "gallery.css", "films.js", "films-N.js", each of
+// these but index.html also with its content's hash before the extension ("films-3.1a2b3c4d5e6f.js"), and all
+// with ".gz" or ".br".
 bool IsGalleryPageFileName(const QString& name);
 
 // Removes, in folder, the regular files whose name the gallery writes but that are not in
@@ -20,5 +22,6 @@ bool IsGalleryPageFileName(const QString& name);
 bool RemoveStaleGalleryFiles(const QString& folder, const QStringList& current, QString* error);
 
 // True when folder holds the gallery's script under one of the names the gallery gives it
-// ("gallery.js", or with its content's hash): a gallery is published there.
+// ("gallery-data.js", or the older single "gallery.js", either also with its content's hash): a
+// gallery is published there.
 bool HoldsGalleryScript(const QString& folder);

@@ -299,11 +299,12 @@ async function main() {
 				assert.equal(await page.evaluate(() => window.__pwned), undefined);
 				assert.equal(await page.$$eval("#films script, #films b, #films i, #films svg, #films img:not(.cover)",
 					(found) => found.length), 0);
-				// The page's data block and its script (the data files' are gone once run), and the
-				// test's axe-core once it is added.
+				// The page's data block and its scripts, in their order (the data files' are gone once
+				// run), and the test's axe-core once it is added.
 				assert.deepEqual(await page.$$eval("script", (all) => all.filter((s) => !s.textContent.includes("axe.run"))
 					.map((s) => s.getAttribute("type") || s.getAttribute("src").replace(/\.[0-9a-f]{12}\./, ".HASH."))),
-					["application/json", "gallery.HASH.js"]);
+					["application/json", "gallery-data.HASH.js", "gallery-cards.HASH.js", "gallery-list.HASH.js",
+						"gallery-detail.HASH.js", "gallery-start.HASH.js"]);
 				assert.deepEqual(page.problems, []);
 			});
 			await check(width + "px: every film reachable by keyboard", async () => {
@@ -439,7 +440,9 @@ async function main() {
 			// The page, its script and its data came from their twins, and gave the page its films.
 			assert.deepEqual(sentCompressed.filter((name) => name.startsWith("/fr/")).sort()
 				.map((name) => name.replace(/\.[0-9a-f]{12}\./, ".HASH.")),
-				["/fr/films-1.HASH.js", "/fr/gallery.HASH.js", "/fr/index.html"]);
+				["/fr/films-1.HASH.js", "/fr/gallery-cards.HASH.js", "/fr/gallery-data.HASH.js",
+					"/fr/gallery-detail.HASH.js", "/fr/gallery-list.HASH.js", "/fr/gallery-start.HASH.js",
+					"/fr/index.html"]);
 			assert.equal(await served.$eval("h1", (h) => h.textContent),
 				"Mes films </title><script>window.__pwned = 9</script> & co");
 			assert.equal((await typeSearch(served, "oedipe")).titles.join(), "Œdipe roi");

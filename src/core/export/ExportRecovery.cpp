@@ -103,7 +103,9 @@ bool RecoverExportFolder(int folderFd, const QString& folderPath, QStringList* w
     static const QRegularExpression journalPattern(QStringLiteral("^\\.filmstash-commit-([0-9a-f]{8})$"));
     static const QRegularExpression leftover(
         QStringLiteral("^\\.((index\\.html|indexL\\.html|mef_films\\.css|Jaquettes|thumbs|"
-                       "(index\\.html|gallery(\\.[0-9a-f]{12})?\\.(css|js)|films(-[0-9]+)?(\\.[0-9a-f]{12})?\\.js)"
+                       "(index\\.html|gallery(\\.[0-9a-f]{12})?\\.(css|js)|"
+                       "gallery-(data|cards|list|detail|start)(\\.[0-9a-f]{12})?\\.js|"
+                       "films(-[0-9]+)?(\\.[0-9a-f]{12})?\\.js)"
                        "(\\.gz|\\.br)?)"
                        "\\.(new|old)-[0-9a-f]{8}|"
                        "filmstash-commit-[0-9a-f]{8}\\.new|filmstash-published\\.new)$"));
