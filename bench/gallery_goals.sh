@@ -22,10 +22,12 @@ QT_QPA_PLATFORM=offscreen "$build/bench/gallery_browser_pages" "$work" "$films"
 bytes() { cat "$@" 2>/dev/null | wc -c; }
 data=("$work"/gallery/films-*.js)
 echo "classic index.html: $(bytes "$work/classic/index.html") bytes ($(gzip -9 <"$work/classic/index.html" | wc -c) gzipped)"
-for name in index.html gallery.js; do
-  echo "gallery $name: $(bytes "$work/gallery/$name") bytes, twins .gz $(bytes "$work/gallery/$name.gz")," \
-       ".br $(bytes "$work/gallery/$name.br")"
-done
+echo "gallery index.html: $(bytes "$work/gallery/index.html") bytes, twins .gz $(bytes "$work/gallery/index.html.gz")," \
+     ".br $(bytes "$work/gallery/index.html.br")"
+# The page's scripts and style sheet carry their content's hash in their names.
+scripts=("$work"/gallery/gallery*.js "$work"/gallery/gallery*.css)
+echo "gallery scripts and style: ${#scripts[@]} files, $(bytes "${scripts[@]}") bytes," \
+     "twins .gz $(bytes "${scripts[@]/%/.gz}"), .br $(bytes "${scripts[@]/%/.br}")"
 echo "gallery data: ${#data[@]} files, $(bytes "${data[@]}") bytes, twins .gz $(bytes "${data[@]/%/.gz}")," \
      ".br $(bytes "${data[@]/%/.br}")"
 node bench/gallery_goals.js "$work" "$runs"
