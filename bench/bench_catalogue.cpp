@@ -35,7 +35,7 @@ void BM_Parse(benchmark::State& state)
     for (auto _ : state) {
         FilmList films;
         ParseCatalogueText(text, films);
-        benchmark::DoNotOptimize(films.NbFilms);
+        benchmark::DoNotOptimize(films.filmCount);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["MB"] = double(text.size()) / 1e6;
@@ -75,7 +75,7 @@ void BM_TitleOfDoubleSpaces(benchmark::State& state)
     for (auto _ : state) {
         FilmList films;
         ParseCatalogueText(text, films);
-        benchmark::DoNotOptimize(films.NomFilm.constFirst().size());
+        benchmark::DoNotOptimize(films.titles.constFirst().size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }

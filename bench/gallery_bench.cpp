@@ -84,12 +84,12 @@ int republish(const QString& covers, const QString& work, int count)
             ::link(QFile::encodeName(QDir(covers).filePath(sources.at(i % sources.size()))).constData(),
                    QFile::encodeName(target).constData()) != 0)
             return 1;
-        films.NomFilm << QStringLiteral("Film number %1").arg(i);
-        films.NoJacquet << name;
-        films.MediaFilm << QStringLiteral("DVD");
-        films.DureeFilm << QString::number(80 + i % 60);
+        films.titles << QStringLiteral("Film number %1").arg(i);
+        films.coverNames << name;
+        films.media << QStringLiteral("DVD");
+        films.durations << QString::number(80 + i % 60);
     }
-    films.NbFilms = count;
+    films.filmCount = count;
     const QString site = QDir(work).filePath(QStringLiteral("gallery"));
     GalleryPublishResult first, second, third;
     const double t1 = timed(films, package, site, &first);

@@ -78,8 +78,8 @@ int writeSample(const QString& package, const QDir& dir, const QString& language
     FilmList films;
     ParseCatalogueText(plist.readAll(), films);
     std::vector<GalleryThumb> thumbs;
-    for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
-        QImageReader reader(package + QStringLiteral("/Jaquettes/") + films.NoJacquet.at(i));
+    for (qsizetype i = 0; i < films.titles.size(); ++i) {
+        QImageReader reader(package + QStringLiteral("/Jaquettes/") + films.coverNames.at(i));
         const QSize size =
             reader.size().scaled(2 * GalleryCardWidth, 2 * GalleryCardHeight, Qt::KeepAspectRatio);
         reader.setScaledSize(size);
@@ -129,9 +129,9 @@ int main(int argc, char** argv)
         return 1;
 
     std::vector<GalleryThumb> thumbList;
-    for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
+    for (qsizetype i = 0; i < films.titles.size(); ++i) {
         const QString name = QStringLiteral("thumbs/%1.jpg").arg(i);
-        if (!link(cover, covers + u'/' + films.NoJacquet.at(i)) ||
+        if (!link(cover, covers + u'/' + films.coverNames.at(i)) ||
             !link(thumb, dir.filePath("gallery/" + name)))
             return 1;
         thumbList.push_back({name, 400, 560});
@@ -161,6 +161,6 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    std::printf("%lld films written to %s\n", qlonglong(films.NomFilm.size()), argv[1]);
+    std::printf("%lld films written to %s\n", qlonglong(films.titles.size()), argv[1]);
     return 0;
 }

@@ -62,7 +62,7 @@ int measure(const char* path)
     std::printf(
         "films %d, file %.1f MB, read %lld ms, parse %lld ms (%.0f MB/s), pages %lld / %lld / %lld ms, "
         "parse + 3 pages %lld ms\n",
-        int(list.NbFilms), fileMB, (long long)loadMs, (long long)parseMs,
+        int(list.filmCount), fileMB, (long long)loadMs, (long long)parseMs,
         fileMB * 1000 / qMax<qint64>(parseMs, 1), (long long)pageMs[0], (long long)pageMs[1],
         (long long)pageMs[2], (long long)(totalMs - loadMs));
     std::printf("peak memory %.1f MB over the start's %.1f MB: %.2f x the file size\n",

@@ -657,7 +657,7 @@ void TestApp::openRecentMenu()
     recent->actions().at(1)->trigger();
     QTRY_VERIFY(testApp().programState().idle() && !host.boxes.isEmpty());
     QCOMPARE(window->catalogue().package, std::optional<FileItem>(FileItem(second)));
-    QCOMPARE(window->catalogue().films.NbFilms, 1);
+    QCOMPARE(window->catalogue().films.filmCount, 1);
     QCOMPARE(window->catalogue().recentCatalogues, (QList<FileItem>{FileItem(second), FileItem(first)}));
 }
 

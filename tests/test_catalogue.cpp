@@ -139,11 +139,11 @@ void TestCatalogue::oneRecord()
     QFETCH(QByteArray, body);
     QFETCH(QStringList, film);
     const FilmList films = parse(plist(record(body)));
-    QCOMPARE(films.NbFilms, 1);
-    QCOMPARE(films.NomFilm, QStringList{film[0]});
-    QCOMPARE(films.NoJacquet, QStringList{film[1]});
-    QCOMPARE(films.MediaFilm, QStringList{film[2]});
-    QCOMPARE(films.DureeFilm, QStringList{film[3]});
+    QCOMPARE(films.filmCount, 1);
+    QCOMPARE(films.titles, QStringList{film[0]});
+    QCOMPARE(films.coverNames, QStringList{film[1]});
+    QCOMPARE(films.media, QStringList{film[2]});
+    QCOMPARE(films.durations, QStringList{film[3]});
 }
 
 void TestCatalogue::recordsKeepTheirOrder()
@@ -151,9 +151,9 @@ void TestCatalogue::recordsKeepTheirOrder()
     const FilmList films = parse(plist(record("<key>Titre</key><string>B</string>") +
                                        record("<key>Titre</key><string>A</string>") +
                                        record("<key>Titre</key><string>B</string>")));
-    QCOMPARE(films.NbFilms, 3);
-    QCOMPARE(films.NomFilm, (QStringList{"B", "A", "B"}));
-    QCOMPARE(films.DureeFilm.size(), 3);
+    QCOMPARE(films.filmCount, 3);
+    QCOMPARE(films.titles, (QStringList{"B", "A", "B"}));
+    QCOMPARE(films.durations.size(), 3);
 }
 
 void TestCatalogue::noRecords_data()
@@ -171,17 +171,17 @@ void TestCatalogue::noRecords()
 {
     QFETCH(QByteArray, text);
     const FilmList films = parse(text);
-    QCOMPARE(films.NbFilms, 0);
-    QVERIFY(films.NomFilm.isEmpty());
+    QCOMPARE(films.filmCount, 0);
+    QVERIFY(films.titles.isEmpty());
 }
 
 void TestCatalogue::unclosedLastRecordIsOneEmptyFilm()
 {
     const FilmList films =
         parse(record("<key>Titre</key><string>Un</string>") + "<dict><key>Titre</key><string>Deux</string>");
-    QCOMPARE(films.NbFilms, 2);
-    QCOMPARE(films.NomFilm, (QStringList{"Un", ""}));
-    QCOMPARE(films.MediaFilm, (QStringList{"", ""}));
+    QCOMPARE(films.filmCount, 2);
+    QCOMPARE(films.titles, (QStringList{"Un", ""}));
+    QCOMPARE(films.media, (QStringList{"", ""}));
 }
 
 void TestCatalogue::retPosDictFerme_data()
@@ -259,7 +259,7 @@ void TestCatalogue::titleOfManySpacesInLinearTime()
     timer.start();
     const FilmList films = parse(record("<key>Titre</key><string>  " + title + "  </string>"));
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
-    const QString& cleaned = films.NomFilm.constFirst();
+    const QString& cleaned = films.titles.constFirst();
     QCOMPARE(cleaned.size(), 2 * (title.size() / 3) - 1);
     QVERIFY(cleaned.startsWith(QStringLiteral("a a a")) && cleaned.endsWith(QStringLiteral("a a")));
     QVERIFY(!cleaned.contains(QStringLiteral("  ")));
@@ -283,9 +283,9 @@ void TestCatalogue::stopFlagEndsBetweenRecords()
     FilmList films;
     QVERIFY(!ParseCatalogueText(text, films, nullptr, &stop));
     // At most the record in hand when the flag was seen, and always whole.
-    QVERIFY(films.NbFilms <= 1);
-    QCOMPARE(films.NomFilm.size(), films.NbFilms);
-    QCOMPARE(films.DureeFilm.size(), films.NbFilms);
+    QVERIFY(films.filmCount <= 1);
+    QCOMPARE(films.titles.size(), films.filmCount);
+    QCOMPARE(films.durations.size(), films.filmCount);
 }
 
 void TestCatalogue::stopDuringOneHugeRecord_data()
@@ -309,8 +309,8 @@ void TestCatalogue::stopDuringOneHugeRecord()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!ParseCatalogueText(text, films, nullptr, &stop));
-    QCOMPARE(films.NbFilms, 0);
-    QVERIFY(films.NomFilm.isEmpty());
+    QCOMPARE(films.filmCount, 0);
+    QVERIFY(films.titles.isEmpty());
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 
     // Asked while the search runs: it ends soon after.
@@ -327,7 +327,7 @@ void TestCatalogue::stopDuringOneHugeRecord()
     delete worker;
     if (!finished) {
         QVERIFY2(stoppedAfter < 1000, qPrintable(QString::number(stoppedAfter)));
-        QCOMPARE(others.NbFilms, 0);
+        QCOMPARE(others.filmCount, 0);
     }
 }
 
@@ -336,8 +336,8 @@ void TestCatalogue::invalidUtf8BecomesReplacementCharacter()
     QByteArray body = "<key>Titre</key><string>A\xFF";
     body.append('\0').append("B</string>");
     const FilmList films = parse(record(body));
-    QCOMPARE(films.NbFilms, 1);
-    QCOMPARE(films.NomFilm.first(), QString(QStringLiteral("A\uFFFD") + QChar(0) + QStringLiteral("B")));
+    QCOMPARE(films.filmCount, 1);
+    QCOMPARE(films.titles.first(), QString(QStringLiteral("A\uFFFD") + QChar(0) + QStringLiteral("B")));
 }
 
 void TestCatalogue::manyUnclosedRecordsScanInLinearTime()
@@ -349,14 +349,14 @@ void TestCatalogue::manyUnclosedRecordsScanInLinearTime()
     QElapsedTimer timer;
     timer.start();
     const FilmList films = parse(text);
-    QCOMPARE(films.NbFilms, count);
+    QCOMPARE(films.filmCount, count);
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
     // Unclosed outer records around closed inner ones: each inner pair is one film.
     const FilmList mixed = parse("<dict> <dict>a</dict><dict>b</dict>");
-    QCOMPARE(mixed.NbFilms, 3);
+    QCOMPARE(mixed.filmCount, 3);
     // An unclosed record is its own 7 bytes: a "<dict>" right behind it is passed over.
-    QCOMPARE(parse("<dict><dict><dict>").NbFilms, 2);
+    QCOMPARE(parse("<dict><dict><dict>").filmCount, 2);
 }
 
 void TestCatalogue::largeInputs_data()
@@ -380,8 +380,8 @@ void TestCatalogue::largeInputs()
     QElapsedTimer timer;
     timer.start();
     const FilmList list = parse(text);
-    QCOMPARE(list.NbFilms, films);
-    QCOMPARE(list.DureeFilm.size(), qsizetype(films));
+    QCOMPARE(list.filmCount, films);
+    QCOMPARE(list.durations.size(), qsizetype(films));
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
@@ -401,8 +401,8 @@ void TestCatalogue::loadCatalogueText()
     CatalogueReadError error;
     QVERIFY(LoadCatalogueText(package, films, text, error));
     QCOMPARE(text, content);
-    QCOMPARE(films.NbFilms, 0);
-    QVERIFY(films.NomFilm.isEmpty());
+    QCOMPARE(films.filmCount, 0);
+    QVERIFY(films.titles.isEmpty());
     QCOMPARE(CataloguePackageOf(file.fileName()), package);
     QCOMPARE(CataloguePackageOf(package), package);
 }
@@ -442,7 +442,7 @@ void TestCatalogue::loadCatalogueTextFailures()
     CatalogueReadError error;
     QVERIFY(!LoadCatalogueText(dir.path(), films, text, error));
     QVERIFY(text.isEmpty());
-    QCOMPARE(films.NbFilms, 0);
+    QCOMPARE(films.filmCount, 0);
     QVERIFY(error.number != 0);
     QVERIFY2(error.message.contains("DVD.plist"), qPrintable(error.message));
     if (kind == "pipe" || kind == "device")

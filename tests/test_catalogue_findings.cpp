@@ -157,7 +157,7 @@ void TestCatalogueFindings::findings()
     QCOMPARE(found.unclosedRecord, unclosed);
     QCOMPARE(found.missingPlistEnd, missingEnd);
     QCOMPARE(found.flagged(), flagged);
-    QCOMPARE(found.films, qint64(films.NbFilms));
+    QCOMPARE(found.films, qint64(films.filmCount));
     const QString description = found.description();
     QVERIFY2(description.contains(said), qPrintable(description));
     QCOMPARE(description.isEmpty(), said.isEmpty());
@@ -173,11 +173,11 @@ void TestCatalogueFindings::readingIsUnchanged()
     const QByteArray whole = sample();
     FilmList all;
     QVERIFY(ParseCatalogueText(whole, all));
-    QCOMPARE(all.NbFilms, 12);
+    QCOMPARE(all.filmCount, 12);
     FilmList cut;
     QVERIFY(ParseCatalogueText(cutAt(whole, "Nosferatu", 0, 4), cut));
-    QCOMPARE(cut.NbFilms, 2);
-    QCOMPARE(cut.NomFilm, (QStringList{all.NomFilm.first(), QString()}));
+    QCOMPARE(cut.filmCount, 2);
+    QCOMPARE(cut.titles, (QStringList{all.titles.first(), QString()}));
     QCOMPARE(cut.findings.films, 2);
 }
 

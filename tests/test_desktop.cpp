@@ -167,7 +167,7 @@ bool TestDesktop::readCatalogue(const QString& package)
 {
     m_host->answerBox(1); // the end message
     return m_window->readCatalogue(FileItem(package)) && waitForIdle() &&
-           m_window->catalogue().films.NbFilms == 2;
+           m_window->catalogue().films.filmCount == 2;
 }
 
 enum Effect { OpenDialog, SaveDialog, Clipboard, PageRebuilt, Preview };
@@ -410,7 +410,7 @@ void TestDesktop::openFromCommandLine()
     QVERIFY(waitForIdle());
     if (read) {
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+        QCOMPARE(m_window->catalogue().films.filmCount, 2);
         QVERIFY(
             controlsOf(m_window).TextAreaResult->toPlainText().contains(QStringLiteral("Le Cercle rouge")));
     } else {
@@ -420,7 +420,7 @@ void TestDesktop::openFromCommandLine()
                          " » n'est pas un catalogue : choisissez le paquet Filmstash.fsdb ou son DVD.plist")),
                  qPrintable(refusal));
         QVERIFY(refusal.contains(QFileInfo(argument).fileName()));
-        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+        QCOMPARE(m_window->catalogue().films.filmCount, 0);
     }
 }
 
@@ -476,10 +476,10 @@ void TestDesktop::dropCatalogue()
     QApplication::sendEvent(widget, &drop);
     QCOMPARE(drop.isAccepted(), !busy);
     if (outcome == QLatin1String("read")) {
-        QTRY_VERIFY(!testApp().programState().idle() || m_window->catalogue().films.NbFilms == 2);
+        QTRY_VERIFY(!testApp().programState().idle() || m_window->catalogue().films.filmCount == 2);
         QVERIFY(waitForIdle());
         QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
-        QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+        QCOMPARE(m_window->catalogue().films.filmCount, 2);
         return;
     }
     if (outcome == QLatin1String("refused")) {
@@ -655,7 +655,7 @@ void TestDesktop::previewReadsFirst()
         return;
     }
     QCOMPARE(m_host->boxes.size(), 2);
-    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.filmCount, 2);
     const QString folder = m_window->findChild<PreviewInBrowser*>()->folder();
     QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/index.html"))}));
     QFile page(folder + QStringLiteral("/index.html"));

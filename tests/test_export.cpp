@@ -308,13 +308,13 @@ void TestExport::onlyInertDrawingsAreCopied()
                  "foreignObject: \"script.SVG\"");
     // Its film counts among those without a cover.
     FilmList films;
-    films.NomFilm << "A"
-                  << "B";
-    films.NoJacquet << "plain.svg"
-                    << "script.SVG";
-    films.MediaFilm << QString() << QString();
-    films.DureeFilm << QString() << QString();
-    films.NbFilms = 2;
+    films.titles << "A"
+                 << "B";
+    films.coverNames << "plain.svg"
+                     << "script.SVG";
+    films.media << QString() << QString();
+    films.durations << QString() << QString();
+    films.filmCount = 2;
     QCOMPARE(CountMissingCovers(films, source).firstTitles, QStringList{"B"});
 }
 
@@ -375,12 +375,12 @@ void TestExport::missingCovers()
     const QStringList titles{"A", "B", "C", "D", "E", "F", "G", "H", "I"};
     const QStringList covers{"a.jpg", "", "missing.jpg", "folder.jpg", "x", "y", "a.jpg", "z", "link.jpg"};
     for (int i = 0; i < titles.size(); ++i) {
-        films.NomFilm << titles[i];
-        films.NoJacquet << covers[i];
-        films.MediaFilm << QString();
-        films.DureeFilm << QString();
+        films.titles << titles[i];
+        films.coverNames << covers[i];
+        films.media << QString();
+        films.durations << QString();
     }
-    films.NbFilms = qint32(titles.size());
+    films.filmCount = qint32(titles.size());
     const MissingCovers missing = CountMissingCovers(films, dir.path());
     QCOMPARE(missing.count, 7);
     QCOMPARE(missing.firstTitles, (QStringList{"B", "C", "D", "E", "F"}));
@@ -424,11 +424,11 @@ void TestExport::coverFoundBelowTheFolderOnly()
     QVERIFY(QFile::link(root.path(), covers + "/sub/up"));
     cover.replace("ROOT", root.path());
     FilmList films;
-    films.NomFilm << "F";
-    films.NoJacquet << cover;
-    films.MediaFilm << QString();
-    films.DureeFilm << QString();
-    films.NbFilms = 1;
+    films.titles << "F";
+    films.coverNames << cover;
+    films.media << QString();
+    films.durations << QString();
+    films.filmCount = 1;
     QCOMPARE(CountMissingCovers(films, covers).count, present ? 0 : 1);
 }
 

@@ -181,7 +181,7 @@ void TestExportWindow::cleanup()
 void TestExportWindow::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.filmCount, 2);
 }
 
 void TestExportWindow::exportWith(const QList<std::optional<FileItem>>& files, const QList<int>& boxes)
@@ -330,7 +330,7 @@ void TestExportWindow::readFirst()
     }
     QCOMPARE(m_host->opens.size(), remembered ? 0 : 1);
     QCOMPARE(m_host->boxes.at(1).message, QStringLiteral("Terminé.\nNombres de films : 2"));
-    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.filmCount, 2);
     QCOMPARE(m_host->saves.size(), 3);
     QCOMPARE(readAll(dest("index.html")), expected(PageTable));
     QVERIFY(readAll(dest("indexL.html")).contains("Nosferatu"));

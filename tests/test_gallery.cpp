@@ -385,12 +385,12 @@ QString TestGallery::makePackage(int covers, FilmList* films, const QString& whe
         QImage image = halves(QSize(600, 850));
         QPainter(&image).fillRect(0, 0, 150, 150, QColor::fromHsv((i * 37) % 360, 255, 255));
         writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i), encoded(image, "JPEG"));
-        films->NomFilm << QStringLiteral("Film %1").arg(i);
-        films->NoJacquet << QStringLiteral("c%1.jpg").arg(i);
-        films->MediaFilm << QStringLiteral("DVD");
-        films->DureeFilm << QStringLiteral("90");
+        films->titles << QStringLiteral("Film %1").arg(i);
+        films->coverNames << QStringLiteral("c%1.jpg").arg(i);
+        films->media << QStringLiteral("DVD");
+        films->durations << QStringLiteral("90");
     }
-    films->NbFilms = qint32(films->NomFilm.size());
+    films->filmCount = qint32(films->titles.size());
     return package;
 }
 
@@ -425,11 +425,11 @@ void TestGallery::publishAndRepublish()
     QVERIFY(
         writeFile(package + QStringLiteral("/Jaquettes/c1.jpg"), encoded(halves(QSize(300, 300)), "JPEG")));
     QVERIFY(QFile::remove(thumbs + names.value(2)));
-    films.NomFilm.removeAt(3);
-    films.NoJacquet.removeAt(3);
-    films.MediaFilm.removeAt(3);
-    films.DureeFilm.removeAt(3);
-    films.NbFilms = 4;
+    films.titles.removeAt(3);
+    films.coverNames.removeAt(3);
+    films.media.removeAt(3);
+    films.durations.removeAt(3);
+    films.filmCount = 4;
     GalleryPublishResult third = PublishGallery(films, package, folder, GallerySettings(), twoThreads());
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.made, 2);
@@ -502,14 +502,14 @@ void TestGallery::unreadableAndMissingCovers()
     const QString pictures = m_root.filePath(QStringLiteral("Pictures-%1").arg(m_packages));
     QVERIFY(QDir().mkpath(pictures) && QFile::copy(elsewhere, pictures + QStringLiteral("/secret.jpg")));
     QVERIFY(QFile::link(pictures, package + QStringLiteral("/Jaquettes/pics")));
-    films.NomFilm << QStringLiteral("No such file") << QStringLiteral("No cover") << QStringLiteral("Outside")
-                  << QStringLiteral("Linked") << QStringLiteral("Out by ..") << QStringLiteral("Folder link");
-    films.NoJacquet << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist")
-                    << QStringLiteral("link.jpg") << QStringLiteral("../outside.jpg")
-                    << QStringLiteral("pics/secret.jpg");
-    films.MediaFilm << QString() << QString() << QString() << QString() << QString() << QString();
-    films.DureeFilm << QString() << QString() << QString() << QString() << QString() << QString();
-    films.NbFilms = 8;
+    films.titles << QStringLiteral("No such file") << QStringLiteral("No cover") << QStringLiteral("Outside")
+                 << QStringLiteral("Linked") << QStringLiteral("Out by ..") << QStringLiteral("Folder link");
+    films.coverNames << QStringLiteral("gone.jpg") << QString() << QStringLiteral("../DVD.plist")
+                     << QStringLiteral("link.jpg") << QStringLiteral("../outside.jpg")
+                     << QStringLiteral("pics/secret.jpg");
+    films.media << QString() << QString() << QString() << QString() << QString() << QString();
+    films.durations << QString() << QString() << QString() << QString() << QString() << QString();
+    films.filmCount = 8;
     QTemporaryDir site;
     for (int run = 0; run < 2; ++run) { // the unreadable one is tried again, the good one reused
         const GalleryPublishResult result = PublishGallery(films, package, site.path(), GallerySettings());
@@ -540,7 +540,7 @@ void TestGallery::cancelLeavesOlderGallery()
     for (int i = 0; i < 4; ++i)
         QVERIFY(writeFile(package + QStringLiteral("/Jaquettes/c%1.jpg").arg(i),
                           encoded(halves(QSize(200 + i, 300)), "JPEG")));
-    films.NomFilm[0] = QStringLiteral("Renamed");
+    films.titles[0] = QStringLiteral("Renamed");
 
     GalleryPublishOptions options;
     options.progress = [](qint64 done, qint64) { return done < 2; };
@@ -651,7 +651,7 @@ void TestGallery::namesFollowTheContent()
         QVERIFY2(nameHoldsItsHash(site.path(), name), qPrintable(name));
 
     // A changed title: the data's name changes, no thumbnail's.
-    films.NomFilm[0] = QStringLiteral("Another title");
+    films.titles[0] = QStringLiteral("Another title");
     QVERIFY(publish(false));
     QCOMPARE(GalleryFixture::publishedThumbs(site.path()), second);
     QVERIFY(withPrefix(publishedNames(site.path()), QStringLiteral("films-1\\.")) !=

@@ -191,8 +191,8 @@ void TestImportRun::importShowsPage()
         QCOMPARE(m_host->boxes.last().btnAct, QStringLiteral("OK"));
         QVERIFY(m_host->boxes.last().btnCancel.isEmpty());
         QCOMPARE(m_host->boxes.last().icon, qint16(0));
-        QCOMPARE(m_window->catalogue().films.NbFilms, 3);
-        QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
+        QCOMPARE(m_window->catalogue().films.filmCount, 3);
+        QCOMPARE(m_window->catalogue().films.titles, fixtureFilmList(Films3).titles);
         const QString shown = controlsOf(m_window).TextAreaResult->toPlainText();
         const QString expected = expectedTable(fixtureFilmList(Films3), qint16(selector));
         QCOMPARE(shown, expected);
@@ -301,8 +301,8 @@ void TestImportRun::readingPathFailures()
     const QString chosen = setup == QLatin1String("file") ? other + QStringLiteral("/notes.txt") : other;
     QCOMPARE(m_window->catalogue().package,
              std::optional<FileItem>(FileItem(remembered ? chosen : m_package)));
-    QCOMPARE(m_window->catalogue().films.NbFilms, listKept ? 3 : 0);
-    QCOMPARE(m_window->catalogue().films.NomFilm.size(), listKept ? 3 : 0);
+    QCOMPARE(m_window->catalogue().films.filmCount, listKept ? 3 : 0);
+    QCOMPARE(m_window->catalogue().films.titles.size(), listKept ? 3 : 0);
     QCOMPARE(controlsOf(m_window).TextAreaResult->toPlainText(), pageBefore);
     QVERIFY(testApp().programState().idle());
     QCOMPARE(controlsOf(m_window).PushBtnOuvFich->text(), QStringLiteral("&Ouvrir Fichier"));
@@ -317,7 +317,7 @@ void TestImportRun::catalogueFileChosen()
     QVERIFY(startImport(m_package + QStringLiteral("/DVD.plist")));
     QVERIFY(waitForEnd());
     QCOMPARE(m_host->boxes.last().message, endMessage("3"));
-    QCOMPARE(m_window->catalogue().films.NomFilm, fixtureFilmList(Films3).NomFilm);
+    QCOMPARE(m_window->catalogue().films.titles, fixtureFilmList(Films3).titles);
     QCOMPARE(m_window->catalogue().package, std::optional<FileItem>(FileItem(m_package)));
     QCOMPARE(controlsOf(m_window).TextFieldFich->text(), FileItem(m_package).path());
 }
@@ -368,7 +368,7 @@ void TestImportRun::flaggedCatalogue()
     QVERIFY(!package.isEmpty());
     QVERIFY(startImport(package));
     QVERIFY(waitForEnd());
-    QCOMPARE(m_window->catalogue().films.NbFilms, films);
+    QCOMPARE(m_window->catalogue().films.filmCount, films);
     QCOMPARE(m_host->boxes.last().message, endMessage(QString::number(films)));
     QCOMPARE(m_host->boxes.last().explanation, sentence);
 
@@ -417,8 +417,8 @@ void TestImportRun::stopDuringRun()
         QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished()); // stopped, not finished
         QVERIFY(!m_window->findChild<ImportRun*>()->lastRecord().contains(QStringLiteral("Gros")));
     }
-    QVERIFY(m_window->catalogue().films.NomFilm.isEmpty() && m_window->catalogue().films.MediaFilm.isEmpty());
-    QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+    QVERIFY(m_window->catalogue().films.titles.isEmpty() && m_window->catalogue().films.media.isEmpty());
+    QCOMPARE(m_window->catalogue().films.filmCount, 0);
     QCOMPARE(controlsOf(m_window).TextFieldFich->text(), QStringLiteral("…"));
     QVERIFY(waitForEnd());
 
@@ -530,10 +530,10 @@ void TestImportRun::importStopCycles()
         QVERIFY(waitForEnd(false));
         QTest::qWait(120); // a late second end would come now
         QCOMPARE(m_host->boxes.size(), 1);
-        const int count = m_window->catalogue().films.NbFilms;
+        const int count = m_window->catalogue().films.filmCount;
         QVERIFY2(count == 0 || count == films.size(), qPrintable(QString::number(count)));
         QCOMPARE(m_host->boxes.last().message, endMessage(count ? "20 000" : "0"));
-        QCOMPARE(m_window->catalogue().films.NomFilm.size(), count);
+        QCOMPARE(m_window->catalogue().films.titles.size(), count);
         stopped += count == 0;
     }
     qInfo("%d of %d runs stopped", stopped, cycles);
@@ -592,7 +592,7 @@ void TestImportRun::slowFileNeverHoldsTheWindow()
         QVERIFY(waitForEndWhileHeld());
         QVERIFY2(!released, "the stop waited for the worker");
         QCOMPARE(m_host->boxes.last().message, endMessage("0"));
-        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+        QCOMPARE(m_window->catalogue().films.filmCount, 0);
     }
     file->answers.release(101); // the file answers at last, and the safety net ends
     safetyNet.join();
@@ -600,7 +600,7 @@ void TestImportRun::slowFileNeverHoldsTheWindow()
         QVERIFY(m_window->findChild<QThread*>("ThreadMouline")->wait(20000));
         QVERIFY(!m_window->findChild<ImportRun*>()->workerFinished());
         QTest::qWait(150); // a late end of the stopped worker would show now
-        QCOMPARE(m_window->catalogue().films.NbFilms, 0);
+        QCOMPARE(m_window->catalogue().films.filmCount, 0);
         QCOMPARE(m_host->boxes.size(), 1);
     }
 }

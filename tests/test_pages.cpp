@@ -26,11 +26,11 @@ PageSettings settings(const QString& replacement = QStringLiteral("+"))
 void addFilm(FilmList& films, const QString& title, const QString& cover, const QString& media,
              const QString& duration)
 {
-    films.NomFilm << title;
-    films.NoJacquet << cover;
-    films.MediaFilm << media;
-    films.DureeFilm << duration;
-    ++films.NbFilms;
+    films.titles << title;
+    films.coverNames << cover;
+    films.media << media;
+    films.durations << duration;
+    ++films.filmCount;
 }
 
 // Generates without expecting an alert; a test fails if one comes.
@@ -508,7 +508,7 @@ void TestPages::unequalListsAlertAndGoOn()
 {
     FilmList films;
     addFilm(films, "A", "a.jpg", "DVD", "1");
-    films.MediaFilm.clear();
+    films.media.clear();
     QStringList alerts;
     const QString css = PageText(films, settings(), PageStyleSheet, [&](const QString& t) { alerts << t; });
     QCOMPARE(alerts,

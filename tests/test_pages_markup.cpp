@@ -171,7 +171,7 @@ void TestPagesMarkup::valuesStayText()
 
     FilmList films;
     QVERIFY(ParseCatalogueText(catalogue(titleXml, "A\"><script>x()</script>.jpg", mediaXml), films));
-    QCOMPARE(films.NbFilms, 1);
+    QCOMPARE(films.filmCount, 1);
     FilmList plain;
     QVERIFY(ParseCatalogueText(catalogue("X", "A1.jpg", "DVD"), plain));
     const PageSettings s = settings(pageTitle, prefix, replacement);
@@ -224,11 +224,11 @@ void TestPagesMarkup::longLinks()
     QFETCH(QString, replacement);
     QFETCH(QByteArray, link);
     FilmList films;
-    films.NomFilm << title;
-    films.NoJacquet << QStringLiteral("1.jpg");
-    films.MediaFilm << QStringLiteral("DVD");
-    films.DureeFilm << QStringLiteral("90");
-    films.NbFilms = 1;
+    films.titles << title;
+    films.coverNames << QStringLiteral("1.jpg");
+    films.media << QStringLiteral("DVD");
+    films.durations << QStringLiteral("90");
+    films.filmCount = 1;
     const PageSettings s = settings(QStringLiteral("T"), QStringLiteral("P:"), replacement);
     const QByteArray table = PageBytes(films, s, PageTable, [](const QString&) {});
     QVERIFY(table.contains("<a href=\"P:" + link + "\" title=\""));

@@ -69,7 +69,7 @@ void TestResultView::cleanup()
 void TestResultView::importFixture()
 {
     importThroughOpenButton(*m_window, *m_host, m_package);
-    QCOMPARE(m_window->catalogue().films.NbFilms, 2);
+    QCOMPARE(m_window->catalogue().films.filmCount, 2);
 }
 
 // The page the area should show, in the area's line ends.

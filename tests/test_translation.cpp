@@ -140,12 +140,12 @@ void TestTranslation::pagesCarryEnglishWords()
     QFETCH(QString, line);
     FilmList films;
     for (const char* title : {"Alien", "Brazil"}) {
-        films.NomFilm << QString::fromLatin1(title);
-        films.NoJacquet << QString::fromLatin1(title) + QStringLiteral(".jpg");
-        films.MediaFilm << QStringLiteral("DVD");
-        films.DureeFilm << QStringLiteral("120");
+        films.titles << QString::fromLatin1(title);
+        films.coverNames << QString::fromLatin1(title) + QStringLiteral(".jpg");
+        films.media << QStringLiteral("DVD");
+        films.durations << QStringLiteral("120");
     }
-    films.NbFilms = 2;
+    films.filmCount = 2;
     PageSettings settings;
     settings.tableItemText = controlsOf(window).PopupMenuTextTL->itemText(0);
     settings.listItemText = controlsOf(window).PopupMenuTextTL->itemText(1);

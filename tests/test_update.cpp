@@ -297,12 +297,12 @@ void TestUpdate::replyWaitsWhileBusy()
 void TestUpdate::replyWaitsForAPageBeingBuilt()
 {
     for (int i = 0; i < 5000; ++i) {
-        window->catalogue().films.NomFilm << QStringLiteral("Film %1").arg(i);
-        window->catalogue().films.NoJacquet << QStringLiteral("A%1.jpg").arg(i);
-        window->catalogue().films.MediaFilm << QStringLiteral("DVD");
-        window->catalogue().films.DureeFilm << QStringLiteral("90");
+        window->catalogue().films.titles << QStringLiteral("Film %1").arg(i);
+        window->catalogue().films.coverNames << QStringLiteral("A%1.jpg").arg(i);
+        window->catalogue().films.media << QStringLiteral("DVD");
+        window->catalogue().films.durations << QStringLiteral("90");
     }
-    window->catalogue().films.NbFilms = 5000;
+    window->catalogue().films.filmCount = 5000;
     host->answerBox(1);
     window->findChild<UpdateCheck*>()->pageReceived(server.site() + VersionPath, versionFile(OwnVersion));
     controlsOf(window).PopupMenuTextTL->setCurrentIndex(1);

@@ -145,7 +145,7 @@ int run(int argc, char* argv[], bool standardOutputClosed)
         code >= 0)
         return code;
     RunSummary summary;
-    summary.films = films.NomFilm.size();
+    summary.films = films.titles.size();
     ProgressLine progressLine(options.quiet);
     options.progressLine = &progressLine;
     const int code = publish(films, options, package, gallery, summary);

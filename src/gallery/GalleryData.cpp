@@ -60,16 +60,16 @@ QString thumbLink(const GalleryThumb& thumb)
 
 std::vector<GalleryEntry> GalleryEntries(const FilmList& films, const std::vector<GalleryThumb>& thumbs)
 {
-    const qsizetype n = films.NomFilm.size();
+    const qsizetype n = films.titles.size();
     std::vector<GalleryEntry> entries;
     entries.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         GalleryEntry entry;
         entry.index = i;
-        entry.title = GalleryPlainText(films.NomFilm.at(i));
+        entry.title = GalleryPlainText(films.titles.at(i));
         entry.key = GalleryFoldKey(entry.title);
-        entry.media = GalleryPlainText(itemOrEmpty(films.MediaFilm, i));
-        entry.duration = GalleryPlainText(itemOrEmpty(films.DureeFilm, i));
+        entry.media = GalleryPlainText(itemOrEmpty(films.media, i));
+        entry.duration = GalleryPlainText(itemOrEmpty(films.durations, i));
         const GalleryThumb thumb = size_t(i) < thumbs.size() ? thumbs[size_t(i)] : GalleryThumb();
         // A thumbnail without a size is as good as none: its card could not keep its place.
         if (!thumb.file.isEmpty() && thumb.width > 0 && thumb.height > 0)

@@ -177,9 +177,9 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     // Each distinct cover is looked at once, however many films share it.
     std::vector<Cover> covers;
     QHash<QString, qsizetype> coverIndex;
-    std::vector<qsizetype> filmCover(size_t(films.NomFilm.size()), -1);
-    for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
-        const QString name = films.NoJacquet.value(i);
+    std::vector<qsizetype> filmCover(size_t(films.titles.size()), -1);
+    for (qsizetype i = 0; i < films.titles.size(); ++i) {
+        const QString name = films.coverNames.value(i);
         if (CoverNameParts(name).isEmpty())
             continue; // no cover, or a name that leads out of the covers folder
         auto found = coverIndex.constFind(name);
@@ -260,15 +260,15 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
     }
 
     // The thumbnails each film's card shows, and the films shown with a placeholder.
-    std::vector<GalleryThumb> thumbs(size_t(films.NomFilm.size()));
-    for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
+    std::vector<GalleryThumb> thumbs(size_t(films.titles.size()));
+    for (qsizetype i = 0; i < films.titles.size(); ++i) {
         const qsizetype c = filmCover[size_t(i)];
         const ManifestEntry* entry = c >= 0 && covers[size_t(c)].present ? &covers[size_t(c)].entry : nullptr;
         if (entry && !entry->thumb.isEmpty()) {
             thumbs[size_t(i)] = {GalleryThumbsFolderName + QLatin1Char('/') + entry->thumb, entry->width,
                                  entry->height, entry->forms};
         } else if (++result.missing.count <= 5) {
-            result.missing.firstTitles << films.NomFilm.at(i);
+            result.missing.firstTitles << films.titles.at(i);
         }
     }
 

@@ -89,10 +89,10 @@ int main(int argc, char** argv)
     std::vector<GalleryThumb> thumbs;
     int n = 0;
     for (const FixtureFilm& film : Films) {
-        films.NomFilm << QString::fromUtf8(film.title);
-        films.NoJacquet << QStringLiteral("%1.jpg").arg(n);
-        films.MediaFilm << QString::fromUtf8(film.media);
-        films.DureeFilm << QString::fromUtf8(film.duration);
+        films.titles << QString::fromUtf8(film.title);
+        films.coverNames << QStringLiteral("%1.jpg").arg(n);
+        films.media << QString::fromUtf8(film.media);
+        films.durations << QString::fromUtf8(film.duration);
         GalleryThumb thumb;
         if (film.thumb) {
             // Covers of differing shapes, so the card's box shows both a tall and a wide one.
@@ -126,14 +126,14 @@ int main(int argc, char** argv)
     // Enough ordinary films for the page to show them in several batches, after the hostile ones
     // in title order.
     for (int k = 1; k <= fillerFilms; ++k, ++n) {
-        films.NomFilm
+        films.titles
             << QStringLiteral("Vidéo ordinaire %1").arg(k, fillerFilms > 999 ? 4 : 3, 10, QLatin1Char('0'));
-        films.NoJacquet << QString();
-        films.MediaFilm << QStringLiteral("DVD");
-        films.DureeFilm << QString::number(60 + k % 50);
+        films.coverNames << QString();
+        films.media << QStringLiteral("DVD");
+        films.durations << QString::number(60 + k % 50);
         thumbs.push_back(k % 2 ? thumbs.front() : GalleryThumb());
     }
-    films.NbFilms = n;
+    films.filmCount = n;
     // The page's files and their precompressed twins, which the test's web server sends to a
     // browser that accepts them.
     const std::vector<GalleryFile> files = GalleryPageFiles(films, thumbs, settings);

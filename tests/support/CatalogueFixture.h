@@ -48,12 +48,12 @@ inline FilmList fixtureFilmList(const QList<FixtureFilm>& films)
 {
     FilmList list;
     for (const FixtureFilm& film : films) {
-        list.NomFilm << film.title;
-        list.NoJacquet << film.cover.mid(1);
-        list.MediaFilm << film.media;
-        list.DureeFilm << film.duration;
+        list.titles << film.title;
+        list.coverNames << film.cover.mid(1);
+        list.media << film.media;
+        list.durations << film.duration;
     }
-    list.NbFilms = qint32(films.size());
+    list.filmCount = qint32(films.size());
     return list;
 }
 

@@ -27,11 +27,11 @@ inline FilmList filmList(const QList<Film>& films)
 {
     FilmList list;
     for (const Film& f : films) {
-        list.NomFilm << f.title;
-        list.NoJacquet << QStringLiteral("%1.jpg").arg(list.NbFilms);
-        list.MediaFilm << f.media;
-        list.DureeFilm << f.duration;
-        ++list.NbFilms;
+        list.titles << f.title;
+        list.coverNames << QStringLiteral("%1.jpg").arg(list.filmCount);
+        list.media << f.media;
+        list.durations << f.duration;
+        ++list.filmCount;
     }
     return list;
 }

@@ -323,11 +323,11 @@ void appendFilm(QByteArrayView record, FilmList& films)
 {
     QString values[KeyCount];
     filmValues(record, values);
-    films.NomFilm.append(TidyTitle(std::move(values[0])));
-    films.NoJacquet.append(dropFirstCharacter(values[1]));
-    films.MediaFilm.append(values[2]);
-    films.DureeFilm.append(values[3]);
-    ++films.NbFilms;
+    films.titles.append(TidyTitle(std::move(values[0])));
+    films.coverNames.append(dropFirstCharacter(values[1]));
+    films.media.append(values[2]);
+    films.durations.append(values[3]);
+    ++films.filmCount;
 }
 
 } // namespace

@@ -79,8 +79,8 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
         }
     }
     MissingCovers missing;
-    for (qsizetype i = 0; i < films.NomFilm.size(); ++i) {
-        const QString cover = films.NoJacquet.value(i);
+    for (qsizetype i = 0; i < films.titles.size(); ++i) {
+        const QString cover = films.coverNames.value(i);
         struct stat st;
         const bool present =
             folder >= 0 && !cover.isEmpty() &&
@@ -89,7 +89,7 @@ MissingCovers CountMissingCovers(const FilmList& films, const QString& coversFol
         if (present)
             continue;
         if (++missing.count <= 5)
-            missing.firstTitles << TitleForMessage(TitleAsRead(films.NomFilm.at(i)));
+            missing.firstTitles << TitleForMessage(TitleAsRead(films.titles.at(i)));
     }
     if (folder >= 0)
         ::close(folder);

@@ -126,14 +126,13 @@ using FilmWriter = void (*)(PageOut&, const Film&, const LinkParts&);
 void appendFilms(PageOut& out, const FilmList& films, const PageSettings& settings, FilmWriter write)
 {
     const LinkParts parts{attrBytes(settings.searchPrefix), attrBytes(settings.replacement)};
-    const qsizetype n = films.NomFilm.size();
+    const qsizetype n = films.titles.size();
     const auto at = [](const QStringList& list, qsizetype i) {
         // Past the end of a shorter list a film has empty fields (the alert has told of it).
         return i < list.size() ? QStringView(list.at(i)) : QStringView();
     };
     for (qsizetype i = 0; i < n; ++i) {
-        write(out,
-              {films.NomFilm.at(i), at(films.NoJacquet, i), at(films.MediaFilm, i), at(films.DureeFilm, i)},
+        write(out, {films.titles.at(i), at(films.coverNames, i), at(films.media, i), at(films.durations, i)},
               parts);
     }
 }
@@ -142,11 +141,11 @@ void appendFilms(PageOut& out, const FilmList& films, const PageSettings& settin
 qsizetype estimatedSize(const FilmList& films, const PageSettings& settings, qsizetype fixedPerFilm)
 {
     qsizetype valueSizes = 0;
-    for (const QString& title : films.NomFilm)
+    for (const QString& title : films.titles)
         valueSizes += 3 * title.size();
-    for (const QString& cover : films.NoJacquet)
+    for (const QString& cover : films.coverNames)
         valueSizes += cover.size();
-    return 4096 + valueSizes + films.NomFilm.size() * (fixedPerFilm + settings.searchPrefix.size() + 16);
+    return 4096 + valueSizes + films.titles.size() * (fixedPerFilm + settings.searchPrefix.size() + 16);
 }
 
 // Appends lines, each ending with a CR.
@@ -196,7 +195,7 @@ QStringList pageBanner(const PageSettings& settings, const FilmList& films, cons
                 QStringLiteral("</span><br />"),
             QStringLiteral("&nbsp;<br /></td>"),
             QStringLiteral("<td width=\"200\" align=\"right\">") + Localisation::Txt_NbFilms() +
-                FormatFilmCount(films.NbFilms) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"),
+                FormatFilmCount(films.filmCount) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"),
             QStringLiteral("</tr>"),
             QStringLiteral("<tr>"),
             QStringLiteral("<td colspan=\"3\" height=\"24\">") + help + QStringLiteral("</td>"),
@@ -282,10 +281,10 @@ namespace
 // Alerts when the four lists differ in length; the page is built all the same.
 void checkLists(const FilmList& films, const AlertFn& alert)
 {
-    const qsizetype n = films.NomFilm.size() - 1;
-    const qsizetype lastCover = films.NoJacquet.size() - 1;
-    const qsizetype lastMedia = films.MediaFilm.size() - 1;
-    const qsizetype lastDuration = films.DureeFilm.size() - 1;
+    const qsizetype n = films.titles.size() - 1;
+    const qsizetype lastCover = films.coverNames.size() - 1;
+    const qsizetype lastMedia = films.media.size() - 1;
+    const qsizetype lastDuration = films.durations.size() - 1;
     if (n != lastCover || n != lastMedia || n != lastDuration) {
         alert(QStringLiteral("Error ! Please contact the authors.\nShould be same number.\n%1 \u2260 %2 "
                              "\u2260 %3 \u2260 %4")

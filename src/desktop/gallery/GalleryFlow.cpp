@@ -58,7 +58,7 @@ QString GalleryFlow::itemText()
 
 bool GalleryFlow::available() const
 {
-    return m_dialogs.state().idle() && m_session.package && m_session.films.NbFilms > 0;
+    return m_dialogs.state().idle() && m_session.package && m_session.films.filmCount > 0;
 }
 
 void GalleryFlow::publish()

@@ -293,7 +293,7 @@ void ImportRun::endRun()
     m_dialogs.state().setIdle(true);
     Desktop::beep(1);
     m_dialogs.showMessage(Localisation::Txt_Termine() + QLatin1Char('\n') + Localisation::Txt_NbFilms() +
-                              FormatFilmCount(m_session.films.NbFilms),
+                              FormatFilmCount(m_session.films.filmCount),
                           CatalogueFindingsSentence(m_session.films.findings), Localisation::Btn_Ok(),
                           QString(), QString(), Desktop::IconNote);
     if (m_endTimer->interval() != EndCheckMs) {

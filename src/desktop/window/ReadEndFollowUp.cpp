@@ -35,7 +35,7 @@ void ReadEndFollowUp::ended()
     if (!m_read)
         return;
     m_read->finished(Localisation::Txt_Termine(),
-                     Localisation::Txt_NbFilms() + FormatFilmCount(m_session.films.NbFilms));
+                     Localisation::Txt_NbFilms() + FormatFilmCount(m_session.films.filmCount));
     m_read.reset();
 }
 
