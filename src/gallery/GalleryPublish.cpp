@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Staging a gallery: the destination checks, the covers looked at once each, the thumbnails
-// reused from the older gallery or made afresh, the thumbnails list and the page's files.
+// Staging a gallery: the destination checks and lock, the older publication's leftovers and
+// thumbnails list, the thumbnails (GalleryCoverThumbs) and the page's files; then the commit.
 
 #include "gallery/GalleryPublish.h"
 
 #include "core/catalogue/CatalogueText.h"
-#include "core/export/CoverPath.h"
 #include "gallery/GalleryCompress.h"
+#include "gallery/GalleryCoverThumbs.h"
 #include "gallery/GalleryFolder.h"
 #include "gallery/GalleryManifest.h"
 #include "gallery/GalleryStaleFiles.h"
@@ -35,49 +35,12 @@ bool fail(QString* error, const QString& path, const QString& reason)
     return false;
 }
 
-// What the publication knows of one distinct cover of the catalogue.
-struct Cover {
-    QString name;
-    bool present = false; // a regular file (after links)
-    ManifestEntry entry;  // size, time and, once known, the thumbnail
-};
-
 QByteArray readSmallFile(const QString& path, qint64 limit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
         return QByteArray();
     return file.readAll();
-}
-
-// Puts one older file into the staged folder without writing its bytes again: a hard link, or a
-// copy where the file system has none. A file already staged is the same content (names are made
-// from it). False when the older file is gone or unusable.
-bool reuseFile(const QString& older, const QString& staged)
-{
-    const QByteArray from = QFile::encodeName(older);
-    const QByteArray to = QFile::encodeName(staged);
-    if (::link(from.constData(), to.constData()) == 0 || errno == EEXIST)
-        return true;
-    if (errno == ENOENT)
-        return false;
-    const QByteArray bytes = readSmallFile(older, 16 * 1024 * 1024);
-    return !bytes.isEmpty() && WriteNewThumbFile(staged, bytes, nullptr);
-}
-
-// Every file of the older thumbnail, or none when one is missing (it is then made again).
-bool reuseThumb(const QString& olderFolder, const QString& stagedFolder, const ManifestEntry& entry)
-{
-    const QStringList names = GalleryThumbFileNames(entry.thumb, entry.forms);
-    for (const QString& name : names) {
-        if (!QFileInfo(QDir(olderFolder).filePath(name)).isFile())
-            return false;
-    }
-    for (const QString& name : names) {
-        if (!reuseFile(QDir(olderFolder).filePath(name), QDir(stagedFolder).filePath(name)))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -107,7 +70,6 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
                                             const QString& folder, const GallerySettings& settings,
                                             const GalleryPublishOptions& options)
 {
-    const ThumbProgressFn& progress = options.progress;
     discard();
     GalleryPublishResult result;
     const QString coversFolder = QDir(package).filePath(CoversFolderName);
@@ -126,9 +88,55 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
             return result;
         }
     }
+    if (!takeFolder(folder, options, result))
+        return result;
+    const QHash<QString, ManifestEntry> older = readOlderList(thumbsFolder, options.listFolder);
+    const QByteArray stagedName =
+        QFile::encodeName(QStringLiteral(".%1.new-%2").arg(GalleryThumbsFolderName, m_tag));
+    if (::mkdirat(m_lock.folderFd(), stagedName.constData(), 0777) != 0) {
+        result.error = ExportError::system(m_folder, errno).text();
+        discard();
+        return result;
+    }
+    m_staged = QDir(m_folder).filePath(QFile::decodeName(stagedName));
+    m_stagedId = exportfs::idAt(m_lock.folderFd(), stagedName);
+
+    CoverThumbsPlan plan{coversFolder,    thumbsFolder,    m_staged,        older,
+                         options.refresh, options.threads, options.progress};
+    StagedCoverThumbs thumbs = StageCoverThumbs(films, plan);
+    if (thumbs.end != StagedCoverThumbs::End::Done) {
+        if (thumbs.end == StagedCoverThumbs::End::WriteFailed)
+            result.error = published(thumbs.writeError);
+        result.cancelled = thumbs.end == StagedCoverThumbs::End::Cancelled;
+        discard();
+        return result;
+    }
+    for (const QString& unreadable : thumbs.unreadable)
+        result.unreadable << published(unreadable);
+    result.missing = thumbs.missing;
+    result.made = thumbs.made;
+    result.reused = thumbs.reused;
+    keepOlderThumbs(older);
+    m_list = ManifestText(thumbs.list);
+    // Reused thumbnails are on disk already: only what was written now is flushed.
+    if (!SyncFolderFiles(m_staged, thumbs.written, &result.error) ||
+        !stagePageFiles(films, thumbs.perFilm, settings, &result.error)) {
+        result.error = published(result.error);
+        discard();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// The folder made where missing and locked; a publication killed midway finished, older
+// thumbnails cut off mid-swap put back before they are read, and the folder's contents checked.
+bool StagedGallery::takeFolder(const QString& folder, const GalleryPublishOptions& options,
+                               GalleryPublishResult& result)
+{
     ExportError failure;
     bool stopped = false;
-    const auto stop = [&] { return stopped = progress && !progress(0, 0); };
+    const auto stop = [&] { return stopped = options.progress && !options.progress(0, 0); };
     if (!MakeFolderPath(folder, &failure, &m_createdFrom) ||
         !m_lock.acquire(folder, options.waitSeconds, &failure, options.onWait, stop, options.waitWakeUps)) {
         result.cancelled = stopped;
@@ -138,158 +146,37 @@ GalleryPublishResult StagedGallery::prepare(const FilmList& films, const QString
         if (!m_createdFrom.isEmpty())
             QDir().rmdir(m_createdFrom); // made just now, and still empty unless another run uses it
         m_createdFrom.clear();
-        return result;
+        return false;
     }
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     m_tag = NewExportTag();
     const int folderFd = m_lock.folderFd();
-    // Housekeeping first: a publication killed midway is finished, and older thumbnails cut off
-    // mid-swap are back before they are read.
     QStringList mended;
     if (!RecoverExportFolder(folderFd, m_folder, &mended, &failure) ||
         !CheckGalleryFolder(folderFd, m_folder, options.replaceForeign, result)) {
         if (result.error.isEmpty())
             result.error = failure.text();
         discard();
-        return result;
+        return false;
     }
+    return true;
+}
 
-    // The list kept for this folder, or the one an older publication kept in its thumbnails.
+// The thumbnails' list kept for this folder, or the one an older publication kept in its
+// thumbnails. Remembers where this publication's list goes.
+QHash<QString, ManifestEntry> StagedGallery::readOlderList(const QString& thumbsFolder,
+                                                           const QString& chosenFolder)
+{
     struct stat folderStat;
-    const QString listFolder = options.listFolder.isEmpty() ? GalleryManifestFolder() : options.listFolder;
-    m_listPath = listFolder.isEmpty() || ::fstat(folderFd, &folderStat) != 0
+    const QString listFolder = chosenFolder.isEmpty() ? GalleryManifestFolder() : chosenFolder;
+    m_listPath = listFolder.isEmpty() || ::fstat(m_lock.folderFd(), &folderStat) != 0
                      ? QString()
                      : GalleryManifestPath(listFolder, folderStat.st_dev, folderStat.st_ino);
     constexpr qint64 LargestList = 256 * 1024 * 1024;
-    QHash<QString, ManifestEntry> older = ParseManifest(readSmallFile(m_listPath, LargestList));
-    if (older.isEmpty())
-        older = ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), LargestList));
-    const QByteArray stagedName =
-        QFile::encodeName(QStringLiteral(".%1.new-%2").arg(GalleryThumbsFolderName, m_tag));
-    if (::mkdirat(folderFd, stagedName.constData(), 0777) != 0) {
-        result.error = ExportError::system(m_folder, errno).text();
-        discard();
-        return result;
-    }
-    m_staged = QDir(m_folder).filePath(QFile::decodeName(stagedName));
-    m_stagedId = exportfs::idAt(folderFd, stagedName);
-
-    // Each distinct cover is looked at once, however many films share it.
-    std::vector<Cover> covers;
-    QHash<QString, qsizetype> coverIndex;
-    std::vector<qsizetype> filmCover(size_t(films.titles.size()), -1);
-    for (qsizetype i = 0; i < films.titles.size(); ++i) {
-        const QString name = films.coverNames.value(i);
-        if (CoverNameParts(name).isEmpty())
-            continue; // no cover, or a name that leads out of the covers folder
-        auto found = coverIndex.constFind(name);
-        if (found == coverIndex.constEnd()) {
-            found = coverIndex.insert(name, qsizetype(covers.size()));
-            covers.push_back({name, false, {}});
-        }
-        filmCover[size_t(i)] = *found;
-    }
-
-    const qint64 total = qint64(covers.size());
-    qint64 done = 0;
-    std::vector<ThumbJob> jobs;
-    std::vector<size_t> jobCover;
-    const int coversFd =
-        ::open(QFile::encodeName(coversFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t c = 0; c < covers.size(); ++c) {
-        Cover& cover = covers[c];
-        struct stat st;
-        // A link inside the covers folder (the cover's own or a folder's on its way) may lead
-        // anywhere on the disk: like the classic export's copy, the gallery takes regular files
-        // reached through real folders only, and such a film has no cover.
-        if (coversFd < 0 || !StatCoverBelow(coversFd, cover.name, &st) || !S_ISREG(st.st_mode))
-            continue;
-        cover.present = true;
-        cover.entry.cover = cover.name;
-        cover.entry.stamp = StampOf(st);
-        const auto old = options.refresh ? older.constEnd() : older.constFind(cover.name);
-        const bool unchanged = old != older.constEnd() && old->stamp == cover.entry.stamp;
-        if (unchanged && reuseThumb(thumbsFolder, m_staged, *old)) {
-            cover.entry = *old;
-            ++result.reused;
-            if (progress && !progress(++done, total)) {
-                if (coversFd >= 0)
-                    ::close(coversFd);
-                discard();
-                result.cancelled = true;
-                return result;
-            }
-            continue;
-        }
-        jobs.push_back({coversFolder, cover.name, m_staged});
-        jobCover.push_back(c);
-    }
-    if (coversFd >= 0)
-        ::close(coversFd);
-
-    QStringList written; // the thumbnails made, to flush to disk
-    const std::vector<ThumbOutcome> outcomes =
-        MakeThumbnails(jobs, options.threads,
-                       [&](qint64 made, qint64) { return !progress || progress(done + made, total); });
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        const ThumbOutcome& outcome = outcomes[j];
-        ManifestEntry& entry = covers[jobCover[j]].entry;
-        if (outcome.writeFailed) {
-            result.error = published(outcome.error);
-            discard();
-            return result;
-        }
-        if (!outcome.ok && outcome.error.isEmpty()) { // not begun: the progress function stopped
-            discard();
-            result.cancelled = true;
-            return result;
-        }
-        if (!outcome.ok) {
-            result.unreadable << published(outcome.error);
-            entry.thumb.clear();
-            continue;
-        }
-        entry.thumb = outcome.name;
-        entry.forms = outcome.forms;
-        entry.width = outcome.size.width();
-        entry.height = outcome.size.height();
-        entry.stamp = outcome.stamp; // the cover as it was read, should it have changed since
-        for (const QString& name : GalleryThumbFileNames(outcome.name, outcome.forms))
-            written << QDir(m_staged).filePath(name);
-        ++result.made;
-    }
-
-    // The thumbnails each film's card shows, and the films shown with a placeholder.
-    std::vector<GalleryThumb> thumbs(size_t(films.titles.size()));
-    for (qsizetype i = 0; i < films.titles.size(); ++i) {
-        const qsizetype c = filmCover[size_t(i)];
-        const ManifestEntry* entry = c >= 0 && covers[size_t(c)].present ? &covers[size_t(c)].entry : nullptr;
-        if (entry && !entry->thumb.isEmpty()) {
-            thumbs[size_t(i)] = {GalleryThumbsFolderName + QLatin1Char('/') + entry->thumb, entry->width,
-                                 entry->height, entry->forms};
-        } else if (++result.missing.count <= 5) {
-            result.missing.firstTitles << films.titles.at(i);
-        }
-    }
-
-    // A cover that could not be read is tried again next time: reading it may depend on what
-    // the machine has (an image plugin) rather than on the file.
-    std::vector<ManifestEntry> manifest;
-    for (const Cover& cover : covers) {
-        if (cover.present && !cover.entry.thumb.isEmpty())
-            manifest.push_back(cover.entry);
-    }
-    keepOlderThumbs(older);
-    m_list = ManifestText(manifest);
-    // Reused thumbnails are on disk already: only what was written now is flushed.
-    if (!SyncFolderFiles(m_staged, written, &result.error) ||
-        !stagePageFiles(films, thumbs, settings, &result.error)) {
-        result.error = published(result.error);
-        discard();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    const QHash<QString, ManifestEntry> older = ParseManifest(readSmallFile(m_listPath, LargestList));
+    if (!older.isEmpty())
+        return older;
+    return ParseManifest(readSmallFile(QDir(thumbsFolder).filePath(GalleryManifestName), LargestList));
 }
 
 // The page's files, written whole beside their places; index.html is renamed into place last,

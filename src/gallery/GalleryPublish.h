@@ -86,6 +86,9 @@ public:
     const QString& warning() const { return m_warning; }
 
 private:
+    bool takeFolder(const QString& folder, const GalleryPublishOptions& options,
+                    GalleryPublishResult& result);
+    QHash<QString, ManifestEntry> readOlderList(const QString& thumbsFolder, const QString& chosenFolder);
     bool stagePageFiles(const FilmList& films, const std::vector<GalleryThumb>& thumbs,
                         const GallerySettings& settings, QString* error);
 
