@@ -16,7 +16,7 @@ inline std::unique_ptr<MainWindow> openedMainWindow()
 {
     ScriptedDialogHost host;
     auto window = std::make_unique<MainWindow>(testApp().programState());
-    window->Open();
+    window->openAtStart();
     if (!host.events.isEmpty())
         QTest::qFail(
             qPrintable(QStringLiteral("the window's Open put up ") + host.events.join(QStringLiteral(", "))),

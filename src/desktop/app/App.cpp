@@ -85,7 +85,7 @@ void App::StartUp(const QString& catalogue)
         attachMenuHandlers(m_menuBar);
         m_window = new MainWindow(m_state, m_menuBar);
         connect(&m_state, &ProgramState::busyChanged, this, &App::updateMenus);
-        m_window->Open();
+        m_window->openAtStart();
     }
     if (!catalogue.isEmpty())
         QTimer::singleShot(0, this, [this, catalogue] {

@@ -37,7 +37,7 @@ public:
     static constexpr QSize MaximumSize{32000, 32000};
 
     // The window's event of the start of the program.
-    void Open();
+    void openAtStart();
 
     // Reads the catalogue of that package as the open button would once it is chosen; false,
     // and nothing done, while the window is busy.

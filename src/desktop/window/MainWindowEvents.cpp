@@ -18,7 +18,7 @@
 // Runs once, after the controls exist: lays the window out, finds the preferences, loads them
 // and shows the window. Without a usable preferences folder the settings are kept for the run,
 // and the user is told once the window shows.
-void MainWindow::Open()
+void MainWindow::openAtStart()
 {
     Desktop::alignFieldsWithLabels(this);
     m_controls.versionLabel->setText(Desktop::shortVersion());
