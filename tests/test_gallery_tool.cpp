@@ -150,6 +150,8 @@ void TestGalleryTool::tool()
                  QSize(198, 280));
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("site/indexL.html"))), classic);
+    // Without JavaScript, the gallery leads to the list page published with it.
+    QCOMPARE(page.contains("href=\"../site/indexL.html\""), classic);
     for (const QString& file : before)
         QCOMPARE(QFile::exists(QDir(galleryFolder).filePath(file)), !gallery || !file.startsWith("thumbs/"));
     QCOMPARE(QDir(package + QStringLiteral("/Jaquettes"))

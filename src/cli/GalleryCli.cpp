@@ -114,6 +114,9 @@ int publishGalleryFromTool(const FilmList& films, const QString& package, const 
     GallerySettings gallerySettings;
     gallerySettings.page = toolOptions.settings;
     gallerySettings.language = pageLanguage();
+    // Visitors without JavaScript are offered the list page published in the same run.
+    if (!toolOptions.outputDir.isEmpty())
+        gallerySettings.classicListLink = GalleryClassicListLink(folder, toolOptions.outputDir);
     GalleryPublishOptions options;
     options.waitSeconds = toolOptions.waitSeconds;
     options.refresh = toolOptions.refresh;
