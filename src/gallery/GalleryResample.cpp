@@ -27,9 +27,10 @@ constexpr int WeightBits = 14;
 constexpr int32_t WeightOne = 1 << WeightBits;
 constexpr int32_t Rounding = 1 << (WeightBits - 1);
 constexpr double Lobes = 3.0;
-// Taps are read in groups of this many (the row pass takes four pixels of a row per load), the
-// weights past a position's last tap being zero.
-constexpr int TapGroup = 4;
+// Taps are read in groups (the row pass takes four pixels of a row per load, the column pass two
+// rows per step), the weights past a position's last tap being zero.
+constexpr int RowTapGroup = 4;
+constexpr int ColumnTapGroup = 2;
 
 double sinc(double x)
 {
@@ -50,12 +51,13 @@ double lanczos(double t)
 struct Taps {
     int from = 0;
     int to = 0;
+    int group = 1;
     int stride = 0;
     std::vector<int> first;
     std::vector<int16_t> weights;
 };
 
-Taps tapsFor(int from, int to)
+Taps tapsFor(int from, int to, int group)
 {
     const double scale = double(from) / to;
     // Shrinking widens the filter, so that every source pixel counts (no aliasing of fine text).
@@ -65,7 +67,8 @@ Taps tapsFor(int from, int to)
     Taps taps;
     taps.from = from;
     taps.to = to;
-    taps.stride = (widest + TapGroup - 1) / TapGroup * TapGroup;
+    taps.group = group;
+    taps.stride = (widest + group - 1) / group * group;
     taps.first.resize(size_t(to));
     taps.weights.assign(size_t(to) * size_t(taps.stride), 0);
     std::vector<double> exact;
@@ -102,16 +105,16 @@ Taps tapsFor(int from, int to)
 
 // Covers come in a few sizes, so the weights of the last pairs of sizes a thread scaled between
 // are kept: computing them (sines) would otherwise cost as much as a pass.
-const Taps& cachedTaps(int from, int to)
+const Taps& cachedTaps(int from, int to, int group)
 {
     constexpr size_t Kept = 8;
     thread_local std::vector<std::unique_ptr<Taps>> kept;
     thread_local size_t next = 0;
     for (const auto& taps : kept) {
-        if (taps->from == from && taps->to == to)
+        if (taps->from == from && taps->to == to && taps->group == group)
             return *taps;
     }
-    auto made = std::make_unique<Taps>(tapsFor(from, to));
+    auto made = std::make_unique<Taps>(tapsFor(from, to, group));
     if (kept.size() < Kept) {
         kept.push_back(std::move(made));
         return *kept.back();
@@ -153,7 +156,7 @@ inline __m128i rowPixelSums(const uint8_t* pixels, const int16_t* weights, int s
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i sums = _mm_set1_epi32(Rounding);
-    for (int k = 0; k < stride; k += TapGroup) {
+    for (int k = 0; k < stride; k += RowTapGroup) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * k));
         const __m128i split = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0)); // P0 P2 P1 P3
         const __m128i paired = _mm_unpacklo_epi8(split, _mm_srli_si128(split, 8));
@@ -188,7 +191,7 @@ void scaleColumnsOfRow(const uint8_t* const* rows, const int16_t* weights, int s
         __m128i sums[4];
         for (__m128i& sum : sums)
             sum = _mm_set1_epi32(Rounding);
-        for (int k = 0; k < stride; k += 2) {
+        for (int k = 0; k < stride; k += ColumnTapGroup) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + 4 * x));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + 4 * x));
             int32_t pair;
@@ -295,6 +298,6 @@ QImage LanczosScaled(const QImage& picture, const QSize& size)
     const QImage source = opaque(picture);
     if (size.isEmpty() || source.isNull() || size == source.size())
         return source;
-    const PixelRows rows = scaleRows(source, cachedTaps(source.width(), size.width()));
-    return scaleColumns(rows, cachedTaps(source.height(), size.height()));
+    const PixelRows rows = scaleRows(source, cachedTaps(source.width(), size.width(), RowTapGroup));
+    return scaleColumns(rows, cachedTaps(source.height(), size.height(), ColumnTapGroup));
 }
