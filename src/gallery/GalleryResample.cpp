@@ -27,10 +27,9 @@ constexpr int WeightBits = 14;
 constexpr int32_t WeightOne = 1 << WeightBits;
 constexpr int32_t Rounding = 1 << (WeightBits - 1);
 constexpr double Lobes = 3.0;
-// Taps are read in groups (the row pass takes four pixels of a row per load, the column pass two
-// rows per step), the weights past a position's last tap being zero.
-constexpr int RowTapGroup = 4;
-constexpr int ColumnTapGroup = 2;
+// Taps are read in pairs (two neighbours of a row, or two rows, per multiply-add), the weight past
+// a position's last tap being zero.
+constexpr int TapGroup = 2;
 
 double sinc(double x)
 {
@@ -47,17 +46,18 @@ double lanczos(double t)
 }
 
 // For each position of the scaled line: the first source position it reads, and stride weights
-// (zero past its last tap), summing to WeightOne.
+// (zero past its last tap), summing to WeightOne; pairedWeights holds each pair of them four
+// times over (w0 w1 w0 w1 …), as the row pass multiplies them with a pixel's four channels.
 struct Taps {
     int from = 0;
     int to = 0;
-    int group = 1;
     int stride = 0;
     std::vector<int> first;
     std::vector<int16_t> weights;
+    std::vector<int16_t> pairedWeights;
 };
 
-Taps tapsFor(int from, int to, int group)
+Taps tapsFor(int from, int to)
 {
     const double scale = double(from) / to;
     // Shrinking widens the filter, so that every source pixel counts (no aliasing of fine text).
@@ -67,8 +67,7 @@ Taps tapsFor(int from, int to, int group)
     Taps taps;
     taps.from = from;
     taps.to = to;
-    taps.group = group;
-    taps.stride = (widest + group - 1) / group * group;
+    taps.stride = (widest + TapGroup - 1) / TapGroup * TapGroup;
     taps.first.resize(size_t(to));
     taps.weights.assign(size_t(to) * size_t(taps.stride), 0);
     std::vector<double> exact;
@@ -100,21 +99,28 @@ Taps tapsFor(int from, int to, int group)
             weights[k] = int16_t(std::clamp<int32_t>(rounded[size_t(k)], INT16_MIN, INT16_MAX));
         taps.first[size_t(i)] = low;
     }
+    taps.pairedWeights.resize(taps.weights.size() * 4);
+    for (size_t pair = 0; pair < taps.weights.size() / 2; ++pair) {
+        for (size_t copy = 0; copy < 4; ++copy) {
+            taps.pairedWeights[8 * pair + 2 * copy] = taps.weights[2 * pair];
+            taps.pairedWeights[8 * pair + 2 * copy + 1] = taps.weights[2 * pair + 1];
+        }
+    }
     return taps;
 }
 
 // Covers come in a few sizes, so the weights of the last pairs of sizes a thread scaled between
 // are kept: computing them (sines) would otherwise cost as much as a pass.
-const Taps& cachedTaps(int from, int to, int group)
+const Taps& cachedTaps(int from, int to)
 {
     constexpr size_t Kept = 8;
     thread_local std::vector<std::unique_ptr<Taps>> kept;
     thread_local size_t next = 0;
     for (const auto& taps : kept) {
-        if (taps->from == from && taps->to == to && taps->group == group)
+        if (taps->from == from && taps->to == to)
             return *taps;
     }
-    auto made = std::make_unique<Taps>(tapsFor(from, to, group));
+    auto made = std::make_unique<Taps>(tapsFor(from, to));
     if (kept.size() < Kept) {
         kept.push_back(std::move(made));
         return *kept.back();
@@ -150,31 +156,41 @@ inline __m128i scaledDown(__m128i sums)
     return _mm_srai_epi32(sums, WeightBits);
 }
 
-// One scaled pixel: the sums of its taps' channels, four taps per step (two per multiply-add,
-// the pixels' bytes interleaved pairwise with the pairs of weights).
-inline __m128i rowPixelSums(const uint8_t* pixels, const int16_t* weights, int stride)
+// The row's neighbours side by side, as the multiply-add takes them: entry j holds pixels j and
+// j + 1 channel by channel (b, b', g, g', r, r', a, a'), in 16 bits. in must hold count + 4
+// pixels; paired, count entries (a multiple of 4).
+void pairNeighbours(const uint8_t* in, int count, int16_t* paired)
 {
     const __m128i zero = _mm_setzero_si128();
-    __m128i sums = _mm_set1_epi32(Rounding);
-    for (int k = 0; k < stride; k += RowTapGroup) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * k));
-        const __m128i split = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0)); // P0 P2 P1 P3
-        const __m128i paired = _mm_unpacklo_epi8(split, _mm_srli_si128(split, 8));
-        const __m128i tapWeights = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + k));
-        const __m128i first = _mm_shuffle_epi32(tapWeights, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128i second = _mm_shuffle_epi32(tapWeights, _MM_SHUFFLE(1, 1, 1, 1));
-        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpacklo_epi8(paired, zero), first));
-        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpackhi_epi8(paired, zero), second));
+    for (int j = 0; j < count; j += 4) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * j));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * (j + 1)));
+        const __m128i low = _mm_unpacklo_epi8(here, next);
+        const __m128i high = _mm_unpackhi_epi8(here, next);
+        auto* out = reinterpret_cast<__m128i*>(paired + 8 * j);
+        _mm_storeu_si128(out, _mm_unpacklo_epi8(low, zero));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(low, zero));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(high, zero));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(high, zero));
     }
-    return sums;
 }
 
-void scaleRow(const uint8_t* in, uint8_t* out, const Taps& taps)
+// The row scaled along it: each scaled pixel the sums of its taps' channels, two taps per
+// multiply-add. in holds the row padded with zero pixels (see scaleRows); paired is room for
+// pairNeighbours.
+void scaleRow(const uint8_t* in, int count, int16_t* paired, uint8_t* out, const Taps& taps)
 {
+    pairNeighbours(in, count, paired);
     const __m128i opaque = _mm_set1_epi32(int32_t(0xffu << (8 * AlphaByte)));
     for (int x = 0; x < taps.to; ++x) {
-        const __m128i sums = rowPixelSums(in + 4 * taps.first[size_t(x)],
-                                          taps.weights.data() + size_t(x) * size_t(taps.stride), taps.stride);
+        const int16_t* pixels = paired + 8 * taps.first[size_t(x)];
+        const int16_t* weights = taps.pairedWeights.data() + 4 * size_t(x) * size_t(taps.stride);
+        __m128i sums = _mm_set1_epi32(Rounding);
+        for (int k = 0; k < taps.stride; k += TapGroup) {
+            const __m128i neighbours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8 * k));
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * k));
+            sums = _mm_add_epi32(sums, _mm_madd_epi16(neighbours, pair));
+        }
         const __m128i words = _mm_packs_epi32(scaledDown(sums), scaledDown(sums));
         const int32_t pixel = _mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(words, words), opaque));
         std::memcpy(out + 4 * x, &pixel, 4);
@@ -191,7 +207,7 @@ void scaleColumnsOfRow(const uint8_t* const* rows, const int16_t* weights, int s
         __m128i sums[4];
         for (__m128i& sum : sums)
             sum = _mm_set1_epi32(Rounding);
-        for (int k = 0; k < stride; k += ColumnTapGroup) {
+        for (int k = 0; k < stride; k += TapGroup) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + 4 * x));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + 4 * x));
             int32_t pair;
@@ -218,7 +234,7 @@ inline uint8_t clamped(int32_t sum)
     return uint8_t(std::clamp(sum >> WeightBits, 0, 255));
 }
 
-void scaleRow(const uint8_t* in, uint8_t* out, const Taps& taps)
+void scaleRow(const uint8_t* in, int /*count*/, int16_t* /*paired*/, uint8_t* out, const Taps& taps)
 {
     for (int x = 0; x < taps.to; ++x) {
         const uint8_t* pixels = in + 4 * taps.first[size_t(x)];
@@ -249,14 +265,16 @@ void scaleColumnsOfRow(const uint8_t* const* rows, const int16_t* weights, int s
 #endif
 
 // Each row of source scaled along it. A source row is copied first into a row padded with zero
-// pixels, so that a position's last group of taps never reads past it.
+// pixels, so that a position's last pair of taps never reads past it.
 PixelRows scaleRows(const QImage& source, const Taps& taps)
 {
     PixelRows scaled(taps.to, source.height(), 4);
-    std::vector<uint8_t> padded(size_t(source.width() + taps.stride) * 4, 0);
+    const int count = (source.width() + taps.stride + 3) / 4 * 4;
+    std::vector<uint8_t> padded(size_t(count + 4) * 4, 0);
+    std::vector<int16_t> paired(size_t(count) * 8);
     for (int y = 0; y < source.height(); ++y) {
         std::memcpy(padded.data(), source.constScanLine(y), size_t(source.width()) * 4);
-        scaleRow(padded.data(), scaled.row(y), taps);
+        scaleRow(padded.data(), count, paired.data(), scaled.row(y), taps);
     }
     return scaled;
 }
@@ -298,6 +316,6 @@ QImage LanczosScaled(const QImage& picture, const QSize& size)
     const QImage source = opaque(picture);
     if (size.isEmpty() || source.isNull() || size == source.size())
         return source;
-    const PixelRows rows = scaleRows(source, cachedTaps(source.width(), size.width(), RowTapGroup));
-    return scaleColumns(rows, cachedTaps(source.height(), size.height(), ColumnTapGroup));
+    const PixelRows rows = scaleRows(source, cachedTaps(source.width(), size.width()));
+    return scaleColumns(rows, cachedTaps(source.height(), size.height()));
 }
