@@ -57,6 +57,40 @@ struct Taps {
     std::vector<int16_t> pairedWeights;
 };
 
+// The weights of one position in fixed point, summing to WeightOne exactly.
+void roundWeights(const std::vector<double>& exact, int16_t* weights)
+{
+    double sum = 0.0;
+    for (const double weight : exact)
+        sum += weight;
+    std::vector<int32_t> rounded(exact.size(), 0);
+    int32_t total = 0;
+    size_t largest = 0;
+    for (size_t k = 0; k < exact.size(); ++k) {
+        rounded[k] = sum != 0.0 ? int32_t(std::lround(exact[k] / sum * WeightOne)) : 0;
+        total += rounded[k];
+        if (rounded[k] > rounded[largest])
+            largest = k;
+    }
+    rounded[largest] += WeightOne - total; // rounding must neither brighten nor darken
+    // Normalised Lanczos-3 weights stay well under twice WeightOne: they fit 16 bits.
+    for (size_t k = 0; k < exact.size(); ++k)
+        weights[k] = int16_t(std::clamp<int32_t>(rounded[k], INT16_MIN, INT16_MAX));
+}
+
+// Each pair of weights four times over, for the row pass.
+std::vector<int16_t> pairedFourTimes(const std::vector<int16_t>& weights)
+{
+    std::vector<int16_t> paired(weights.size() * 4);
+    for (size_t pair = 0; pair < weights.size() / 2; ++pair) {
+        for (size_t copy = 0; copy < 4; ++copy) {
+            paired[8 * pair + 2 * copy] = weights[2 * pair];
+            paired[8 * pair + 2 * copy + 1] = weights[2 * pair + 1];
+        }
+    }
+    return paired;
+}
+
 Taps tapsFor(int from, int to)
 {
     const double scale = double(from) / to;
@@ -71,46 +105,22 @@ Taps tapsFor(int from, int to)
     taps.first.resize(size_t(to));
     taps.weights.assign(size_t(to) * size_t(taps.stride), 0);
     std::vector<double> exact;
-    std::vector<int32_t> rounded;
     for (int i = 0; i < to; ++i) {
         const double centre = (i + 0.5) * scale - 0.5;
         const int low = std::max(0, int(std::floor(centre - support)) + 1);
         const int high = std::min(from - 1, int(std::ceil(centre + support)) - 1);
-        const int n = std::clamp(high - low + 1, 1, widest);
-        exact.assign(size_t(n), 0.0);
-        double sum = 0.0;
-        for (int k = 0; k < n; ++k) {
-            exact[size_t(k)] = lanczos((low + k - centre) / stretch);
-            sum += exact[size_t(k)];
-        }
-        rounded.assign(size_t(n), 0);
-        int32_t total = 0;
-        int largest = 0;
-        for (int k = 0; k < n; ++k) {
-            rounded[size_t(k)] = sum != 0.0 ? int32_t(std::lround(exact[size_t(k)] / sum * WeightOne)) : 0;
-            total += rounded[size_t(k)];
-            if (rounded[size_t(k)] > rounded[size_t(largest)])
-                largest = k;
-        }
-        rounded[size_t(largest)] += WeightOne - total; // rounding must neither brighten nor darken
-        // Normalised Lanczos-3 weights stay well under twice WeightOne: they fit 16 bits.
-        int16_t* weights = taps.weights.data() + size_t(i) * size_t(taps.stride);
-        for (int k = 0; k < n; ++k)
-            weights[k] = int16_t(std::clamp<int32_t>(rounded[size_t(k)], INT16_MIN, INT16_MAX));
+        exact.resize(size_t(std::clamp(high - low + 1, 1, widest)));
+        for (size_t k = 0; k < exact.size(); ++k)
+            exact[k] = lanczos((low + int(k) - centre) / stretch);
+        roundWeights(exact, taps.weights.data() + size_t(i) * size_t(taps.stride));
         taps.first[size_t(i)] = low;
     }
-    taps.pairedWeights.resize(taps.weights.size() * 4);
-    for (size_t pair = 0; pair < taps.weights.size() / 2; ++pair) {
-        for (size_t copy = 0; copy < 4; ++copy) {
-            taps.pairedWeights[8 * pair + 2 * copy] = taps.weights[2 * pair];
-            taps.pairedWeights[8 * pair + 2 * copy + 1] = taps.weights[2 * pair + 1];
-        }
-    }
+    taps.pairedWeights = pairedFourTimes(taps.weights);
     return taps;
 }
 
 // Covers come in a few sizes, so the weights of the last pairs of sizes a thread scaled between
-// are kept: computing them (sines) would otherwise cost as much as a pass.
+// are kept rather than computed again for each cover (two sines a tap, thousands a cover).
 const Taps& cachedTaps(int from, int to)
 {
     constexpr size_t Kept = 8;
