@@ -196,6 +196,9 @@ void scaleRow(const uint8_t* in, int count, int16_t* paired, uint8_t* out, const
         const int16_t* pixels = paired + 8 * taps.first[size_t(x)];
         const int16_t* weights = taps.pairedWeights.data() + 4 * size_t(x) * size_t(taps.stride);
         __m128i sums = _mm_set1_epi32(Rounding);
+        // A pair of taps is too little work for a turn of the loop: its counting would cost as
+        // much as the sums.
+#pragma GCC unroll 4
         for (int k = 0; k < taps.stride; k += TapGroup) {
             const __m128i neighbours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8 * k));
             const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * k));
