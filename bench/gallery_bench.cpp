@@ -3,17 +3,24 @@
 //   gallery_bench thumbs COVERS OUT [THREADS]   thumbnails of every .jpg of COVERS into OUT, with
 //     the list of which cover gave which in OUT.jpeg.map (and OUT.webp.map)
 //   gallery_bench jpegs COVERS OUT [THREADS]    the same, the 1x JPEG alone, as other thumbnailers make
+//   gallery_bench stages COVERS [DECODE_QUALITY]  on one thread, where the time of each cover's
+//     thumbnail goes, stage by stage (reading, scaling, writing each form), as the encoder makes
+//     it; DECODE_QUALITY is given to the JPEG reader (Qt decodes faster below 50)
 //   gallery_bench republish COVERS WORK FILMS   a package of FILMS covers made from those of
 //     COVERS (hard links), published three times: first, unchanged, after one cover changed.
 
 #include "gallery/GalleryPublish.h"
+#include "gallery/GalleryResample.h"
 #include "gallery/GalleryThumbnails.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include <cstdio>
 #include <unistd.h>
@@ -58,6 +65,85 @@ int thumbs(const QString& covers, const QString& out, int threads, bool jpegOnly
     std::printf("%.3f %zu %lld %lld %lld\n", seconds, jobs.size(), static_cast<long long>(failed),
                 static_cast<long long>(bytesOf(covers)), static_cast<long long>(bytesOf(out)));
     return failed == 0 ? 0 : 1;
+}
+
+// The smallest eighth of the stored size (libjpeg's scaled decoding) keeping at least twice the
+// target's pixels, as the encoder asks for it.
+QSize decodeSize(const QSize& stored, const QSize& target)
+{
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize size((stored.width() * eighths + 7) / 8, (stored.height() * eighths + 7) / 8);
+        if (size.width() >= 2 * target.width() && size.height() >= 2 * target.height())
+            return size;
+    }
+    return stored;
+}
+
+// Seconds spent in each stage, over every cover.
+struct StageTimes {
+    double read = 0, scale = 0, jpeg = 0, webp = 0;
+    void print(const char* path, qint64 covers) const
+    {
+        const double total = read + scale + jpeg + webp;
+        std::printf("%-9s ms per cover: read %6.2f  scale %6.2f  JPEG %6.2f  WebP %6.2f  total %6.2f\n", path,
+                    1e3 * read / covers, 1e3 * scale / covers, 1e3 * jpeg / covers, 1e3 * webp / covers,
+                    1e3 * total / covers);
+    }
+};
+
+QByteArray written(const QImage& image, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// One cover through the stages: read at the size the largest form needs, scaled to each form,
+// each written as JPEG and (where Qt writes it) WebP.
+void stagesOf(const QString& path, bool everyForm, int decodeQuality, StageTimes* times)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImageReader reader(path);
+    reader.setQuality(decodeQuality);
+    const QSize stored = reader.size();
+    const QSize single = GalleryThumbSize(stored);
+    const QSize twice = everyForm ? GalleryDoubleThumbSize(stored) : QSize();
+    reader.setScaledSize(decodeSize(stored, twice.isEmpty() ? single : twice));
+    const QImage image = reader.read();
+    times->read += clock.nsecsElapsed() / 1e9;
+    std::vector<QImage> forms;
+    clock.restart();
+    if (!twice.isEmpty())
+        forms.push_back(LanczosScaled(image, twice));
+    forms.push_back(LanczosScaled(forms.empty() ? image : forms.front(), single));
+    times->scale += clock.nsecsElapsed() / 1e9;
+    for (const QImage& form : forms) {
+        clock.restart();
+        written(form, "jpeg", GalleryThumbQuality);
+        times->jpeg += clock.nsecsElapsed() / 1e9;
+        if (everyForm && GalleryWebpAvailable()) {
+            clock.restart();
+            written(form, "webp", GalleryThumbWebpQuality);
+            times->webp += clock.nsecsElapsed() / 1e9;
+        }
+    }
+}
+
+int stages(const QString& covers, int decodeQuality)
+{
+    const QStringList names = QDir(covers).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    for (const bool everyForm : {false, true}) {
+        StageTimes times;
+        for (const QString& name : names)
+            stagesOf(QDir(covers).filePath(name), everyForm, decodeQuality, &times);
+        times.print(everyForm ? "every form" : "1x JPEG", names.size());
+    }
+    return names.isEmpty() ? 1 : 0;
 }
 
 double timed(const FilmList& films, const QString& package, const QString& site, GalleryPublishResult* result)
@@ -116,9 +202,12 @@ int main(int argc, char* argv[])
     if (args.size() >= 4 && (args.at(1) == QLatin1String("thumbs") || args.at(1) == QLatin1String("jpegs")))
         return thumbs(args.at(2), args.at(3), args.size() > 4 ? args.at(4).toInt() : 0,
                       args.at(1) == QLatin1String("jpegs"));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("stages"))
+        return stages(args.at(2), args.size() > 3 ? args.at(3).toInt() : -1);
     if (args.size() == 5 && args.at(1) == QLatin1String("republish"))
         return republish(args.at(2), args.at(3), args.at(4).toInt());
     std::fprintf(stderr,
-                 "usage: gallery_bench thumbs|jpegs COVERS OUT [THREADS] | republish COVERS WORK FILMS\n");
+                 "usage: gallery_bench thumbs|jpegs COVERS OUT [THREADS] | stages COVERS [DECODE_QUALITY] | "
+                 "republish COVERS WORK FILMS\n");
     return 2;
 }

@@ -7,7 +7,8 @@
 #   bash bench/gallery_thumbs.sh [BUILD_DIR] [COVERS] [FILMS] [RUNS]
 # COVERS made-up photo-like covers with fine credits text (600 x 840, 800 x 1120 and 1000 x 1400,
 # so that every thumbnail is 200 x 280 whoever makes it), the best of RUNS runs of each; the
-# republication publishes FILMS films whose covers are hard links to those pictures.
+# republication publishes FILMS films whose covers are hard links to those pictures (FILMS 0 skips
+# it, while the thumbnails alone are being measured).
 set -euo pipefail
 build=$(realpath "${1:-build}")
 count=${2:-2000}
@@ -93,6 +94,7 @@ lists=("ours-jpeg $work/ours $work/ours.jpeg.map")
 lists+=("vipsthumbnail $work/out $work/vips.map")
 "$quality" compare "$work/reference" "${lists[@]}"
 
+[ "$films" -gt 0 ] || exit 0
 rm -rf "$work/republish"
 mkdir -p "$work/republish"
 echo "republishing a gallery of $films films ($count distinct pictures as covers):"

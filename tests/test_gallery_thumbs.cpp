@@ -159,6 +159,8 @@ void TestGalleryThumbs::lanczosMatchesTheFilter_data()
     QTest::newRow("by 4, edges")            << QSize(800, 1120) << QSize(200, 280);
     QTest::newRow("a little")               << QSize(230, 300) << QSize(200, 261);
     QTest::newRow("one column")             << QSize(9, 40) << QSize(1, 20);
+    QTest::newRow("by 5, odd widths")       << QSize(1003, 1405) << QSize(201, 281);
+    QTest::newRow("enlarged")               << QSize(50, 70) << QSize(123, 171);
     // clang-format on
 }
 
