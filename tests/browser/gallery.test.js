@@ -4,7 +4,8 @@
 // film reachable by the keyboard, the search (letter case and accents ignored) and the sort,
 // and no hostile title, media, duration or page title that ran a script or added an element.
 // The markup is checked by html-validate. What a visitor meets on the way (the page without
-// JavaScript, the data arriving in pieces, the address, the detail view) is in visits.js.
+// JavaScript, the data arriving in pieces, the address, the detail view) is in visits.js, a long
+// list in deep_list.js, and a visitor coming back after a new publication in returning_visit.js.
 // Run by run_browser_test.sh.
 "use strict";
 
@@ -19,8 +20,10 @@ const { HtmlValidate } = require("html-validate");
 const { visits } = require("./visits.js");
 const { deepList } = require("./deep_list.js");
 const { scrollToCard } = require("./scroll_to_card.js");
+const { returningVisit } = require("./returning_visit.js");
 
 const makeGallery = process.env.MAKE_GALLERY;
+const exportTool = process.env.EXPORT_TOOL;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const total = 15 + 250; // the fixture's hostile films and its ordinary ones
@@ -195,6 +198,11 @@ async function main() {
 		const twin = [["br", ".br"], ["gzip", ".gz"]].find(([coding, suffix]) => accepted.includes(coding)
 			&& fs.existsSync(file + suffix));
 		const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+		// The gallery of the returning visit is served as static servers serve files: with their
+		// time, which lets the browser keep them for a while without asking.
+		if (name.startsWith("/visit/")) {
+			headers["Last-Modified"] = fs.statSync(file).mtime.toUTCString();
+		}
 		if (twin) {
 			headers["Content-Encoding"] = twin[0];
 			sentCompressed.push(name);
@@ -465,6 +473,7 @@ async function main() {
 		await visits({ browser, root, base, gallery, open, check, axeViolations, held, asked, prefix, typeSearch,
 			dataArrived });
 		await deepList({ browser, base, open, check, axeViolations });
+		await returningVisit({ browser, root, base, open, check, asked, tool: exportTool });
 
 		await check("index.html is valid HTML (html-validate)", async () => {
 			// The fixture's page title is long on purpose; a real one is the user's choice.
