@@ -200,7 +200,6 @@ QByteArray indexPage(const std::vector<GalleryEntry>& entries, const QByteArray&
         {"durationShort", e(words.durationShort)},
         {"durationMedium", e(words.durationMedium)},
         {"durationLong", e(words.durationLong)},
-        {"more", e(words.more)},
         {"noScript", noScriptText(count, settings, words)},
         {"cards", cards},
     };

@@ -15,7 +15,6 @@ struct GalleryWords {
     const char* sortTitle;
     const char* sortDuration;
     const char* sortMedia;
-    const char* more;          // the button that shows the next cards
     const char* noScript;      // shown when scripts are off
     const char* noScriptFirst; // after it, when the page holds only the first {n} films
     const char* noScriptList;  // after it, when a list page lies beside: {link} is the link
