@@ -66,20 +66,14 @@ struct MeasuredRun {
 
 MeasuredRun runMeasured(const QStringList& arguments)
 {
-    QList<QByteArray> bytes{QByteArrayLiteral(FILMSTASH_EXPORT_TOOL)};
-    for (const QString& argument : arguments)
-        bytes << QFile::encodeName(argument);
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    ToolArgv argv(arguments);
     MeasuredRun run;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
+        ::execv(argv.data()[0], argv.data());
         ::_exit(127);
     }
     int status = 0;

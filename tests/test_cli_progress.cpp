@@ -25,13 +25,7 @@ namespace
 // drawn, when given.
 Run runOnTerminal(const QStringList& arguments, const QByteArray& delayMs)
 {
-    QList<QByteArray> bytes{QByteArrayLiteral(FILMSTASH_EXPORT_TOOL)};
-    for (const QString& argument : arguments)
-        bytes << QFile::encodeName(argument);
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    ToolArgv argv(arguments);
     QByteArray delay = "FILMSTASHHTML_PROGRESS_DELAY_MS=" + delayMs;
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable)
@@ -52,7 +46,7 @@ Run runOnTerminal(const QStringList& arguments, const QByteArray& delayMs)
         ::dup2(null, STDOUT_FILENO);
         ::dup2(slave, STDERR_FILENO);
         ::close(master);
-        ::execve(argv[0], argv.data(), environment.data());
+        ::execve(argv.data()[0], argv.data(), environment.data());
         ::_exit(127);
     }
     ::close(slave);

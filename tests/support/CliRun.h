@@ -20,6 +20,7 @@
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace cli
 {
@@ -55,6 +56,27 @@ inline Run runTool(const QStringList& arguments, const ChildSetup& setup = {},
 // The child may write no file larger than limit bytes, with SIGXFSZ at its default (the end of
 // the process), as a shell's "ulimit -f" leaves it: the tool itself must turn the signal off so
 // that a write past the limit fails with "File too large" instead of killing it halfway.
+// The tool's command line as execv takes it, for tests that start the tool themselves (after
+// fork, where only such plain data may be used).
+class ToolArgv
+{
+public:
+    explicit ToolArgv(const QStringList& arguments)
+    {
+        m_bytes << QByteArrayLiteral(FILMSTASH_EXPORT_TOOL);
+        for (const QString& argument : arguments)
+            m_bytes << QFile::encodeName(argument);
+        for (QByteArray& argument : m_bytes)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+    }
+    char* const* data() { return m_argv.data(); }
+
+private:
+    QList<QByteArray> m_bytes;
+    std::vector<char*> m_argv;
+};
+
 inline ChildSetup fileSizeLimit(rlim_t limit)
 {
     return [limit] {
